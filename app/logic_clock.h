@@ -1,0 +1,25 @@
+// Fixed-rate logic ticks counted from a steady time source, without drift.
+#pragma once
+
+#include <stdint.h>
+
+struct LogicClock {
+    int running;
+    uint64_t period;     // time-source units per tick
+    uint64_t last_count; // time-source reading at the last whole tick boundary
+    int total;           // ticks counted since start
+    int ticks_done;      // ticks the main loop has run
+};
+
+extern LogicClock logic_clock;
+
+// The time source and its units per second; tests put a fake one in place.
+typedef uint64_t (*TimeSource)(void);
+void logic_clock_set_time_source(TimeSource now, uint64_t units_per_second);
+
+// Puts the clock back to its state before start (and the real time source).
+void logic_clock_reset(void);
+
+int logic_clock_start(unsigned rate);
+int logic_clock_now(void);
+void logic_clock_resync(void);

@@ -1,0 +1,99 @@
+// The one record of editing state, shared by every module of the editor.
+#pragma once
+
+#include <allegro.h>
+
+struct Avatar;
+struct FileFilterList;
+
+enum ToolId {
+    TOOL_PENCIL = 0,
+    TOOL_LINE = 1,
+    TOOL_FILL = 2,
+    TOOL_RECT = 3,
+    TOOL_RECT_FILL = 4,
+    TOOL_CLEAR = 5,
+    TOOL_ELLIPSE = 6,
+    TOOL_ELLIPSE_FILL = 7,
+    TOOL_SELECT = 8,
+    TOOL_COUNT = 9
+};
+
+enum SelectionState {
+    SEL_NONE = 0,
+    SEL_RUBBER_BAND = 1,
+    SEL_MADE = 2,
+    SEL_DRAGGING = 3,
+    SEL_MOVED = 4,
+    SEL_PASTED = 5,
+    SEL_PASTE_DRAGGING = 6
+};
+
+// Rectangle in frame cells, both corners inclusive.
+struct CellRect {
+    int x1, y1, x2, y2;
+};
+
+struct CellOffset {
+    int dx, dy;
+};
+
+enum { PATH_SIZE = 1024 };
+
+struct EditorSession {
+    // Resources and work bitmaps, made once at start-up.
+    PALETTE game_palette;
+    BITMAP *back_buffer;
+    BITMAP *loupe;
+    BITMAP *tool_icons[TOOL_COUNT];
+    BITMAP *canvas_pattern;
+    BITMAP *palette_image;
+    BITMAP *palette_frame_image;
+    FileFilterList *avatar_filters;
+    FileFilterList *image_filters;
+    int quit_requested;
+
+    // The document and its history.
+    Avatar *avatar;
+    int undo_top;
+    int undo_count;
+    int redo_available;
+    int change_count;
+    int modified;
+    char avatar_path[PATH_SIZE];
+    char image_path[PATH_SIZE];
+
+    // Tools, colours and pointer.
+    int current_frame;
+    int current_tool;
+    int primary_color;
+    int secondary_color;
+    int stroke_color;
+    int stroke_active;
+    int hold_count;
+    int anchor_x, anchor_y;
+    int sample_x, sample_y;
+    int sample_buttons;
+    int previous_buttons;
+    int hover_frame, hover_color, hover_tool;
+    BITMAP *stroke_backup;
+
+    // Selection and clipboard.
+    int selection_state;
+    CellRect selection_rect;
+    CellRect source_rect;
+    CellOffset drag_offset;
+    CellRect clipboard_rect;
+    BITMAP *selection_layer;
+    BITMAP *selection_buffer;
+    BITMAP *clipboard;
+
+    // Screen.
+    BITMAP *menu_bar_image;
+};
+
+extern EditorSession session;
+
+// Puts every field at its value for a fresh run: no resources, no document.
+// Releases nothing; start-up and the tests own what the fields point to.
+void init_session(EditorSession *s);

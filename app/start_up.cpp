@@ -1,0 +1,193 @@
+#include "app/start_up.h"
+
+#include <stdio.h>
+
+#include "app/frame_pacer.h"
+#include "app/logic_clock.h"
+#include "app/session.h"
+#include "document/palette_match.h"
+#include "screen/layout.h"
+#include "ui/dialog_runner.h"
+#include "ui/file_filters.h"
+#include "ui/menus.h"
+
+const char *const RESOURCE_FILE = "zarvo.dat";
+const char *const PALETTE_OBJECT = "c9a00-00_pcx";
+const char *const PATTERN_OBJECT = "drawing_bg.pcx";
+const char *const PALETTE_GRID_OBJECT = "drawing_palette.pcx";
+const char *const PALETTE_FRAME_OBJECT = "drawing_palette_gui.pcx";
+
+static const char *const tool_objects[TOOL_COUNT] = {
+    "drawing_tool_0.pcx", "drawing_tool_1.pcx", "drawing_tool_2.pcx",
+    "drawing_tool_3.pcx", "drawing_tool_4.pcx", "drawing_tool_5.pcx",
+    "drawing_tool_6.pcx", "drawing_tool_7.pcx", "drawing_tool_8.pcx"};
+
+const char *tool_bar_object(int tool)
+{
+    return tool_objects[tool];
+}
+
+// "zarvo.dat#<object>" in a buffer that lives until the next call.
+static const char *resource_name(const char *object)
+{
+    static char name[256];
+    snprintf(name, sizeof(name), "%s#%s", RESOURCE_FILE, object);
+    return name;
+}
+
+static int resource_readable(const char *object)
+{
+    PACKFILE *f = pack_fopen(resource_name(object), F_READ);
+    if (!f)
+        return 0;
+    pack_fclose(f);
+    return 1;
+}
+
+const char *find_missing_resource(void)
+{
+    if (!exists(RESOURCE_FILE))
+        return RESOURCE_FILE;
+    const char *objects[] = {PALETTE_OBJECT, PATTERN_OBJECT, PALETTE_GRID_OBJECT,
+                             PALETTE_FRAME_OBJECT};
+    for (const char *object : objects) {
+        if (!resource_readable(object))
+            return resource_name(object);
+    }
+    for (const char *object : tool_objects) {
+        if (!resource_readable(object))
+            return resource_name(object);
+    }
+    return NULL;
+}
+
+// A picture from the datafile matched to the game palette.
+static BITMAP *load_matched(const char *object)
+{
+    PALETTE own;
+    BITMAP *picture = load_pcx(resource_name(object), own);
+    if (picture)
+        remap_to_palette(picture, own, session.game_palette);
+    return picture;
+}
+
+int load_resources(const char **failed)
+{
+    BITMAP *palette_picture = load_pcx(resource_name(PALETTE_OBJECT), session.game_palette);
+    if (!palette_picture) {
+        *failed = resource_name(PALETTE_OBJECT);
+        return 0;
+    }
+    destroy_bitmap(palette_picture);
+    set_palette(session.game_palette);
+
+    for (int i = 0; i < TOOL_COUNT; i++) {
+        session.tool_icons[i] = load_matched(tool_objects[i]);
+        if (!session.tool_icons[i]) {
+            *failed = resource_name(tool_objects[i]);
+            return 0;
+        }
+    }
+    session.canvas_pattern = load_matched(PATTERN_OBJECT);
+    if (!session.canvas_pattern) {
+        *failed = resource_name(PATTERN_OBJECT);
+        return 0;
+    }
+    // The palette grid and its frame hold game palette indices already.
+    session.palette_image = load_pcx(resource_name(PALETTE_GRID_OBJECT), NULL);
+    if (!session.palette_image) {
+        *failed = resource_name(PALETTE_GRID_OBJECT);
+        return 0;
+    }
+    session.palette_frame_image = load_pcx(resource_name(PALETTE_FRAME_OBJECT), NULL);
+    if (!session.palette_frame_image) {
+        *failed = resource_name(PALETTE_FRAME_OBJECT);
+        return 0;
+    }
+    return 1;
+}
+
+int create_work_bitmaps(void)
+{
+    int left = WINDOW_W - session.palette_frame_image->w;
+    session.loupe = create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W,
+                                      LOUPE_H);
+    if (!session.loupe)
+        return 0;
+    session.stroke_backup = create_bitmap(64, 58);
+    session.selection_layer = create_bitmap(64, 58);
+    session.selection_buffer = create_bitmap(64, 58);
+    if (!session.stroke_backup || !session.selection_layer || !session.selection_buffer)
+        return 0;
+    clear_bitmap(session.selection_layer);
+    clear_bitmap(session.selection_buffer);
+    return 1;
+}
+
+static int fail(const char *message)
+{
+    allegro_message("%s\n", message);
+    return 0;
+}
+
+static int fail_missing(const char *what)
+{
+    allegro_message("Can't read %s! The editor needs its resource file in the working "
+                    "directory.\n",
+                    what);
+    return 0;
+}
+
+int start_up(void)
+{
+    init_session(&session);
+    if (allegro_init() != 0) {
+        fprintf(stderr, "Can't initialise Allegro!\n");
+        return 0;
+    }
+    if (system_driver && system_driver->set_window_title)
+        system_driver->set_window_title("Zarvo Avatar Editor");
+    if (install_keyboard() != 0)
+        return fail("Can't set up keyboard!");
+    if (install_mouse() < 0)
+        return fail("Can't set up mouse!");
+
+    session.avatar_filters = create_filter_list();
+    if (!session.avatar_filters)
+        return fail("Could not create file list filter!");
+    add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1);
+    session.image_filters = create_filter_list();
+    if (!session.image_filters)
+        return fail("Could not create file list filter!");
+    add_filter(session.image_filters, "pcx;bmp;tga;lbm", "Image Files (*.pcx;*.bmp;*.tga;*.lbm)",
+               1);
+
+    frame_pacer_start();
+
+    // Resources are looked for before the window opens, so a missing datafile
+    // is reported without an empty window behind the message.
+    const char *missing = find_missing_resource();
+    if (missing)
+        return fail_missing(missing);
+
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0)
+        return 0;
+    set_display_switch_mode(SWITCH_PAUSE);
+    measure_retrace();
+
+    session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
+    if (!session.back_buffer)
+        return 0;
+    const char *failed = NULL;
+    if (!load_resources(&failed))
+        return fail_missing(failed);
+    if (!create_work_bitmaps())
+        return 0;
+
+    show_mouse(NULL);
+    show_os_cursor(MOUSE_CURSOR_ARROW);
+    install_gui_hooks();
+    refresh_menus();
+    logic_clock_start(60);
+    return 1;
+}

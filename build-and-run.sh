@@ -1,0 +1,13 @@
+#!/bin/sh
+# Installs what the editor needs, builds it and starts it in build/run, the
+# working directory that holds zarvo.dat and avatar_editor.txt.
+set -e
+cd "$(dirname "$0")"
+if ! dpkg -s liballegro4-dev cmake g++ make >/dev/null 2>&1; then
+    apt-get update
+    apt-get install -y --no-install-recommends liballegro4-dev cmake g++ make
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j"$(nproc)"
+cd build/run
+exec ./zarvo_avatar_editor

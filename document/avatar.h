@@ -1,0 +1,29 @@
+// The avatar document: four 64 x 58 frames of palette indices, and its file.
+#pragma once
+
+#include <allegro.h>
+
+enum { FRAME_COUNT = 4, FRAME_W = 64, FRAME_H = 58 };
+
+struct Avatar {
+    BITMAP *frames[FRAME_COUNT]; // owned
+};
+
+// "Normal", "Happy", "Pain", "Upset", in frame order.
+extern const char *const frame_names[FRAME_COUNT];
+
+// Takes ownership of the four frames. None when the record cannot be made.
+Avatar *create_avatar(BITMAP *frame0, BITMAP *frame1, BITMAP *frame2, BITMAP *frame3);
+Avatar *create_blank_avatar(void);
+void destroy_avatar(Avatar *avatar);
+
+// Writes the four frames side by side as one PCX. 1 on success.
+int save_avatar(const Avatar *avatar, const RGB *palette, const char *path);
+
+// Reads any PCX as four equal strips scaled to the frame size; matches the
+// colours to target_palette first when one is given. None on failure.
+Avatar *load_avatar(const char *path, const RGB *target_palette);
+
+// Puts the avatar read from path (no colour matching) in place of the open
+// one. 1 on success; on failure the open avatar stays.
+int replace_avatar_from_file(const char *path);

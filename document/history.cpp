@@ -1,0 +1,154 @@
+#include "document/history.h"
+
+#include <allegro.h>
+#include <string.h>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "editing/selection.h"
+
+const char *const REDO_FILE = "ae.redo";
+
+static const char *const slot_files[UNDO_SLOTS] = {"ae.undo0", "ae.undo1", "ae.undo2",
+                                                   "ae.undo3", "ae.undo4", "ae.undo5",
+                                                   "ae.undo6", "ae.undo7"};
+
+enum { TITLE_SIZE = 1024 };
+static char window_title[TITLE_SIZE];
+
+const char *undo_slot_file(int slot)
+{
+    return slot_files[slot & (UNDO_SLOTS - 1)];
+}
+
+int push_undo_snapshot(void)
+{
+    // A snapshot that did not reach the disk is not counted, so undo never
+    // restores a stale slot.
+    if (!save_avatar(session.avatar, session.game_palette, undo_slot_file(session.undo_top)))
+        return 0;
+    session.undo_top = (session.undo_top + 1) % UNDO_SLOTS;
+    if (session.undo_count < UNDO_SLOTS)
+        session.undo_count++;
+    return 1;
+}
+
+void before_change(void)
+{
+    push_undo_snapshot();
+    session.modified = 1;
+    session.change_count++;
+    update_window_title();
+}
+
+int undo_step(void)
+{
+    if (session.undo_count <= 0)
+        return 0;
+    save_avatar(session.avatar, session.game_palette, REDO_FILE);
+    int slot = (session.undo_top + UNDO_SLOTS - 1) % UNDO_SLOTS;
+    // An unreadable snapshot leaves the document and every counter as they were.
+    if (!replace_avatar_from_file(undo_slot_file(slot)))
+        return 0;
+    session.undo_top = slot;
+    session.undo_count--;
+    session.redo_available = 1;
+    session.change_count--;
+    session.modified = session.change_count != 0;
+    update_window_title();
+    return 1;
+}
+
+int redo_step(void)
+{
+    if (!session.redo_available)
+        return 0;
+    int saved = save_avatar(session.avatar, session.game_palette,
+                            undo_slot_file(session.undo_top));
+    if (!replace_avatar_from_file(REDO_FILE))
+        return 0;
+    // The state left behind becomes an undo step only if it reached the disk.
+    if (saved) {
+        session.undo_top = (session.undo_top + 1) % UNDO_SLOTS;
+        if (session.undo_count < UNDO_SLOTS)
+            session.undo_count++;
+    }
+    session.redo_available = 0;
+    session.change_count++;
+    session.modified = session.change_count != 0;
+    update_window_title();
+    return 1;
+}
+
+int undo(void)
+{
+    if (!session.avatar)
+        return 1;
+    undo_step();
+    drop_selection();
+    return 1;
+}
+
+int redo(void)
+{
+    if (!session.avatar)
+        return 1;
+    redo_step();
+    drop_selection();
+    return 1;
+}
+
+void reset_history(void)
+{
+    session.undo_top = 0;
+    session.undo_count = 0;
+    session.redo_available = 0;
+}
+
+void reset_editing_state(void)
+{
+    session.stroke_color = 0;
+    session.stroke_active = 0;
+    session.selection_state = SEL_NONE;
+    session.selection_rect = CellRect{0, 0, 0, 0};
+    session.source_rect = CellRect{0, 0, 0, 0};
+    reset_history();
+    session.modified = 0;
+    session.change_count = 0;
+}
+
+void update_window_title(void)
+{
+    const char *mark = session.modified ? "*" : "";
+    memset(window_title, 0, sizeof(window_title));
+    if (session.avatar_path[0]) {
+        // A path too long for the title keeps its end, where the file name is.
+        const char *path = session.avatar_path;
+        const char *cut = "";
+        size_t room = TITLE_SIZE - 1 - strlen(mark) - strlen("Zarvo Avatar Editor - ") - 3;
+        size_t len = strlen(path);
+        if (len > room) {
+            path += len - room;
+            while ((*path & 0xC0) == 0x80) // never start inside a UTF-8 sequence
+                path++;
+            cut = "...";
+        }
+        uszprintf(window_title, sizeof(window_title), "%sZarvo Avatar Editor - %s%s", mark, cut,
+                  path);
+    } else {
+        uszprintf(window_title, sizeof(window_title), "%sZarvo Avatar Editor - Untitled", mark);
+    }
+    set_window_title(window_title);
+}
+
+const char *window_title_text(void)
+{
+    return window_title;
+}
+
+void delete_history_files(void)
+{
+    for (int i = 0; i < UNDO_SLOTS; i++)
+        delete_file(slot_files[i]);
+    delete_file(REDO_FILE);
+}

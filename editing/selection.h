@@ -1,0 +1,12 @@
+// The select tool's rectangle, its moves, and copy and paste.
+#pragma once
+
+void selection_tool_tick(void);
+void selection_release_tick(void);
+
+// Commands; each returns 1.
+int copy_selection(void);
+int paste_selection(void);
+
+// Lets go of the selection; the frame keeps what was drawn into it.
+void drop_selection(void);

@@ -1,0 +1,132 @@
+#include "tests/support/headless.h"
+
+#include <ftw.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "app/logic_clock.h"
+#include "app/session.h"
+#include "app/start_up.h"
+#include "document/avatar.h"
+#include "document/history.h"
+#include "editing/selection.h"
+#include "screen/layout.h"
+#include "ui/file_filters.h"
+
+void start_headless_allegro(void)
+{
+    static int started = 0;
+    if (started)
+        return;
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        abort();
+    set_color_depth(8);
+    started = 1;
+}
+
+ScratchDir::ScratchDir()
+{
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof(cwd)))
+        previous_ = cwd;
+    char templ[] = "/tmp/zarvo-test-XXXXXX";
+    if (!mkdtemp(templ))
+        abort();
+    path_ = templ;
+    if (chdir(path_.c_str()) != 0)
+        abort();
+}
+
+static int remove_entry(const char *path, const struct stat *, int, struct FTW *)
+{
+    return remove(path);
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (!previous_.empty() && chdir(previous_.c_str()) != 0)
+        abort();
+    // Undo the read-only permissions a test may have set.
+    std::string cmd = "chmod -R u+rwx '" + path_ + "' 2>/dev/null";
+    if (system(cmd.c_str()) != 0) {
+        // the tree is removed below as far as it can be
+    }
+    nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void ScratchDir::copy_from_run_dir(const char *name) const
+{
+    std::string from = std::string(ZARVO_RUN_DIR) + "/" + name;
+    std::string to = path_ + "/" + name;
+    FILE *in = fopen(from.c_str(), "rb");
+    ASSERT_NE(in, nullptr) << from;
+    FILE *out = fopen(to.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << to;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), in)) > 0)
+        ASSERT_EQ(fwrite(buf, 1, n, out), n);
+    fclose(in);
+    fclose(out);
+}
+
+void release_session(void)
+{
+    EditorSession &s = session;
+    destroy_avatar(s.avatar);
+    for (BITMAP *b : s.tool_icons)
+        if (b)
+            destroy_bitmap(b);
+    BITMAP *bitmaps[] = {s.loupe,          s.back_buffer,     s.canvas_pattern,
+                         s.palette_image,  s.palette_frame_image, s.stroke_backup,
+                         s.selection_layer, s.selection_buffer, s.clipboard,
+                         s.menu_bar_image};
+    // The loupe is a sub-bitmap of the back buffer and goes first.
+    for (BITMAP *b : bitmaps)
+        if (b)
+            destroy_bitmap(b);
+    free(s.avatar_filters);
+    free(s.image_filters);
+    init_session(&s);
+}
+
+void EditorFixture::SetUp()
+{
+    start_headless_allegro();
+    scratch = new ScratchDir();
+    scratch->copy_from_run_dir("zarvo.dat");
+    init_session(&session);
+    logic_clock_reset();
+    session.avatar_filters = create_filter_list();
+    session.image_filters = create_filter_list();
+    session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
+    ASSERT_NE(session.back_buffer, nullptr);
+    const char *failed = nullptr;
+    ASSERT_TRUE(load_resources(&failed)) << failed;
+    ASSERT_TRUE(create_work_bitmaps());
+}
+
+void EditorFixture::TearDown()
+{
+    release_session();
+    delete scratch;
+    scratch = nullptr;
+}
+
+void EditorFixture::open_blank_avatar()
+{
+    destroy_avatar(session.avatar);
+    session.avatar = create_blank_avatar();
+    ASSERT_NE(session.avatar, nullptr);
+    reset_editing_state();
+    drop_selection();
+    session.avatar_path[0] = 0;
+    update_window_title();
+}
+
+int back_buffer_pixel(int x, int y)
+{
+    return getpixel(session.back_buffer, x, y);
+}

@@ -1,0 +1,48 @@
+// Support for tests of the editor's logic without a display: Allegro under
+// SYSTEM_NONE, a scratch working directory, and the editor's resources.
+#pragma once
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Installs Allegro with no system driver once per process, 8-bit depth.
+void start_headless_allegro(void);
+
+// Makes a fresh directory under /tmp and makes it the working directory;
+// the destructor goes back and removes it with everything in it.
+class ScratchDir {
+  public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string &path() const
+    {
+        return path_;
+    }
+    // Copies a file of the editor's run directory (zarvo.dat, the help text) here.
+    void copy_from_run_dir(const char *name) const;
+
+  private:
+    std::string path_;
+    std::string previous_;
+};
+
+// A session as start-up leaves it (resources, back buffer, work bitmaps, no
+// window), in a scratch directory holding zarvo.dat. No avatar is open.
+class EditorFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Opens a blank avatar the way New does, with a clean history.
+    void open_blank_avatar();
+
+    ScratchDir *scratch = nullptr;
+};
+
+// Releases every bitmap and record the session points to and puts it back
+// to its starting values.
+void release_session(void);
+
+// Pixel of the back buffer as a palette index.
+int back_buffer_pixel(int x, int y);

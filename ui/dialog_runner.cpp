@@ -1,0 +1,5 @@
+#include "ui/dialog_runner.h"
+
+void install_gui_hooks(void)
+{
+}
