@@ -7,21 +7,18 @@ LogicClock logic_clock = {0, 1, 0, 0, 0};
 static TimeSource clock_source = monotonic_now;
 static uint64_t clock_frequency = MONOTONIC_TICKS_PER_SECOND;
 
-void logic_clock_set_time_source(TimeSource now, uint64_t units_per_second)
-{
+void logic_clock_set_time_source(TimeSource now, uint64_t units_per_second) {
     clock_source = now;
     clock_frequency = units_per_second;
 }
 
-void logic_clock_reset(void)
-{
+void logic_clock_reset(void) {
     logic_clock = LogicClock{0, 1, 0, 0, 0};
     clock_source = monotonic_now;
     clock_frequency = MONOTONIC_TICKS_PER_SECOND;
 }
 
-int logic_clock_start(unsigned rate)
-{
+int logic_clock_start(unsigned rate) {
     uint64_t period = rate ? clock_frequency / rate : 0;
     // A source slower than the tick rate would give a period of 0; one unit a
     // tick is the closest it can come.
@@ -33,8 +30,7 @@ int logic_clock_start(unsigned rate)
     return 1;
 }
 
-int logic_clock_now(void)
-{
+int logic_clock_now(void) {
     if (!logic_clock.running)
         return 0;
     uint64_t now = clock_source();
@@ -46,7 +42,6 @@ int logic_clock_now(void)
     return logic_clock.total;
 }
 
-void logic_clock_resync(void)
-{
+void logic_clock_resync(void) {
     logic_clock.ticks_done = logic_clock_now();
 }

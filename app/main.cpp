@@ -4,8 +4,7 @@
 #include "app/main_loop.h"
 #include "app/start_up.h"
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     // The editor takes no command-line arguments.
     (void)argc;
     (void)argv;

@@ -10,14 +10,12 @@
 #include "screen/render_screen.h"
 #include "ui/menus.h"
 
-void logic_tick(void)
-{
+void logic_tick(void) {
     poll_shortcut_keys();
     canvas_input_tick();
 }
 
-void run_main_loop(void)
-{
+void run_main_loop(void) {
     // 1 while a frame has been drawn since the last logic tick ran.
     int drawn = 0;
     while (!session.quit_requested) {

@@ -4,8 +4,7 @@
 
 EditorSession session;
 
-void init_session(EditorSession *s)
-{
+void init_session(EditorSession *s) {
     memset(s, 0, sizeof(*s));
     s->current_tool = TOOL_PENCIL;
     s->hover_frame = -1;

@@ -22,21 +22,18 @@ static const char *const tool_objects[TOOL_COUNT] = {
     "drawing_tool_3.pcx", "drawing_tool_4.pcx", "drawing_tool_5.pcx",
     "drawing_tool_6.pcx", "drawing_tool_7.pcx", "drawing_tool_8.pcx"};
 
-const char *tool_bar_object(int tool)
-{
+const char *tool_bar_object(int tool) {
     return tool_objects[tool];
 }
 
 // "zarvo.dat#<object>" in a buffer that lives until the next call.
-static const char *resource_name(const char *object)
-{
+static const char *resource_name(const char *object) {
     static char name[256];
     snprintf(name, sizeof(name), "%s#%s", RESOURCE_FILE, object);
     return name;
 }
 
-static int resource_readable(const char *object)
-{
+static int resource_readable(const char *object) {
     PACKFILE *f = pack_fopen(resource_name(object), F_READ);
     if (!f)
         return 0;
@@ -44,8 +41,7 @@ static int resource_readable(const char *object)
     return 1;
 }
 
-const char *find_missing_resource(void)
-{
+const char *find_missing_resource(void) {
     if (!exists(RESOURCE_FILE))
         return RESOURCE_FILE;
     const char *objects[] = {PALETTE_OBJECT, PATTERN_OBJECT, PALETTE_GRID_OBJECT,
@@ -62,8 +58,7 @@ const char *find_missing_resource(void)
 }
 
 // A picture from the datafile matched to the game palette.
-static BITMAP *load_matched(const char *object)
-{
+static BITMAP *load_matched(const char *object) {
     PALETTE own;
     BITMAP *picture = load_pcx(resource_name(object), own);
     if (picture)
@@ -71,8 +66,7 @@ static BITMAP *load_matched(const char *object)
     return picture;
 }
 
-int load_resources(const char **failed)
-{
+int load_resources(const char **failed) {
     BITMAP *palette_picture = load_pcx(resource_name(PALETTE_OBJECT), session.game_palette);
     if (!palette_picture) {
         *failed = resource_name(PALETTE_OBJECT);
@@ -107,11 +101,10 @@ int load_resources(const char **failed)
     return 1;
 }
 
-int create_work_bitmaps(void)
-{
+int create_work_bitmaps(void) {
     int left = WINDOW_W - session.palette_frame_image->w;
-    session.loupe = create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W,
-                                      LOUPE_H);
+    session.loupe =
+        create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
     if (!session.loupe)
         return 0;
     session.stroke_backup = create_bitmap(64, 58);
@@ -124,22 +117,19 @@ int create_work_bitmaps(void)
     return 1;
 }
 
-static int fail(const char *message)
-{
+static int fail(const char *message) {
     allegro_message("%s\n", message);
     return 0;
 }
 
-static int fail_missing(const char *what)
-{
+static int fail_missing(const char *what) {
     allegro_message("Can't read %s! The editor needs its resource file in the working "
                     "directory.\n",
                     what);
     return 0;
 }
 
-int start_up(void)
-{
+int start_up(void) {
     init_session(&session);
     if (allegro_init() != 0) {
         fprintf(stderr, "Can't initialise Allegro!\n");

@@ -13,8 +13,7 @@
 
 const char *const frame_names[FRAME_COUNT] = {"Normal", "Happy", "Pain", "Upset"};
 
-Avatar *create_avatar(BITMAP *frame0, BITMAP *frame1, BITMAP *frame2, BITMAP *frame3)
-{
+Avatar *create_avatar(BITMAP *frame0, BITMAP *frame1, BITMAP *frame2, BITMAP *frame3) {
     Avatar *avatar = (Avatar *)malloc(sizeof(Avatar));
     if (!avatar)
         return NULL;
@@ -25,8 +24,7 @@ Avatar *create_avatar(BITMAP *frame0, BITMAP *frame1, BITMAP *frame2, BITMAP *fr
     return avatar;
 }
 
-static void destroy_frames(BITMAP **frames)
-{
+static void destroy_frames(BITMAP **frames) {
     for (int i = 0; i < FRAME_COUNT; i++) {
         if (frames[i])
             destroy_bitmap(frames[i]);
@@ -35,8 +33,7 @@ static void destroy_frames(BITMAP **frames)
 }
 
 // Four new frames cleared to index 0, or 0 with nothing left allocated.
-static int create_frames(BITMAP **frames)
-{
+static int create_frames(BITMAP **frames) {
     for (int i = 0; i < FRAME_COUNT; i++)
         frames[i] = NULL;
     for (int i = 0; i < FRAME_COUNT; i++) {
@@ -50,8 +47,7 @@ static int create_frames(BITMAP **frames)
     return 1;
 }
 
-Avatar *create_blank_avatar(void)
-{
+Avatar *create_blank_avatar(void) {
     BITMAP *frames[FRAME_COUNT];
     if (!create_frames(frames))
         return NULL;
@@ -61,8 +57,7 @@ Avatar *create_blank_avatar(void)
     return avatar;
 }
 
-void destroy_avatar(Avatar *avatar)
-{
+void destroy_avatar(Avatar *avatar) {
     if (!avatar)
         return;
     destroy_frames(avatar->frames);
@@ -71,8 +66,7 @@ void destroy_avatar(Avatar *avatar)
 
 // Permission bits for the file that replaces path: those of the old file, or
 // what a newly created file would get.
-static mode_t replacement_mode(const char *path)
-{
+static mode_t replacement_mode(const char *path) {
     struct stat st;
     if (stat(path, &st) == 0)
         return st.st_mode & 07777;
@@ -81,8 +75,7 @@ static mode_t replacement_mode(const char *path)
     return 0666 & ~mask;
 }
 
-static int flush_to_disk(const char *path)
-{
+static int flush_to_disk(const char *path) {
     int fd = open(path, O_RDONLY);
     if (fd < 0)
         return 0;
@@ -93,8 +86,7 @@ static int flush_to_disk(const char *path)
 
 // The picture goes to a temporary file beside path and is renamed over it
 // only when whole, so a failed write never leaves a truncated file.
-static int save_pcx_replacing(const char *path, BITMAP *picture, const RGB *palette)
-{
+static int save_pcx_replacing(const char *path, BITMAP *picture, const RGB *palette) {
     size_t len = strlen(path);
     char *temp = (char *)malloc(len + 16);
     if (!temp)
@@ -116,8 +108,7 @@ static int save_pcx_replacing(const char *path, BITMAP *picture, const RGB *pale
     return ok;
 }
 
-int save_avatar(const Avatar *avatar, const RGB *palette, const char *path)
-{
+int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
     BITMAP *first = avatar->frames[0];
     int w = first ? first->w : FRAME_W;
     int h = first ? first->h : FRAME_H;
@@ -134,8 +125,7 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path)
     return ok;
 }
 
-Avatar *load_avatar(const char *path, const RGB *target_palette)
-{
+Avatar *load_avatar(const char *path, const RGB *target_palette) {
     PALETTE file_palette;
     BITMAP *picture = load_pcx(path, file_palette);
     if (!picture)
@@ -162,8 +152,7 @@ Avatar *load_avatar(const char *path, const RGB *target_palette)
     return avatar;
 }
 
-int replace_avatar_from_file(const char *path)
-{
+int replace_avatar_from_file(const char *path) {
     Avatar *restored = load_avatar(path, NULL);
     if (!restored)
         return 0;

@@ -9,20 +9,17 @@
 
 const char *const REDO_FILE = "ae.redo";
 
-static const char *const slot_files[UNDO_SLOTS] = {"ae.undo0", "ae.undo1", "ae.undo2",
-                                                   "ae.undo3", "ae.undo4", "ae.undo5",
-                                                   "ae.undo6", "ae.undo7"};
+static const char *const slot_files[UNDO_SLOTS] = {"ae.undo0", "ae.undo1", "ae.undo2", "ae.undo3",
+                                                   "ae.undo4", "ae.undo5", "ae.undo6", "ae.undo7"};
 
 enum { TITLE_SIZE = 1024 };
 static char window_title[TITLE_SIZE];
 
-const char *undo_slot_file(int slot)
-{
+const char *undo_slot_file(int slot) {
     return slot_files[slot & (UNDO_SLOTS - 1)];
 }
 
-int push_undo_snapshot(void)
-{
+int push_undo_snapshot(void) {
     // A snapshot that did not reach the disk is not counted, so undo never
     // restores a stale slot.
     if (!save_avatar(session.avatar, session.game_palette, undo_slot_file(session.undo_top)))
@@ -33,16 +30,14 @@ int push_undo_snapshot(void)
     return 1;
 }
 
-void before_change(void)
-{
+void before_change(void) {
     push_undo_snapshot();
     session.modified = 1;
     session.change_count++;
     update_window_title();
 }
 
-int undo_step(void)
-{
+int undo_step(void) {
     if (session.undo_count <= 0)
         return 0;
     save_avatar(session.avatar, session.game_palette, REDO_FILE);
@@ -59,12 +54,10 @@ int undo_step(void)
     return 1;
 }
 
-int redo_step(void)
-{
+int redo_step(void) {
     if (!session.redo_available)
         return 0;
-    int saved = save_avatar(session.avatar, session.game_palette,
-                            undo_slot_file(session.undo_top));
+    int saved = save_avatar(session.avatar, session.game_palette, undo_slot_file(session.undo_top));
     if (!replace_avatar_from_file(REDO_FILE))
         return 0;
     // The state left behind becomes an undo step only if it reached the disk.
@@ -80,8 +73,7 @@ int redo_step(void)
     return 1;
 }
 
-int undo(void)
-{
+int undo(void) {
     if (!session.avatar)
         return 1;
     undo_step();
@@ -89,8 +81,7 @@ int undo(void)
     return 1;
 }
 
-int redo(void)
-{
+int redo(void) {
     if (!session.avatar)
         return 1;
     redo_step();
@@ -98,15 +89,13 @@ int redo(void)
     return 1;
 }
 
-void reset_history(void)
-{
+void reset_history(void) {
     session.undo_top = 0;
     session.undo_count = 0;
     session.redo_available = 0;
 }
 
-void reset_editing_state(void)
-{
+void reset_editing_state(void) {
     session.stroke_color = 0;
     session.stroke_active = 0;
     session.selection_state = SEL_NONE;
@@ -117,8 +106,7 @@ void reset_editing_state(void)
     session.change_count = 0;
 }
 
-void update_window_title(void)
-{
+void update_window_title(void) {
     const char *mark = session.modified ? "*" : "";
     memset(window_title, 0, sizeof(window_title));
     if (session.avatar_path[0]) {
@@ -141,13 +129,11 @@ void update_window_title(void)
     set_window_title(window_title);
 }
 
-const char *window_title_text(void)
-{
+const char *window_title_text(void) {
     return window_title;
 }
 
-void delete_history_files(void)
-{
+void delete_history_files(void) {
     for (int i = 0; i < UNDO_SLOTS; i++)
         delete_file(slot_files[i]);
     delete_file(REDO_FILE);

@@ -2,8 +2,7 @@
 
 #include <stdlib.h>
 
-static int darkest_entry(const RGB *palette)
-{
+static int darkest_entry(const RGB *palette) {
     int pick = 0;
     int r = 255, g = 255, b = 255;
     for (int d = 1; d < 256; d++) {
@@ -17,8 +16,7 @@ static int darkest_entry(const RGB *palette)
     return pick;
 }
 
-void remap_to_palette(BITMAP *bitmap, const RGB *from_palette, const RGB *to_palette)
-{
+void remap_to_palette(BITMAP *bitmap, const RGB *from_palette, const RGB *to_palette) {
     // The search runs once per source index; the pixel pass is a lookup.
     unsigned char table[256] = {0};
     for (int s = 1; s < 256; s++) {

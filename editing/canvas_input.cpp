@@ -2,12 +2,9 @@
 
 #include "app/session.h"
 
-void canvas_input_tick(void)
-{
+void canvas_input_tick(void) {
     if (!session.avatar)
         return;
 }
 
-void apply_tool_tick(void)
-{
-}
+void apply_tool_tick(void) {}

@@ -3,8 +3,7 @@
 #include <errno.h>
 #include <time.h>
 
-int semaphore_create(CountingSemaphore *s, int max_count)
-{
+int semaphore_create(CountingSemaphore *s, int max_count) {
     s->valid = 0;
     s->max_count = max_count;
     if (sem_init(&s->sem, 0, 0) != 0)
@@ -13,16 +12,14 @@ int semaphore_create(CountingSemaphore *s, int max_count)
     return 1;
 }
 
-void semaphore_close(CountingSemaphore *s)
-{
+void semaphore_close(CountingSemaphore *s) {
     if (!s->valid)
         return;
     sem_destroy(&s->sem);
     s->valid = 0;
 }
 
-void semaphore_release(CountingSemaphore *s)
-{
+void semaphore_release(CountingSemaphore *s) {
     if (!s->valid)
         return;
     int value = 0;
@@ -31,8 +28,7 @@ void semaphore_release(CountingSemaphore *s)
         sem_post(&s->sem);
 }
 
-int semaphore_wait(CountingSemaphore *s, int timeout_ms)
-{
+int semaphore_wait(CountingSemaphore *s, int timeout_ms) {
     if (!s->valid)
         return 0;
     struct timespec deadline;
@@ -51,8 +47,7 @@ int semaphore_wait(CountingSemaphore *s, int timeout_ms)
     }
 }
 
-int semaphore_pending(CountingSemaphore *s)
-{
+int semaphore_pending(CountingSemaphore *s) {
     int value = 0;
     if (s->valid)
         sem_getvalue(&s->sem, &value);

@@ -7,13 +7,11 @@ struct Builder {
     int count;
 };
 
-int clamp63(int v)
-{
+int clamp63(int v) {
     return v < 0 ? 0 : (v > 63 ? 63 : v);
 }
 
-bool taken(const Builder &b, int r, int g, int bl)
-{
+bool taken(const Builder &b, int r, int g, int bl) {
     for (int i = 0; i < b.count; i++) {
         if (b.pal[i].r == r && b.pal[i].g == g && b.pal[i].b == bl)
             return true;
@@ -23,8 +21,7 @@ bool taken(const Builder &b, int r, int g, int bl)
 
 // Adds a colour; one that is already there is nudged until it is new, so
 // every entry can be told apart by colour.
-void add(Builder &b, int r, int g, int bl)
-{
+void add(Builder &b, int r, int g, int bl) {
     r = clamp63(r);
     g = clamp63(g);
     bl = clamp63(bl);
@@ -45,8 +42,7 @@ void add(Builder &b, int r, int g, int bl)
 }
 
 // n shades from light to dark.
-void ramp(Builder &b, int n, int r1, int g1, int b1, int r2, int g2, int b2)
-{
+void ramp(Builder &b, int n, int r1, int g1, int b1, int r2, int g2, int b2) {
     for (int i = 0; i < n; i++) {
         add(b, r1 + (r2 - r1) * i / (n - 1), g1 + (g2 - g1) * i / (n - 1),
             b1 + (b2 - b1) * i / (n - 1));
@@ -54,8 +50,7 @@ void ramp(Builder &b, int n, int r1, int g1, int b1, int r2, int g2, int b2)
 }
 
 // A bright hue: six shades towards black and two tints towards white.
-void hue(Builder &b, int r, int g, int bl)
-{
+void hue(Builder &b, int r, int g, int bl) {
     const int levels[6] = {2, 3, 4, 5, 6, 8};
     for (int l : levels)
         add(b, (r * l + 4) / 8, (g * l + 4) / 8, (bl * l + 4) / 8);
@@ -65,16 +60,15 @@ void hue(Builder &b, int r, int g, int bl)
 
 } // namespace
 
-int make_game_palette(RGB *pal)
-{
+int make_game_palette(RGB *pal) {
     Builder b{pal, 0};
     add(b, 63, 0, 63); // 0: see-through
 
     // 1..31: white to black, so that each ramp below fills one row of the
     // palette grid. 48 and 32 are the light and dark greys of the window
     // decorations.
-    const int greys[31] = {63, 59, 57, 55, 53, 51, 48, 46, 44, 42, 40, 38, 36, 34, 32,
-                           30, 28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8,  6,  4,  2,  0};
+    const int greys[31] = {63, 59, 57, 55, 53, 51, 48, 46, 44, 42, 40, 38, 36, 34, 32, 30,
+                           28, 26, 24, 22, 20, 18, 16, 14, 12, 10, 8,  6,  4,  2,  0};
     for (int v : greys)
         add(b, v, v, v);
 
@@ -125,8 +119,7 @@ int make_game_palette(RGB *pal)
     return b.count;
 }
 
-int palette_index(const RGB *pal, int r, int g, int b)
-{
+int palette_index(const RGB *pal, int r, int g, int b) {
     for (int i = 0; i < 256; i++) {
         if (pal[i].r == r && pal[i].g == g && pal[i].b == b)
             return i;

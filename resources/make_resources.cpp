@@ -11,8 +11,7 @@ namespace {
 PALETTE pal;
 
 // Palette index of an exact colour given on 0..63.
-int c(int r, int g, int b)
-{
+int c(int r, int g, int b) {
     int i = palette_index(pal, r, g, b);
     if (i < 0) {
         fprintf(stderr, "make_resources: colour (%d, %d, %d) is not in the palette\n", r, g, b);
@@ -22,8 +21,7 @@ int c(int r, int g, int b)
 }
 
 // Nearest palette index to a colour on 0..63, for the icons' own colours.
-int near(int r, int g, int b)
-{
+int near(int r, int g, int b) {
     int best = 0, best_d = 1 << 30;
     for (int i = 1; i < 256; i++) {
         int d = (pal[i].r - r) * (pal[i].r - r) + (pal[i].g - g) * (pal[i].g - g) +
@@ -37,25 +35,20 @@ int near(int r, int g, int b)
 }
 
 // Window decoration colours.
-int white()
-{
+int white() {
     return c(63, 63, 63);
 }
-int face()
-{
+int face() {
     return c(48, 48, 48);
 }
-int shadow()
-{
+int shadow() {
     return c(32, 32, 32);
 }
-int black()
-{
+int black() {
     return c(0, 0, 0);
 }
 
-void save(const char *dir, const char *name, BITMAP *bmp)
-{
+void save(const char *dir, const char *name, BITMAP *bmp) {
     char path[1024];
     snprintf(path, sizeof(path), "%s/%s", dir, name);
     if (save_pcx(path, bmp, pal) != 0) {
@@ -66,8 +59,7 @@ void save(const char *dir, const char *name, BITMAP *bmp)
 }
 
 // Raised bevel of a button or panel: light top-left, dark bottom-right.
-void raised(BITMAP *b, int x1, int y1, int x2, int y2)
-{
+void raised(BITMAP *b, int x1, int y1, int x2, int y2) {
     hline(b, x1, y1, x2, white());
     vline(b, x1, y1, y2, white());
     hline(b, x1, y2, x2, black());
@@ -77,8 +69,7 @@ void raised(BITMAP *b, int x1, int y1, int x2, int y2)
 }
 
 // Sunken bevel of a pressed button or a well, w pixels wide (1 or 2).
-void sunken(BITMAP *b, int x1, int y1, int x2, int y2, int w)
-{
+void sunken(BITMAP *b, int x1, int y1, int x2, int y2, int w) {
     hline(b, x1, y1, x2, shadow());
     vline(b, x1, y1, y2, shadow());
     hline(b, x1, y2, x2, white());
@@ -93,8 +84,7 @@ void sunken(BITMAP *b, int x1, int y1, int x2, int y2, int w)
 
 // --- Tool icons, each drawn around the centre (cx, cy) of its cell ---
 
-void icon_pencil(BITMAP *b, int cx, int cy)
-{
+void icon_pencil(BITMAP *b, int cx, int cy) {
     int yellow = near(63, 63, 21), dark_yellow = near(47, 47, 0), wood = near(62, 52, 44);
     int pink = near(63, 21, 43), metal = near(46, 48, 52);
     // Body along the diagonal from bottom-left to top-right.
@@ -135,14 +125,12 @@ void icon_pencil(BITMAP *b, int cx, int cy)
     putpixel(b, cx - 8, cy + 8, black());
 }
 
-void icon_line(BITMAP *b, int cx, int cy)
-{
+void icon_line(BITMAP *b, int cx, int cy) {
     line(b, cx - 8, cy + 7, cx + 7, cy - 8, black());
     line(b, cx - 7, cy + 7, cx + 7, cy - 7, black());
 }
 
-void icon_fill(BITMAP *b, int cx, int cy)
-{
+void icon_fill(BITMAP *b, int cx, int cy) {
     int paint = near(0, 32, 63), bucket = near(46, 48, 52);
     // A tipped bucket pouring paint down to the left.
     int pts[8] = {cx - 4, cy - 6, cx + 6, cy - 2, cx + 3, cy + 8, cx - 7, cy + 4};
@@ -157,16 +145,14 @@ void icon_fill(BITMAP *b, int cx, int cy)
     ellipsefill(b, cx - 8, cy + 8, 2, 1, paint);
 }
 
-void icon_rect(BITMAP *b, int cx, int cy, int filled)
-{
+void icon_rect(BITMAP *b, int cx, int cy, int filled) {
     if (filled)
         rectfill(b, cx - 8, cy - 6, cx + 7, cy + 5, near(0, 32, 63));
     rect(b, cx - 8, cy - 6, cx + 7, cy + 5, black());
     rect(b, cx - 7, cy - 5, cx + 6, cy + 4, black());
 }
 
-void icon_clear(BITMAP *b, int cx, int cy)
-{
+void icon_clear(BITMAP *b, int cx, int cy) {
     int red = near(63, 0, 0);
     // A blank sheet with a folded corner, struck out.
     int pts[10] = {cx - 6, cy - 8, cx + 3, cy - 8, cx + 7, cy - 4, cx + 7, cy + 8, cx - 6, cy + 8};
@@ -181,16 +167,14 @@ void icon_clear(BITMAP *b, int cx, int cy)
     }
 }
 
-void icon_ellipse(BITMAP *b, int cx, int cy, int filled)
-{
+void icon_ellipse(BITMAP *b, int cx, int cy, int filled) {
     if (filled)
         ellipsefill(b, cx, cy, 8, 6, near(0, 32, 63));
     ellipse(b, cx, cy, 8, 6, black());
     ellipse(b, cx, cy, 7, 5, black());
 }
 
-void icon_select(BITMAP *b, int cx, int cy)
-{
+void icon_select(BITMAP *b, int cx, int cy) {
     int x1 = cx - 9, y1 = cy - 7, x2 = cx + 8, y2 = cy + 6;
     // Marching ants: two pixels black, two white, around the rectangle.
     int n = 0;
@@ -208,8 +192,7 @@ void icon_select(BITMAP *b, int cx, int cy)
         ant(x1, y);
 }
 
-void draw_icon(BITMAP *b, int tool, int cx, int cy)
-{
+void draw_icon(BITMAP *b, int tool, int cx, int cy) {
     switch (tool) {
     case 0:
         icon_pencil(b, cx, cy);
@@ -242,8 +225,7 @@ void draw_icon(BITMAP *b, int tool, int cx, int cy)
 }
 
 // The whole tool bar with the cell of tool `pressed` sunk in.
-BITMAP *tool_bar(int pressed)
-{
+BITMAP *tool_bar(int pressed) {
     BITMAP *b = create_bitmap(288, 32);
     clear_to_color(b, face());
     for (int t = 0; t < 9; t++) {
@@ -265,8 +247,7 @@ BITMAP *tool_bar(int pressed)
 }
 
 // 8 x 8 cells, cell (i, j) in index i + 8j; cell 0 crossed to show it is see-through.
-BITMAP *palette_grid()
-{
+BITMAP *palette_grid() {
     BITMAP *b = create_bitmap(64, 256);
     for (int j = 0; j < 32; j++)
         for (int i = 0; i < 8; i++)
@@ -278,8 +259,7 @@ BITMAP *palette_grid()
 
 // The right-hand column: a raised panel with sunken wells for the colour
 // swatches, the palette grid, the hovered colour and the magnifier.
-BITMAP *palette_panel()
-{
+BITMAP *palette_panel() {
     const int w = 70, h = 440 - 49;
     BITMAP *b = create_bitmap(w, h);
     clear_to_color(b, face());
@@ -297,8 +277,7 @@ BITMAP *palette_panel()
 
 // Two greys in 5 x 5 squares, one square per canvas cell. Patterns must be a
 // power of two in size, and 512 covers the whole canvas without a seam.
-BITMAP *see_through_tile()
-{
+BITMAP *see_through_tile() {
     BITMAP *b = create_bitmap(512, 512);
     int light = c(59, 59, 59), dark = c(51, 51, 51);
     for (int y = 0; y < 512; y++)
@@ -308,8 +287,7 @@ BITMAP *see_through_tile()
 }
 
 // The palette's carrier picture; only its palette is read.
-BITMAP *palette_carrier()
-{
+BITMAP *palette_carrier() {
     BITMAP *b = create_bitmap(16, 16);
     for (int i = 0; i < 256; i++)
         putpixel(b, i % 16, i / 16, i);
@@ -318,8 +296,7 @@ BITMAP *palette_carrier()
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: make_resources OUTPUT_DIR\n");
         return 2;

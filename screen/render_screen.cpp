@@ -6,8 +6,7 @@
 #include "app/session.h"
 #include "screen/layout.h"
 
-void compose_screen(void)
-{
+void compose_screen(void) {
     BITMAP *bb = session.back_buffer;
     int W = session.palette_frame_image->w;
     int Wp = session.palette_image->w;
@@ -25,16 +24,15 @@ void compose_screen(void)
          session.palette_image->h);
     rectfill(bb, left + SWATCH_PRIMARY_DX, SWATCH_Y1, left + SWATCH_PRIMARY_DX + SWATCH_W - 1,
              SWATCH_Y2, session.primary_color);
-    rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1,
-             left + SWATCH_SECONDARY_DX + SWATCH_W - 1, SWATCH_Y2, session.secondary_color);
+    rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1, left + SWATCH_SECONDARY_DX + SWATCH_W - 1,
+             SWATCH_Y2, session.secondary_color);
     clear_to_color(session.loupe, makecol(0, 0, 0));
     if (session.hover_color >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, session.hover_color);
 }
 
-void render_screen(void)
-{
+void render_screen(void) {
     compose_screen();
     wait_before_retrace();
     vsync();

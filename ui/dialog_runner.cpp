@@ -1,5 +1,3 @@
 #include "ui/dialog_runner.h"
 
-void install_gui_hooks(void)
-{
-}
+void install_gui_hooks(void) {}

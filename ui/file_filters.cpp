@@ -3,14 +3,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-FileFilterList *create_filter_list(void)
-{
+FileFilterList *create_filter_list(void) {
     return (FileFilterList *)calloc(1, sizeof(FileFilterList));
 }
 
 int add_filter(FileFilterList *list, const char *extensions, const char *description,
-               int make_default)
-{
+               int make_default) {
     if (list->count >= FILTER_CAPACITY)
         return 0;
     if (strlen(extensions) >= FILTER_TEXT_SIZE || strlen(description) >= FILTER_TEXT_SIZE)

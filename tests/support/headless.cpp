@@ -15,8 +15,7 @@
 #include "screen/layout.h"
 #include "ui/file_filters.h"
 
-void start_headless_allegro(void)
-{
+void start_headless_allegro(void) {
     static int started = 0;
     if (started)
         return;
@@ -26,8 +25,7 @@ void start_headless_allegro(void)
     started = 1;
 }
 
-ScratchDir::ScratchDir()
-{
+ScratchDir::ScratchDir() {
     char cwd[PATH_MAX];
     if (getcwd(cwd, sizeof(cwd)))
         previous_ = cwd;
@@ -39,13 +37,11 @@ ScratchDir::ScratchDir()
         abort();
 }
 
-static int remove_entry(const char *path, const struct stat *, int, struct FTW *)
-{
+static int remove_entry(const char *path, const struct stat *, int, struct FTW *) {
     return remove(path);
 }
 
-ScratchDir::~ScratchDir()
-{
+ScratchDir::~ScratchDir() {
     if (!previous_.empty() && chdir(previous_.c_str()) != 0)
         abort();
     // Undo the read-only permissions a test may have set.
@@ -56,8 +52,7 @@ ScratchDir::~ScratchDir()
     nftw(path_.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-void ScratchDir::copy_from_run_dir(const char *name) const
-{
+void ScratchDir::copy_from_run_dir(const char *name) const {
     std::string from = std::string(ZARVO_RUN_DIR) + "/" + name;
     std::string to = path_ + "/" + name;
     FILE *in = fopen(from.c_str(), "rb");
@@ -72,16 +67,15 @@ void ScratchDir::copy_from_run_dir(const char *name) const
     fclose(out);
 }
 
-void release_session(void)
-{
+void release_session(void) {
     EditorSession &s = session;
     destroy_avatar(s.avatar);
     for (BITMAP *b : s.tool_icons)
         if (b)
             destroy_bitmap(b);
-    BITMAP *bitmaps[] = {s.loupe,          s.back_buffer,     s.canvas_pattern,
-                         s.palette_image,  s.palette_frame_image, s.stroke_backup,
-                         s.selection_layer, s.selection_buffer, s.clipboard,
+    BITMAP *bitmaps[] = {s.loupe,           s.back_buffer,         s.canvas_pattern,
+                         s.palette_image,   s.palette_frame_image, s.stroke_backup,
+                         s.selection_layer, s.selection_buffer,    s.clipboard,
                          s.menu_bar_image};
     // The loupe is a sub-bitmap of the back buffer and goes first.
     for (BITMAP *b : bitmaps)
@@ -92,8 +86,7 @@ void release_session(void)
     init_session(&s);
 }
 
-void EditorFixture::SetUp()
-{
+void EditorFixture::SetUp() {
     start_headless_allegro();
     scratch = new ScratchDir();
     scratch->copy_from_run_dir("zarvo.dat");
@@ -108,15 +101,13 @@ void EditorFixture::SetUp()
     ASSERT_TRUE(create_work_bitmaps());
 }
 
-void EditorFixture::TearDown()
-{
+void EditorFixture::TearDown() {
     release_session();
     delete scratch;
     scratch = nullptr;
 }
 
-void EditorFixture::open_blank_avatar()
-{
+void EditorFixture::open_blank_avatar() {
     destroy_avatar(session.avatar);
     session.avatar = create_blank_avatar();
     ASSERT_NE(session.avatar, nullptr);
@@ -126,7 +117,6 @@ void EditorFixture::open_blank_avatar()
     update_window_title();
 }
 
-int back_buffer_pixel(int x, int y)
-{
+int back_buffer_pixel(int x, int y) {
     return getpixel(session.back_buffer, x, y);
 }

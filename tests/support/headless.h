@@ -16,8 +16,7 @@ class ScratchDir {
   public:
     ScratchDir();
     ~ScratchDir();
-    const std::string &path() const
-    {
+    const std::string &path() const {
         return path_;
     }
     // Copies a file of the editor's run directory (zarvo.dat, the help text) here.

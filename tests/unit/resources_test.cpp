@@ -11,22 +11,19 @@ namespace {
 
 class ResourceFile : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         start_headless_allegro();
         scratch.copy_from_run_dir("zarvo.dat");
     }
     ScratchDir scratch;
 };
 
-BITMAP *load_object(const char *object, RGB *pal)
-{
+BITMAP *load_object(const char *object, RGB *pal) {
     std::string name = std::string("zarvo.dat#") + object;
     return load_pcx(name.c_str(), pal);
 }
 
-TEST_F(ResourceFile, EveryObjectLoadsWithItsSize)
-{
+TEST_F(ResourceFile, EveryObjectLoadsWithItsSize) {
     struct Expect {
         const char *object;
         int w, h;
@@ -47,8 +44,7 @@ TEST_F(ResourceFile, EveryObjectLoadsWithItsSize)
     EXPECT_EQ(find_missing_resource(), nullptr);
 }
 
-TEST_F(ResourceFile, PaletteHasBlackAboveZeroAndNoRepeats)
-{
+TEST_F(ResourceFile, PaletteHasBlackAboveZeroAndNoRepeats) {
     PALETTE pal;
     BITMAP *b = load_object("c9a00-00_pcx", pal);
     ASSERT_NE(b, nullptr);
@@ -65,8 +61,7 @@ TEST_F(ResourceFile, PaletteHasBlackAboveZeroAndNoRepeats)
     EXPECT_GT(black, 0);
 }
 
-TEST_F(ResourceFile, PaletteGridCellHoldsItsIndex)
-{
+TEST_F(ResourceFile, PaletteGridCellHoldsItsIndex) {
     BITMAP *b = load_object("drawing_palette.pcx", nullptr);
     ASSERT_NE(b, nullptr);
     for (int j = 0; j < 32; j++) {
@@ -80,8 +75,7 @@ TEST_F(ResourceFile, PaletteGridCellHoldsItsIndex)
     destroy_bitmap(b);
 }
 
-TEST_F(ResourceFile, SeeThroughTileIsACheckerOfFivePixelSquares)
-{
+TEST_F(ResourceFile, SeeThroughTileIsACheckerOfFivePixelSquares) {
     BITMAP *b = load_object("drawing_bg.pcx", nullptr);
     ASSERT_NE(b, nullptr);
     int a = getpixel(b, 0, 0), c = getpixel(b, 5, 0);
@@ -94,8 +88,7 @@ TEST_F(ResourceFile, SeeThroughTileIsACheckerOfFivePixelSquares)
     destroy_bitmap(b);
 }
 
-TEST_F(ResourceFile, MissingObjectOrFileIsNamed)
-{
+TEST_F(ResourceFile, MissingObjectOrFileIsNamed) {
     EXPECT_EQ(find_missing_resource(), nullptr);
     ASSERT_EQ(remove("zarvo.dat"), 0);
     ASSERT_NE(find_missing_resource(), nullptr);

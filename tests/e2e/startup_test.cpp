@@ -1,0 +1,101 @@
+// The editor as a user first sees it: its window, its layout and colours, and
+// the refusal to start without its resource file.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "tests/e2e/x_harness.h"
+
+namespace {
+
+// The editor's own resources, read here to know what the window must show.
+struct Resources {
+    PALETTE pal;
+    BITMAP *tool_bar = nullptr;
+    BITMAP *grid = nullptr;
+    BITMAP *panel = nullptr;
+    Resources() {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        set_color_depth(8);
+        std::string dat = std::string(ZARVO_RUN_DIR) + "/zarvo.dat#";
+        BITMAP *p = load_pcx((dat + "c9a00-00_pcx").c_str(), pal);
+        if (p)
+            destroy_bitmap(p);
+        tool_bar = load_pcx((dat + "drawing_tool_0.pcx").c_str(), nullptr);
+        grid = load_pcx((dat + "drawing_palette.pcx").c_str(), nullptr);
+        panel = load_pcx((dat + "drawing_palette_gui.pcx").c_str(), nullptr);
+    }
+    Rgb colour(int index) const {
+        return palette_rgb(pal[index].r, pal[index].g, pal[index].b);
+    }
+};
+
+class Startup : public ::testing::Test {
+  protected:
+    XServer x;
+    Resources res;
+};
+
+TEST_F(Startup, WindowShowsTheEditorLayout) {
+    ASSERT_TRUE(x.ok());
+    ASSERT_NE(res.tool_bar, nullptr);
+    Workdir dir;
+    Program editor(x, dir.path(), ZARVO_EDITOR_BINARY, {"--ignored", "argument"});
+    Window w = find_window(x.display(), "Zarvo Avatar Editor", 15000);
+    ASSERT_NE(w, 0u) << editor.stderr_text();
+    EXPECT_EQ(window_title(x.display(), w), "Zarvo Avatar Editor");
+    int width, height;
+    window_size(x.display(), w, &width, &height);
+    EXPECT_EQ(width, 408);
+    EXPECT_EQ(height, 440);
+
+    // The first frame is on screen once the background colour shows.
+    Rgb navy = palette_rgb(0, 0, 16);
+    ASSERT_TRUE(wait_for_pixel(x.display(), w, 150, 200, navy, 10000));
+    Shot shot(x.display(), w);
+    ASSERT_TRUE(shot.ok());
+
+    EXPECT_TRUE(shot.all(8, 57, 327, 346, navy)) << "no canvas without an avatar";
+    EXPECT_TRUE(shot.all(8, 355, 326, 428, navy)) << "no frame strip without an avatar";
+    EXPECT_TRUE(shot.all(288, 16, 337, 48, navy));
+
+    for (int y = 0; y < 32; y++)
+        for (int x0 = 0; x0 < 288; x0++)
+            ASSERT_EQ(shot.at(x0, 16 + y), res.colour(getpixel(res.tool_bar, x0, y)))
+                << "tool bar at " << x0 << "," << y;
+
+    int left = 408 - res.panel->w;
+    EXPECT_EQ(shot.at(left, 49), res.colour(getpixel(res.panel, 0, 0)));
+    EXPECT_EQ(shot.at(407, 439), res.colour(getpixel(res.panel, res.panel->w - 1, 390)));
+    for (int j = 0; j < 32; j++)
+        for (int i = 0; i < 8; i++)
+            EXPECT_EQ(shot.at(407 - 64 + 8 * i, 81 + 8 * j), res.colour(i + 8 * j))
+                << "palette cell " << i << "," << j;
+
+    // Both chosen colours start as index 0; the magnifier is black.
+    EXPECT_TRUE(shot.all(left + 3, 52, left + 32, 77, res.colour(0)));
+    EXPECT_TRUE(shot.all(left + 37, 52, left + 66, 77, res.colour(0)));
+    EXPECT_TRUE(shot.all(left + 3, 374, left + 66, 431, Rgb{0, 0, 0}));
+    if (HasFailure())
+        shot.save_ppm(dir.file("failure.ppm"));
+}
+
+TEST_F(Startup, MissingResourceFileIsReportedWithoutAWindow) {
+    ASSERT_TRUE(x.ok());
+    Workdir dir(false);
+    Program editor(x, dir.path());
+    // The message box names the missing file and waits for its button.
+    Window box = find_window(x.display(), "xmessage", 15000);
+    ASSERT_NE(box, 0u) << editor.stderr_text();
+    for (const std::string &t : window_titles(x.display()))
+        EXPECT_EQ(t.find("Zarvo Avatar Editor"), std::string::npos) << t;
+    EXPECT_TRUE(editor.running());
+    int bw, bh;
+    window_size(x.display(), box, &bw, &bh);
+    pointer_to(x.display(), box, bw / 2, bh / 2);
+    key_tap(x.display(), XK_Return);
+    int status = 0;
+    ASSERT_TRUE(editor.wait_exit(10000, &status));
+    EXPECT_EQ(status, 255);
+}
+
+} // namespace

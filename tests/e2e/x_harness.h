@@ -1,0 +1,146 @@
+// Runs the real editor in a private X server and drives it like a person:
+// XTest pointer and key events, window pixels read back with XGetImage.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb &o) const {
+        return r == o.r && g == o.g && b == o.b;
+    }
+    bool operator!=(const Rgb &o) const {
+        return !(*this == o);
+    }
+};
+std::string to_string(const Rgb &c);
+
+// How the 8-bit window shows a palette entry given on 0..63.
+Rgb palette_rgb(int r63, int g63, int b63);
+
+void sleep_ms(int ms);
+long long now_ms(void);
+
+// A private Xvfb server, started by the constructor and stopped by the
+// destructor. ok() tells whether it came up and a connection is open.
+class XServer {
+  public:
+    explicit XServer(int width = 1024, int height = 768);
+    ~XServer();
+    bool ok() const {
+        return dpy_ != nullptr;
+    }
+    Display *display() const {
+        return dpy_;
+    }
+    const std::string &name() const {
+        return name_;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    Display *dpy_ = nullptr;
+    std::string name_;
+};
+
+// A fresh working directory under /tmp, removed with everything in it.
+class Workdir {
+  public:
+    // with_resources: copy zarvo.dat and avatar_editor.txt from the build.
+    explicit Workdir(bool with_resources = true);
+    ~Workdir();
+    const std::string &path() const {
+        return path_;
+    }
+    std::string file(const std::string &name) const {
+        return path_ + "/" + name;
+    }
+    bool exists(const std::string &name) const;
+    void copy_in(const std::string &from, const std::string &name) const;
+
+  private:
+    std::string path_;
+};
+
+// A program started on the server in a working directory. The destructor
+// kills it if it still runs.
+class Program {
+  public:
+    Program(const XServer &server, const std::string &workdir,
+            const std::string &binary = ZARVO_EDITOR_BINARY,
+            const std::vector<std::string> &args = {});
+    ~Program();
+    // Waits for the end; true with the exit status (0..255) or -(signal).
+    bool wait_exit(int timeout_ms, int *status);
+    bool running();
+    pid_t pid() const {
+        return pid_;
+    }
+    // What the program wrote to standard error so far.
+    std::string stderr_text() const;
+
+  private:
+    pid_t pid_ = -1;
+    int exit_status_ = 0;
+    bool exited_ = false;
+    std::string err_path_;
+};
+
+// The top-level window whose title starts with prefix, or 0 after timeout_ms.
+Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms);
+// The titles of every window shown on the server now.
+std::vector<std::string> window_titles(Display *dpy);
+std::string window_title(Display *dpy, Window w);
+bool window_exists(Display *dpy, Window w);
+void window_size(Display *dpy, Window w, int *width, int *height);
+
+// A snapshot of a window's pixels.
+class Shot {
+  public:
+    Shot() = default;
+    Shot(Display *dpy, Window w);
+    ~Shot();
+    Shot(const Shot &) = delete;
+    Shot &operator=(const Shot &) = delete;
+    Shot(Shot &&o) noexcept;
+    Shot &operator=(Shot &&o) noexcept;
+    bool ok() const {
+        return img_ != nullptr;
+    }
+    int width() const;
+    int height() const;
+    Rgb at(int x, int y) const;
+    // True when every pixel of the rectangle (inclusive corners) is c.
+    bool all(int x1, int y1, int x2, int y2, Rgb c) const;
+    // Writes the shot as a binary PPM, for looking at a failure.
+    void save_ppm(const std::string &path) const;
+
+  private:
+    XImage *img_ = nullptr;
+};
+
+// Waits until the window shows colour c at (x, y); false after timeout_ms.
+bool wait_for_pixel(Display *dpy, Window w, int x, int y, Rgb c, int timeout_ms);
+
+// Pointer and keys. Positions are window pixels; keys reach the window only
+// while the pointer is over it.
+void pointer_to(Display *dpy, Window w, int x, int y);
+void button_down(Display *dpy, int button);
+void button_up(Display *dpy, int button);
+void click(Display *dpy, Window w, int x, int y, int button = 1, int hold_ms = 60);
+// Presses with the pointer at the first point, moves through the others one
+// step per step_ms, releases at the last.
+void drag(Display *dpy, Window w, const std::vector<std::pair<int, int>> &points, int button = 1,
+          int step_ms = 40);
+void key_down(Display *dpy, KeySym sym);
+void key_up(Display *dpy, KeySym sym);
+// Holds the keys down in order, then lets them go in reverse order.
+void key_chord(Display *dpy, const std::vector<KeySym> &syms, int hold_ms = 80);
+void key_tap(Display *dpy, KeySym sym, int hold_ms = 80);
+// Types text character by character (letters, digits, '.', '/', '_', '-').
+void type_text(Display *dpy, const std::string &text);
