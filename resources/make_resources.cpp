@@ -139,7 +139,7 @@ void icon_fill(BITMAP *b, int cx, int cy) {
     line(b, pts[2], pts[3], pts[4], pts[5], black());
     line(b, pts[4], pts[5], pts[6], pts[7], black());
     line(b, pts[6], pts[7], pts[0], pts[1], black());
-    arc(b, cx + 1, cy - 2, itofix(-20), itofix(110), 7, black());
+    arc(b, cx + 1, cy - 2, -itofix(20), itofix(110), 7, black());
     ellipsefill(b, cx - 6, cy - 4, 3, 2, paint);
     rectfill(b, cx - 9, cy - 4, cx - 8, cy + 6, paint);
     ellipsefill(b, cx - 8, cy + 8, 2, 1, paint);

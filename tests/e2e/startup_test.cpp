@@ -24,6 +24,12 @@ struct Resources {
         grid = load_pcx((dat + "drawing_palette.pcx").c_str(), nullptr);
         panel = load_pcx((dat + "drawing_palette_gui.pcx").c_str(), nullptr);
     }
+    ~Resources()
+    {
+        for (BITMAP *b : {tool_bar, grid, panel})
+            if (b)
+                destroy_bitmap(b);
+    }
     Rgb colour(int index) const {
         return palette_rgb(pal[index].r, pal[index].g, pal[index].b);
     }
