@@ -8,7 +8,7 @@
 #include "document/history.h"
 #include "editing/canvas_input.h"
 #include "screen/render_screen.h"
-#include "ui/menus.h"
+#include "ui/shortcut_keys.h"
 
 void logic_tick(void) {
     poll_shortcut_keys();

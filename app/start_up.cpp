@@ -10,6 +10,7 @@
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/menus.h"
+#include "ui/shortcut_keys.h"
 
 const char *const RESOURCE_FILE = "zarvo.dat";
 const char *const PALETTE_OBJECT = "c9a00-00_pcx";
@@ -163,6 +164,8 @@ int start_up(void) {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0)
         return 0;
     set_display_switch_mode(SWITCH_PAUSE);
+    // Without a handler the window manager's close button does nothing.
+    install_close_button();
     measure_retrace();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);

@@ -1,0 +1,346 @@
+// The file commands with their prompts: the answers are given where the
+// alerts and the file dialog would be shown.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "document/history.h"
+#include "editing/selection.h"
+#include "tests/support/headless.h"
+#include "ui/file_commands.h"
+#include "ui/prompts.h"
+
+namespace {
+
+// Scripted answers, and a record of what was asked.
+struct Script {
+    std::deque<int> answers;              // alert and alert3 results, in order
+    std::deque<std::string> paths;        // file dialog results; "" means cancelled
+    std::vector<std::string> asked;       // second line of each alert
+    std::vector<std::string> first_lines; // first line of each alert
+    std::vector<std::string> dialogs;     // title of each file dialog
+} script;
+
+int fake_alert(const char *s1, const char *s2, const char *, const char *, const char *, int, int)
+{
+    script.first_lines.push_back(s1 ? s1 : "");
+    script.asked.push_back(s2 ? s2 : "");
+    if (script.answers.empty())
+        return 2;
+    int a = script.answers.front();
+    script.answers.pop_front();
+    return a;
+}
+
+int scripted_alert3(const char *s1, const char *s2, const char *, const char *, const char *,
+                    const char *, int, int, int)
+{
+    script.first_lines.push_back(s1 ? s1 : "");
+    script.asked.push_back(s2 ? s2 : "");
+    if (script.answers.empty())
+        return 3;
+    int a = script.answers.front();
+    script.answers.pop_front();
+    return a;
+}
+
+std::string chosen_path;
+const char *fake_select(int, const char *, const char *title, FileFilterList *)
+{
+    script.dialogs.push_back(title);
+    if (script.paths.empty())
+        return nullptr;
+    chosen_path = script.paths.front();
+    script.paths.pop_front();
+    return chosen_path.empty() ? nullptr : chosen_path.c_str();
+}
+
+class FileCommands : public EditorFixture {
+  protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        script = Script();
+        saved = prompt_hooks;
+        prompt_hooks.alert = fake_alert;
+        prompt_hooks.alert3 = scripted_alert3;
+        prompt_hooks.select_file = fake_select;
+    }
+    void TearDown() override
+    {
+        prompt_hooks = saved;
+        EditorFixture::TearDown();
+    }
+    // An edit as a tool makes it: one undo step, then a pixel.
+    void edit(int x, int y, int colour)
+    {
+        before_change();
+        putpixel(session.avatar->frames[session.current_frame], x, y, colour);
+    }
+    int pixel(int frame, int x, int y)
+    {
+        return getpixel(session.avatar->frames[frame], x, y);
+    }
+    PromptHooks saved;
+};
+
+TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar)
+{
+    cmd_new();
+    ASSERT_NE(session.avatar, nullptr);
+    EXPECT_EQ(pixel(2, 10, 10), 0);
+    EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
+    EXPECT_TRUE(script.asked.empty()) << "nothing to lose, nothing asked";
+}
+
+TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean)
+{
+    cmd_new();
+    edit(3, 4, 17);
+    std::string dir = scratch->path();
+    script.paths = {dir + "/face.bmp"};
+    cmd_save_as();
+    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/face.pcx");
+    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(session.change_count, 0);
+    Avatar *back = load_avatar((dir + "/face.pcx").c_str(), nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(getpixel(back->frames[0], 3, 4), 17);
+    destroy_avatar(back);
+
+    // A name without extension gets ".pcx".
+    script.paths = {dir + "/plain"};
+    cmd_save_as();
+    EXPECT_STREQ(session.avatar_path, (dir + "/plain.pcx").c_str());
+}
+
+TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing)
+{
+    cmd_new();
+    edit(1, 1, 9);
+    script.paths = {""};
+    cmd_save();
+    EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
+    EXPECT_EQ(session.modified, 1);
+    EXPECT_STREQ(session.avatar_path, "");
+    EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
+}
+
+TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark)
+{
+    cmd_new();
+    edit(1, 1, 9);
+    // A directory that does not exist: the write fails even for root.
+    std::string bad = scratch->path() + "/no-such-dir/face.pcx";
+    script.paths = {bad};
+    cmd_save_as();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_NE(script.first_lines[0].find("Could not write"), std::string::npos);
+    EXPECT_NE(script.asked[0].find("face.pcx"), std::string::npos);
+    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(session.change_count, 1);
+    EXPECT_EQ(window_title_text()[0], '*');
+    EXPECT_STREQ(session.avatar_path, "") << "the avatar has still no file";
+
+    // Exit still asks about the changes: Yes to quit, then Cancel.
+    script.answers = {1, UNSAVED_CANCEL};
+    cmd_exit();
+    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(script.asked.back(), "You have unsaved changes.");
+}
+
+TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark)
+{
+    cmd_new();
+    std::string dir = scratch->path();
+    script.paths = {dir + "/face.pcx"};
+    cmd_save_as();
+    ASSERT_EQ(session.modified, 0);
+    edit(2, 2, 5);
+    // The file's place becomes a directory: the next write cannot replace it.
+    ASSERT_EQ(remove((dir + "/face.pcx").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
+    cmd_save();
+    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(session.change_count, 1);
+    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_EQ(window_title_text()[0], '*');
+}
+
+TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn)
+{
+    struct Case {
+        const char *name;
+        int answer;
+        std::string save_path; // "" cancels the Save As dialog
+        bool replaced;
+    };
+    std::string dir = scratch->path();
+    const Case cases[] = {
+        {"cancel keeps the document", UNSAVED_CANCEL, "", false},
+        {"discard goes on", UNSAVED_DISCARD, "", true},
+        {"save that writes goes on", UNSAVED_SAVE, dir + "/kept.pcx", true},
+        {"save with the dialog cancelled stops", UNSAVED_SAVE, "", false},
+        {"save that fails stops", UNSAVED_SAVE, dir + "/missing/x.pcx", false},
+    };
+    for (const Case &c : cases) {
+        cmd_new();
+        edit(5, 6, 40);
+        script = Script();
+        script.answers = {c.answer};
+        script.paths = {c.save_path};
+        cmd_new();
+        EXPECT_EQ(script.asked.front(), "You have unsaved changes.") << c.name;
+        EXPECT_EQ(pixel(0, 5, 6), c.replaced ? 0 : 40) << c.name;
+        EXPECT_EQ(session.modified, c.replaced ? 0 : 1) << c.name;
+    }
+    Avatar *kept = load_avatar((dir + "/kept.pcx").c_str(), nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(getpixel(kept->frames[0], 5, 6), 40);
+    destroy_avatar(kept);
+}
+
+TEST_F(FileCommands, CancelledOpenChangesNothing)
+{
+    cmd_new();
+    edit(1, 2, 30);
+    edit(1, 3, 31);
+    session.selection_state = SEL_MADE;
+    script.answers = {UNSAVED_DISCARD};
+    script.paths = {""};
+    cmd_open();
+    EXPECT_EQ(script.dialogs, std::vector<std::string>{"Select Avatar File"});
+    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(session.selection_state, SEL_MADE);
+    EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
+    EXPECT_EQ(pixel(0, 1, 3), 31);
+}
+
+TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo)
+{
+    cmd_new();
+    edit(4, 4, 12);
+    std::string junk = scratch->path() + "/junk.pcx";
+    FILE *f = fopen(junk.c_str(), "wb");
+    fputs("not a picture", f);
+    fclose(f);
+    script.answers = {UNSAVED_DISCARD, 1};
+    script.paths = {junk};
+    cmd_open();
+    ASSERT_EQ(script.asked.size(), 2u);
+    EXPECT_NE(script.first_lines[1].find("Could not read"), std::string::npos);
+    EXPECT_NE(script.asked[1].find("junk.pcx"), std::string::npos);
+    ASSERT_NE(session.avatar, nullptr);
+    EXPECT_EQ(pixel(0, 4, 4), 12);
+    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_STREQ(session.avatar_path, "");
+}
+
+TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory)
+{
+    cmd_new();
+    edit(7, 8, 50);
+    std::string dir = scratch->path();
+    script.paths = {dir + "/a.pcx"};
+    cmd_save_as();
+    cmd_new();
+    edit(0, 0, 3);
+    script.answers = {UNSAVED_DISCARD};
+    script.paths = {dir + "/a.pcx"};
+    cmd_open();
+    EXPECT_EQ(pixel(0, 7, 8), 50);
+    EXPECT_EQ(pixel(0, 0, 0), 0);
+    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/a.pcx");
+}
+
+TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits)
+{
+    script.answers = {2};
+    cmd_exit();
+    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(script.asked.back(), "Want to quit?");
+    script.answers = {1};
+    cmd_exit();
+    EXPECT_EQ(session.quit_requested, 1);
+}
+
+TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep)
+{
+    cmd_new();
+    session.current_frame = 1;
+    // A 128 x 116 picture in its own palette: left half one colour, right
+    // half another, a see-through stripe along the top.
+    PALETTE own;
+    for (int i = 0; i < 256; i++)
+        own[i] = RGB{0, 0, 0, 0};
+    own[1] = RGB{63, 0, 0, 0};
+    own[2] = RGB{0, 0, 63, 0};
+    BITMAP *pic = create_bitmap(128, 116);
+    rectfill(pic, 0, 0, 63, 115, 1);
+    rectfill(pic, 64, 0, 127, 115, 2);
+    rectfill(pic, 0, 0, 127, 3, 0);
+    std::string path = scratch->path() + "/import.pcx";
+    ASSERT_EQ(save_pcx(path.c_str(), pic, own), 0);
+    destroy_bitmap(pic);
+
+    putpixel(session.avatar->frames[1], 40, 0, 7);
+    script.paths = {path};
+    cmd_load_image();
+    EXPECT_STREQ(session.image_path, path.c_str());
+    EXPECT_EQ(session.undo_count, 1);
+    int red = pixel(1, 10, 30), blue = pixel(1, 50, 30);
+    EXPECT_EQ(session.game_palette[red].r, 63);
+    EXPECT_EQ(session.game_palette[red].g, 0);
+    EXPECT_EQ(session.game_palette[blue].b, 63);
+    EXPECT_EQ(session.game_palette[blue].r, 0);
+    // Half size: the colour edge at column 32, the top two rows see-through.
+    EXPECT_EQ(pixel(1, 31, 30), red);
+    EXPECT_EQ(pixel(1, 32, 30), blue);
+    EXPECT_EQ(pixel(1, 40, 0), 0) << "the frame is cleared before the picture is drawn";
+    EXPECT_EQ(pixel(1, 40, 2), blue);
+    EXPECT_EQ(pixel(0, 10, 30), 0) << "other frames untouched";
+
+    undo();
+    EXPECT_EQ(pixel(1, 40, 0), 7);
+    EXPECT_EQ(pixel(1, 10, 30), 0);
+}
+
+TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing)
+{
+    cmd_new();
+    edit(2, 2, 9);
+    session.selection_state = SEL_MADE;
+    std::string bad = scratch->path() + "/bad.bmp";
+    FILE *f = fopen(bad.c_str(), "wb");
+    fputs("BM garbage", f);
+    fclose(f);
+    script.paths = {bad};
+    cmd_load_image();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_NE(script.asked[0].find("bad.bmp"), std::string::npos);
+    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(pixel(0, 2, 2), 9);
+    EXPECT_STREQ(session.image_path, bad.c_str());
+    EXPECT_EQ(session.selection_state, SEL_NONE);
+}
+
+TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne)
+{
+    cmd_save();
+    cmd_save_as();
+    cmd_load_image();
+    EXPECT_TRUE(script.dialogs.empty());
+    EXPECT_EQ(session.avatar, nullptr);
+}
+
+} // namespace

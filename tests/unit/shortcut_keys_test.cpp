@@ -1,0 +1,236 @@
+// Keyboard shortcuts as the tick polls them: which command runs for which
+// keys, and that each key is taken once.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "document/history.h"
+#include "tests/support/headless.h"
+#include "ui/menus.h"
+#include "ui/prompts.h"
+#include "ui/shortcut_keys.h"
+
+namespace {
+
+std::vector<std::string> asked;
+int answer = 2;
+int record_alert(const char *, const char *s2, const char *, const char *, const char *, int, int)
+{
+    asked.push_back(s2 ? s2 : "");
+    return answer;
+}
+int record_alert3(const char *, const char *s2, const char *, const char *, const char *,
+                  const char *, int, int, int)
+{
+    asked.push_back(s2 ? s2 : "");
+    return UNSAVED_CANCEL;
+}
+std::vector<std::string> dialogs;
+const char *record_select(int, const char *, const char *title, FileFilterList *)
+{
+    dialogs.push_back(title);
+    return nullptr;
+}
+
+class ShortcutKeys : public EditorFixture {
+  protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        saved = prompt_hooks;
+        prompt_hooks = PromptHooks{record_alert, record_alert3, record_select};
+        asked.clear();
+        dialogs.clear();
+        answer = 2;
+        clear_keys();
+        mouse_b = 0;
+        mouse_y = 200;
+    }
+    void TearDown() override
+    {
+        clear_keys();
+        prompt_hooks = saved;
+        EditorFixture::TearDown();
+    }
+    static void clear_keys()
+    {
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
+    }
+    // Frame 0 with one marked pixel at (10, 20).
+    void open_marked_avatar()
+    {
+        open_blank_avatar();
+        putpixel(frame(), 10, 20, 44);
+    }
+    BITMAP *frame()
+    {
+        return session.avatar->frames[session.current_frame];
+    }
+    // Where the marked pixel is now.
+    std::pair<int, int> mark()
+    {
+        for (int y = 0; y < 58; y++)
+            for (int x = 0; x < 64; x++)
+                if (getpixel(frame(), x, y) == 44)
+                    return {x, y};
+        return {-1, -1};
+    }
+    PromptHooks saved;
+};
+
+TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame)
+{
+    struct Case {
+        int key;
+        bool ctrl;
+        std::pair<int, int> mark;
+    };
+    const Case cases[] = {
+        {KEY_A, false, {9, 20}},   {KEY_D, false, {11, 20}}, {KEY_W, false, {10, 19}},
+        {KEY_S, false, {10, 21}},  {KEY_H, false, {53, 20}}, {KEY_V, false, {10, 37}},
+        {KEY_S, true, {10, 21}},   // Ctrl+S shifts too; nothing saves on it
+        {KEY_H, true, {53, 20}},
+    };
+    for (const Case &c : cases) {
+        open_marked_avatar();
+        key[c.key] = 1;
+        key[KEY_LCONTROL] = c.ctrl;
+        poll_shortcut_keys();
+        EXPECT_EQ(mark(), c.mark) << "key " << c.key << (c.ctrl ? " with Ctrl" : "");
+        EXPECT_EQ(key[c.key], 0) << "the key is taken";
+        EXPECT_EQ(session.undo_count, 1);
+        key[KEY_LCONTROL] = 0;
+    }
+    EXPECT_TRUE(dialogs.empty());
+}
+
+TEST_F(ShortcutKeys, OnlyTheFirstRowOfTheChainRunsInATick)
+{
+    open_marked_avatar();
+    key[KEY_A] = 1;
+    key[KEY_D] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(9, 20));
+    EXPECT_EQ(key[KEY_D], 1) << "D waits for the next tick";
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(10, 20));
+}
+
+TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste)
+{
+    open_marked_avatar();
+    key[KEY_V] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys(); // no clipboard yet: paste does nothing, and V does not flip
+    EXPECT_EQ(mark(), std::make_pair(10, 20));
+    EXPECT_EQ(session.undo_count, 0);
+
+    key[KEY_LCONTROL] = 0;
+    key[KEY_A] = 1;
+    poll_shortcut_keys();
+    key[KEY_Z] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(9, 20)) << "Z without Ctrl is no shortcut";
+    key[KEY_RCONTROL] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(10, 20));
+    EXPECT_EQ(session.redo_available, 1);
+    key[KEY_Y] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(9, 20));
+}
+
+TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands)
+{
+    key[KEY_F4] = 1;
+    poll_shortcut_keys();
+    ASSERT_NE(session.avatar, nullptr) << "F4 makes a new avatar";
+    EXPECT_EQ(key[KEY_F4], 0);
+
+    key[KEY_F3] = 1;
+    poll_shortcut_keys();
+    key[KEY_F2] = 1;
+    poll_shortcut_keys(); // untitled: Save goes to Save As
+    key[KEY_F2] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys();
+    key[KEY_LCONTROL] = 0;
+    key[KEY_F5] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As",
+                                                 "Save Avatar As", "Select Image File"}));
+    EXPECT_EQ(key[KEY_F2] | key[KEY_F3] | key[KEY_F5], 0);
+}
+
+TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame)
+{
+    key[KEY_ESC] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(asked, std::vector<std::string>{"Want to quit?"});
+    EXPECT_EQ(key[KEY_ESC], 0);
+    EXPECT_EQ(session.quit_requested, 0);
+
+    request_close(); // as the window's close button does, from another thread
+    answer = 1;
+    EXPECT_EQ(session.quit_requested, 0) << "nothing happens before the tick";
+    poll_shortcut_keys();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(session.quit_requested, 1);
+    poll_shortcut_keys();
+    EXPECT_EQ(asked.size(), 2u) << "one press, one question";
+}
+
+TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing)
+{
+    for (int k : {KEY_F2, KEY_F5, KEY_A, KEY_H, KEY_RIGHT}) {
+        key[k] = 1;
+        poll_shortcut_keys();
+        EXPECT_EQ(key[k], 0);
+    }
+    key[KEY_F2] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys();
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(session.avatar, nullptr);
+}
+
+class MenuFlags : public EditorFixture {};
+
+TEST_F(MenuFlags, FollowTheDocumentState)
+{
+    auto on = [](MENU *m, int i) { return (m[i].flags & D_DISABLED) ? 0 : 1; };
+    refresh_menus();
+    EXPECT_EQ(on(menu_bar, 0) & on(menu_bar, 3), 1);
+    EXPECT_EQ(on(menu_bar, 1) | on(menu_bar, 2), 0);
+    EXPECT_EQ(on(file_menu, 0) & on(file_menu, 1) & on(file_menu, 7), 1);
+    EXPECT_EQ(on(file_menu, 2) | on(file_menu, 3) | on(file_menu, 5), 0);
+    EXPECT_EQ(on(edit_menu, 0) | on(edit_menu, 1) | on(edit_menu, 3) | on(edit_menu, 4), 0);
+
+    open_blank_avatar();
+    session.undo_count = 1;
+    session.selection_state = SEL_MOVED;
+    refresh_menus();
+    EXPECT_EQ(on(menu_bar, 1) & on(menu_bar, 2), 1);
+    EXPECT_EQ(on(file_menu, 2) & on(file_menu, 3) & on(file_menu, 5), 1);
+    EXPECT_EQ(on(edit_menu, 0), 1);
+    EXPECT_EQ(on(edit_menu, 1), 0);
+    EXPECT_EQ(on(edit_menu, 3), 1);
+    EXPECT_EQ(on(edit_menu, 4), 0);
+
+    session.undo_count = 0;
+    session.redo_available = 1;
+    session.selection_state = SEL_NONE;
+    session.clipboard = create_bitmap(64, 58);
+    refresh_menus();
+    EXPECT_EQ(on(edit_menu, 0), 0);
+    EXPECT_EQ(on(edit_menu, 1), 1);
+    EXPECT_EQ(on(edit_menu, 3), 0);
+    EXPECT_EQ(on(edit_menu, 4), 1);
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+// The file commands: New, Open, Save, Save As, Load Image and Exit. Each
+// takes nothing and returns 1, so it serves as a menu item and a shortcut.
+#pragma once
+
+int cmd_new(void);
+int cmd_open(void);
+int cmd_save(void);
+int cmd_save_as(void);
+int cmd_load_image(void);
+int cmd_exit(void);

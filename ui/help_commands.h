@@ -1,0 +1,17 @@
+// The Help menu: the manual window showing "avatar_editor.txt", and About.
+#pragma once
+
+#include <allegro.h>
+
+enum { HELP_TEXT_SIZE = 4096 };
+
+extern const char *const HELP_FILE;
+extern char help_text[HELP_TEXT_SIZE];
+extern DIALOG help_dialog[];
+
+// Reads the help file into help_text: at most 4095 bytes, always ended by a
+// zero byte; a line saying it could not be read when it cannot.
+void load_help_text(void);
+
+int cmd_manual(void);
+int cmd_about(void);

@@ -1,0 +1,37 @@
+#include "ui/prompts.h"
+
+#include <allegro.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "ui/file_select.h"
+
+PromptHooks prompt_hooks = {alert, alert3, select_file};
+
+int ask_unsaved_changes(void)
+{
+    // Esc answers the last button, Cancel.
+    return prompt_hooks.alert3(NULL, "You have unsaved changes.", NULL, "Save", "Discard",
+                               "Cancel", 's', 'd', 'c');
+}
+
+int ask_want_to_quit(void)
+{
+    return prompt_hooks.alert(NULL, "Want to quit?", NULL, "Yes", "No", 'y', 'n') == 1;
+}
+
+void tell_file_problem(const char *what, const char *path)
+{
+    // The path may be long: the alert shows its end, where the file name is.
+    char shown[64];
+    size_t len = strlen(path);
+    if (len < sizeof(shown)) {
+        snprintf(shown, sizeof(shown), "%s", path);
+    } else {
+        const char *tail = path + len - (sizeof(shown) - 4);
+        while ((*tail & 0xC0) == 0x80)
+            tail++;
+        snprintf(shown, sizeof(shown), "...%s", tail);
+    }
+    prompt_hooks.alert(what, shown, NULL, "OK", NULL, 0, 0);
+}

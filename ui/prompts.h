@@ -1,0 +1,28 @@
+// The questions and messages the commands put to the user, and the file
+// dialog they open. Each goes through a hook so tests can answer in its place.
+#pragma once
+
+struct FileFilterList;
+
+struct PromptHooks {
+    // Allegro's alert and alert3: the number of the button chosen.
+    int (*alert)(const char *s1, const char *s2, const char *s3, const char *b1, const char *b2,
+                 int c1, int c2);
+    int (*alert3)(const char *s1, const char *s2, const char *s3, const char *b1, const char *b2,
+                  const char *b3, int c1, int c2, int c3);
+    // The chosen path, or none.
+    const char *(*select_file)(int save_mode, const char *start_path, const char *title,
+                               FileFilterList *filters);
+};
+
+// Allegro's alerts and the editor's file selector, unless a test put others.
+extern PromptHooks prompt_hooks;
+
+enum UnsavedAnswer { UNSAVED_SAVE = 1, UNSAVED_DISCARD = 2, UNSAVED_CANCEL = 3 };
+
+// "You have unsaved changes." with "Save", "Discard", "Cancel".
+int ask_unsaved_changes(void);
+// "Want to quit?" with "Yes" and "No"; 1 for Yes.
+int ask_want_to_quit(void);
+// A message naming a file that could not be read or written.
+void tell_file_problem(const char *what, const char *path);
