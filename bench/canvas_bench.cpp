@@ -56,6 +56,32 @@ BENCHMARK_CAPTURE(BM_StrokeTick, rect_fill, TOOL_RECT_FILL);
 BENCHMARK_CAPTURE(BM_StrokeTick, clear, TOOL_CLEAR);
 BENCHMARK_CAPTURE(BM_StrokeTick, ellipse, TOOL_ELLIPSE);
 BENCHMARK_CAPTURE(BM_StrokeTick, ellipse_fill, TOOL_ELLIPSE_FILL);
+// With no selection the press starts a rubber band.
+BENCHMARK_CAPTURE(BM_StrokeTick, select_rubber_band, TOOL_SELECT);
+
+// Dragging a committed selection: each tick rebuilds the frame from the
+// picture at commit time and draws the lifted pixels at the new place.
+void BM_SelectionDragTick(benchmark::State &state) {
+    BenchEditor editor;
+    editor.start();
+    BITMAP *f = current_frame_bitmap();
+    draw_something(f);
+    session.current_tool = TOOL_SELECT;
+    drag_cells(5, 5, 30, 25);
+    mouse_tick(cell_x(10), cell_y(10), LEFT);
+    int n = 0;
+    for (auto _ : state) {
+        n++;
+        if (n & 1)
+            mouse_tick(cell_x(40), cell_y(30), LEFT);
+        else
+            mouse_tick(cell_x(2), cell_y(3), LEFT);
+        benchmark::DoNotOptimize(f->line[10][10]);
+    }
+    release_tick();
+    editor.stop();
+}
+BENCHMARK(BM_SelectionDragTick);
 
 // A flood that has work on every tick: the picture is put back before each
 // tick (one 64 x 58 copy, included in the time).

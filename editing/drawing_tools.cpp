@@ -24,6 +24,11 @@ static void set_up_stroke(BITMAP *frame) {
     // or clicked away; its later drags undo together with the first.
     if (session.current_tool != TOOL_SELECT || session.selection_state == SEL_MADE)
         before_change();
+    // A paste floating under another tool is let go before that tool draws:
+    // grabbing it later would rebuild the frame from the picture before the
+    // paste and lose this stroke.
+    if (session.current_tool != TOOL_SELECT && session.selection_state != SEL_NONE)
+        drop_selection();
     session.stroke_color = color;
     session.anchor_x = session.sample_x;
     session.anchor_y = session.sample_y;
