@@ -3,16 +3,207 @@
 #include <allegro.h>
 
 #include "app/session.h"
+#include "document/avatar.h"
+#include "document/history.h"
+#include "screen/layout.h"
 
-void selection_tool_tick(void) {}
+// Ticks of the current drag of a committed selection, counted from the
+// press: its pixels are lifted on the second, whichever button drags.
+static int drag_ticks;
 
-void selection_release_tick(void) {}
+static BITMAP *current_frame(void) {
+    return session.avatar->frames[session.current_frame];
+}
+
+static int rect_w(const CellRect &r) {
+    return r.x2 - r.x1 + 1;
+}
+
+static int rect_h(const CellRect &r) {
+    return r.y2 - r.y1 + 1;
+}
+
+// Over one of the selection's cells on the canvas.
+static int pointer_inside(void) {
+    const CellRect &r = session.selection_rect;
+    int x = session.sample_x, y = session.sample_y;
+    return x >= CANVAS_ZOOM * r.x1 + CANVAS_X && x < CANVAS_ZOOM * (r.x2 + 1) + CANVAS_X &&
+           y >= CANVAS_ZOOM * r.y1 + CANVAS_Y && y < CANVAS_ZOOM * (r.y2 + 1) + CANVAS_Y;
+}
+
+// Whole cells the pointer has travelled since the press, truncated toward zero.
+static CellOffset pointer_delta(void) {
+    return CellOffset{(session.sample_x - session.anchor_x) / CANVAS_ZOOM,
+                      (session.sample_y - session.anchor_y) / CANVAS_ZOOM};
+}
+
+static void start_rubber_band(void) {
+    clear_bitmap(session.selection_layer);
+    session.selection_state = SEL_RUBBER_BAND;
+}
+
+static void follow_rubber_band(void) {
+    int ax = session.anchor_x, sx = session.sample_x;
+    int ay = session.anchor_y, sy = session.sample_y;
+    session.selection_rect =
+        CellRect{canvas_cell_x(ax < sx ? ax : sx), canvas_cell_y(ay < sy ? ay : sy),
+                 canvas_cell_x(ax < sx ? sx : ax), canvas_cell_y(ay < sy ? sy : ay)};
+}
+
+// Takes the selected pixels out of the picture at commit time, leaving a
+// hole of colour 0; the layer's (0, 0) stands for the rectangle's top-left
+// cell even when that cell lies outside the frame.
+static void lift(void) {
+    const CellRect &s = session.source_rect;
+    clear_bitmap(session.selection_layer);
+    blit(session.stroke_backup, session.selection_layer, s.x1, s.y1, 0, 0, rect_w(s), rect_h(s));
+    rectfill(session.stroke_backup, s.x1, s.y1, s.x2, s.y2, 0);
+}
+
+// The frame is rebuilt from picture every tick, so pixels that the layer
+// passes over come back once it moves on.
+static void compose_frame(BITMAP *picture) {
+    BITMAP *frame = current_frame();
+    blit(picture, frame, 0, 0, 0, 0, frame->w, frame->h);
+    draw_sprite(frame, session.selection_layer, session.selection_rect.x1,
+                session.selection_rect.y1);
+}
+
+static void move_committed(void) {
+    const CellRect &s = session.source_rect;
+    CellOffset d = pointer_delta();
+    int dx = session.drag_offset.dx + d.dx, dy = session.drag_offset.dy + d.dy;
+    session.selection_rect = CellRect{s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy};
+    compose_frame(session.stroke_backup);
+}
+
+// A pasted selection keeps its own extent; only its corner at rest comes
+// from source_rect and drag_offset.
+static void move_pasted(void) {
+    CellRect &r = session.selection_rect;
+    CellOffset d = pointer_delta();
+    int w = r.x2 - r.x1, h = r.y2 - r.y1;
+    int x1 = session.source_rect.x1 + session.drag_offset.dx + d.dx;
+    int y1 = session.source_rect.y1 + session.drag_offset.dy + d.dy;
+    r = CellRect{x1, y1, x1 + w, y1 + h};
+    compose_frame(session.selection_buffer);
+}
+
+void selection_tool_tick(void) {
+    switch (session.selection_state) {
+    case SEL_NONE:
+        start_rubber_band();
+        follow_rubber_band();
+        break;
+    case SEL_RUBBER_BAND:
+        follow_rubber_band();
+        break;
+    case SEL_MADE:
+    case SEL_MOVED:
+        if (pointer_inside()) {
+            blit(session.selection_buffer, session.stroke_backup, 0, 0, 0, 0,
+                 session.stroke_backup->w, session.stroke_backup->h);
+            session.selection_state = SEL_DRAGGING;
+            drag_ticks = 1;
+        } else {
+            // The new rectangle follows from the next tick on.
+            start_rubber_band();
+        }
+        break;
+    case SEL_DRAGGING:
+        drag_ticks++;
+        if (drag_ticks == 2)
+            lift();
+        move_committed();
+        break;
+    case SEL_PASTED:
+        if (pointer_inside())
+            session.selection_state = SEL_PASTE_DRAGGING;
+        else
+            start_rubber_band();
+        break;
+    case SEL_PASTE_DRAGGING:
+        // Every press, wherever it is, drags the pasted selection further.
+        move_pasted();
+        break;
+    default:
+        break;
+    }
+}
+
+static void record_drag_offset(void) {
+    session.drag_offset = CellOffset{session.selection_rect.x1 - session.source_rect.x1,
+                                     session.selection_rect.y1 - session.source_rect.y1};
+}
+
+void selection_release_tick(void) {
+    switch (session.selection_state) {
+    case SEL_RUBBER_BAND: {
+        const CellRect &r = session.selection_rect;
+        // At least three cells across in one direction.
+        if (r.x2 - r.x1 >= 2 || r.y2 - r.y1 >= 2) {
+            session.source_rect = r;
+            session.drag_offset = CellOffset{0, 0};
+            BITMAP *frame = current_frame();
+            blit(frame, session.selection_buffer, 0, 0, 0, 0, frame->w, frame->h);
+            session.selection_state = SEL_MADE;
+        } else {
+            session.selection_state = SEL_NONE;
+        }
+        break;
+    }
+    case SEL_DRAGGING:
+        record_drag_offset();
+        session.selection_state = SEL_MOVED;
+        break;
+    case SEL_PASTED:
+    case SEL_PASTE_DRAGGING:
+        record_drag_offset();
+        break;
+    default:
+        break;
+    }
+}
 
 int copy_selection(void) {
+    if (!session.avatar || session.current_tool != TOOL_SELECT ||
+        session.selection_state < SEL_MADE)
+        return 1;
+    if (!session.clipboard) {
+        session.clipboard = create_bitmap(FRAME_W, FRAME_H);
+        if (!session.clipboard)
+            return 1;
+    }
+    clear_bitmap(session.clipboard);
+    const CellRect &r = session.selection_rect;
+    if (session.selection_state == SEL_PASTED || session.selection_state == SEL_PASTE_DRAGGING) {
+        // A pasted selection has no rectangle of its own in the picture:
+        // its pixels are the floating layer.
+        blit(session.selection_layer, session.clipboard, 0, 0, 0, 0, rect_w(r), rect_h(r));
+    } else {
+        // The pixels as they were at commit time, wherever they have moved.
+        const CellRect &s = session.source_rect;
+        blit(session.selection_buffer, session.clipboard, s.x1, s.y1, 0, 0, rect_w(s), rect_h(s));
+    }
+    session.clipboard_rect = r;
     return 1;
 }
 
 int paste_selection(void) {
+    if (!session.avatar || !session.clipboard)
+        return 1;
+    before_change();
+    blit(session.clipboard, session.selection_layer, 0, 0, 0, 0, session.clipboard->w,
+         session.clipboard->h);
+    const CellRect &c = session.clipboard_rect;
+    session.selection_rect = CellRect{0, 0, c.x2 - c.x1, c.y2 - c.y1};
+    session.selection_state = SEL_PASTED;
+    // Its corner at rest, as an idle tick would record it, so that a paste
+    // made while a button is held does not jump on its first drag.
+    record_drag_offset();
+    BITMAP *frame = current_frame();
+    blit(frame, session.selection_buffer, 0, 0, 0, 0, frame->w, frame->h);
+    draw_sprite(frame, session.selection_layer, 0, 0);
     return 1;
 }
 

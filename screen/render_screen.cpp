@@ -4,7 +4,68 @@
 
 #include "app/frame_pacer.h"
 #include "app/session.h"
+#include "document/avatar.h"
 #include "screen/layout.h"
+
+// Fills a rectangle of dst with the canvas pattern tiled from (ax, ay).
+static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int ax, int ay) {
+    drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, ax, ay);
+    // The colour is ignored in this mode.
+    rectfill(dst, x1, y1, x2, y2, makecol(255, 0, 255));
+    solid_mode();
+}
+
+static void draw_frame_strip(BITMAP *bb, BITMAP *frame) {
+    int w = frame->w, h = frame->h;
+    int top = frame_strip_top(h), bottom = frame_strip_bottom(h);
+    rectfill(bb, FRAME_STRIP_X, top, frame_cell_left(FRAME_COUNT - 1) + w - 1, bottom,
+             makecol(0, 0, 0));
+    if (session.hover_frame >= 0 && session.hover_frame < FRAME_COUNT) {
+        int x = frame_cell_left(session.hover_frame);
+        rectfill(bb, x, top, x + FRAME_CELL_W - 1, bottom, makecol(64, 58, 64));
+    }
+    // After the hovered cell, so the current frame stays green under the pointer.
+    int x = frame_cell_left(session.current_frame);
+    rectfill(bb, x, top, x + FRAME_CELL_W - 1, bottom, makecol(0, 128, 0));
+    int white = makecol(255, 255, 255);
+    for (int i = 0; i < FRAME_COUNT; i++) {
+        BITMAP *f = session.avatar->frames[i];
+        draw_sprite(bb, f, frame_cell_left(i), top);
+        textprintf_centre_ex(bb, font, frame_cell_left(i) + f->w / 2, frame_label_top(h), white, -1,
+                             "%s", frame_names[i]);
+    }
+}
+
+static void draw_canvas(BITMAP *bb, BITMAP *frame) {
+    int w = frame->w, h = frame->h;
+    int x2 = CANVAS_X + CANVAS_ZOOM * w - 1, y2 = CANVAS_Y + CANVAS_ZOOM * h - 1;
+    set_clip_rect(bb, CANVAS_X, CANVAS_Y, x2, y2);
+    fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
+    stretch_sprite(bb, frame, CANVAS_X, CANVAS_Y, CANVAS_ZOOM * w, CANVAS_ZOOM * h);
+
+    const CellRect &r = session.selection_rect;
+    BITMAP *layer = session.selection_layer;
+    // Drawn in every state: with nothing floating the layer is all see-through.
+    stretch_sprite(bb, layer, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
+                   CANVAS_ZOOM * layer->w, CANVAS_ZOOM * layer->h);
+    if (session.selection_state != SEL_NONE)
+        rect(bb, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
+             CANVAS_X + CANVAS_ZOOM * r.x2 + CANVAS_ZOOM - 1,
+             CANVAS_Y + CANVAS_ZOOM * r.y2 + CANVAS_ZOOM - 1, makecol(0, 0, 0));
+    set_clip_rect(bb, 0, 0, bb->w - 1, bb->h - 1);
+}
+
+static void draw_magnifier(BITMAP *loupe, BITMAP *frame) {
+    // Covers the loupe whatever its height; the clip cuts it to 64 x 58.
+    fill_with_pattern(loupe, 0, 0, LOUPE_W - 1, LOUPE_W - 1, 0, 0);
+    int cx = canvas_cell_x(session.sample_x);
+    int cy = canvas_cell_y(session.sample_y);
+    stretch_sprite(loupe, frame, LOUPE_CENTRE - LOUPE_ZOOM * cx, LOUPE_CENTRE - LOUPE_ZOOM * cy,
+                   LOUPE_ZOOM * frame->w, LOUPE_ZOOM * frame->h);
+    int c1 = LOUPE_CENTRE, c2 = LOUPE_CENTRE + LOUPE_ZOOM - 1;
+    rect(loupe, c1 - 1, c1 - 1, c2 + 1, c2 + 1, makecol(255, 255, 255));
+    rect(loupe, c1, c1, c2, c2, makecol(0, 0, 0));
+}
 
 void compose_screen(void) {
     BITMAP *bb = session.back_buffer;
@@ -13,6 +74,7 @@ void compose_screen(void) {
     int left = WINDOW_W - W;
 
     clear_to_color(bb, makecol(0, 0, 64));
+    // There is no menu bar picture until the menus are first refreshed.
     if (session.menu_bar_image)
         blit(session.menu_bar_image, bb, 0, 0, 0, 0, session.menu_bar_image->w,
              session.menu_bar_image->h);
@@ -30,6 +92,13 @@ void compose_screen(void) {
     if (session.hover_color >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, session.hover_color);
+    if (!session.avatar)
+        return;
+
+    BITMAP *frame = session.avatar->frames[session.current_frame];
+    draw_frame_strip(bb, frame);
+    draw_canvas(bb, frame);
+    draw_magnifier(session.loupe, frame);
 }
 
 void render_screen(void) {

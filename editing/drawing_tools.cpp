@@ -1,0 +1,90 @@
+#include "editing/drawing_tools.h"
+
+#include <allegro.h>
+#include <stdlib.h>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "document/history.h"
+#include "editing/selection.h"
+#include "screen/layout.h"
+
+enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
+
+static void set_up_stroke(BITMAP *frame) {
+    int pressed = session.sample_buttons & ~session.previous_buttons;
+    int color;
+    if (pressed & LEFT_BUTTON)
+        color = session.primary_color;
+    else if (pressed & RIGHT_BUTTON)
+        color = session.secondary_color;
+    else
+        return;
+    // The select tool only makes an undo step when a fresh selection is grabbed
+    // or clicked away; its later drags undo together with the first.
+    if (session.current_tool != TOOL_SELECT || session.selection_state == SEL_MADE)
+        before_change();
+    // A paste floating under another tool is let go before that tool draws:
+    // grabbing it later would rebuild the frame from the picture before the
+    // paste and lose this stroke.
+    if (session.current_tool != TOOL_SELECT && session.selection_state != SEL_NONE)
+        drop_selection();
+    session.stroke_color = color;
+    session.anchor_x = session.sample_x;
+    session.anchor_y = session.sample_y;
+    blit(frame, session.stroke_backup, 0, 0, 0, 0, frame->w, frame->h);
+}
+
+// Rubber-band shapes are redrawn from the stroke's start every tick.
+static void restore(BITMAP *frame) {
+    blit(session.stroke_backup, frame, 0, 0, 0, 0, frame->w, frame->h);
+}
+
+void apply_tool_tick(void) {
+    BITMAP *frame = session.avatar->frames[session.current_frame];
+    set_up_stroke(frame);
+
+    int px = canvas_cell_x(session.sample_x), py = canvas_cell_y(session.sample_y);
+    int ax = canvas_cell_x(session.anchor_x), ay = canvas_cell_y(session.anchor_y);
+    int c = session.stroke_color;
+    switch (session.current_tool) {
+    case TOOL_PENCIL:
+        putpixel(frame, px, py, c);
+        break;
+    case TOOL_LINE:
+        restore(frame);
+        line(frame, ax, ay, px, py, c);
+        break;
+    case TOOL_FILL:
+        floodfill(frame, px, py, c);
+        break;
+    case TOOL_RECT:
+        restore(frame);
+        rect(frame, ax, ay, px, py, c);
+        break;
+    case TOOL_RECT_FILL:
+        restore(frame);
+        rectfill(frame, ax, ay, px, py, c);
+        break;
+    case TOOL_CLEAR:
+        clear_to_color(frame, c);
+        break;
+    case TOOL_ELLIPSE:
+    case TOOL_ELLIPSE_FILL: {
+        // Inscribed in the box from the anchor cell toward the pointer cell;
+        // an odd distance ends one cell short of the pointer.
+        int rx = (px - ax) / 2, ry = (py - ay) / 2;
+        restore(frame);
+        if (session.current_tool == TOOL_ELLIPSE)
+            ellipse(frame, ax + rx, ay + ry, abs(rx), abs(ry), c);
+        else
+            ellipsefill(frame, ax + rx, ay + ry, abs(rx), abs(ry), c);
+        break;
+    }
+    case TOOL_SELECT:
+        selection_tool_tick();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,272 @@
+// The composed window picture, read back from the back buffer.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "app/session.h"
+#include "screen/render_screen.h"
+#include "tests/support/canvas_driver.h"
+
+namespace {
+
+// The right-hand column is placed from the width of the palette frame picture.
+int column_left() {
+    return WINDOW_W - session.palette_frame_image->w;
+}
+
+int loupe_pixel(int x, int y) {
+    return back_buffer_pixel(column_left() + 3 + x, 374 + y);
+}
+
+int pattern_pixel(int x, int y) {
+    BITMAP *p = session.canvas_pattern;
+    return getpixel(p, x % p->w, y % p->h);
+}
+
+// Every pixel of the rectangle has the colour.
+::testing::AssertionResult filled_with(int x1, int y1, int x2, int y2, int color) {
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (back_buffer_pixel(x, y) != color)
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is " << back_buffer_pixel(x, y) << ", not "
+                       << color;
+    return ::testing::AssertionSuccess();
+}
+
+class ScreenWithoutDocument : public EditorFixture {};
+
+TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
+    session.current_tool = TOOL_ELLIPSE;
+    session.primary_color = 5;
+    session.secondary_color = 0;
+    compose_screen();
+
+    int bg = makecol(0, 0, 64);
+    int L = column_left();
+    EXPECT_TRUE(filled_with(0, 0, WINDOW_W - 1, 15, bg)) << "no menu bar picture yet";
+    EXPECT_TRUE(filled_with(8, 57, 327, 346, bg)) << "no canvas";
+    EXPECT_TRUE(filled_with(8, 355, 326, 428, bg)) << "no frame strip";
+    EXPECT_TRUE(filled_with(L + 3, 374, L + 66, 431, makecol(0, 0, 0))) << "black magnifier";
+    EXPECT_TRUE(filled_with(L + 3, 52, L + 32, 77, 5));
+    EXPECT_TRUE(filled_with(L + 37, 52, L + 66, 77, 0)) << "index 0 is a plain fill";
+
+    BITMAP *tools = session.tool_icons[TOOL_ELLIPSE];
+    for (int y = 0; y < tools->h; y++)
+        for (int x = 0; x < tools->w; x++)
+            ASSERT_EQ(back_buffer_pixel(x, 16 + y), getpixel(tools, x, y)) << x << "," << y;
+    BITMAP *grid = session.palette_image;
+    for (int y = 0; y < grid->h; y++)
+        for (int x = 0; x < grid->w; x++)
+            ASSERT_EQ(back_buffer_pixel(WINDOW_W - 1 - grid->w + x, 81 + y), getpixel(grid, x, y))
+                << x << "," << y;
+    // With no hovered colour the swatch area keeps the palette frame picture.
+    BITMAP *pf = session.palette_frame_image;
+    EXPECT_EQ(back_buffer_pixel(L, 49), getpixel(pf, 0, 0));
+    EXPECT_EQ(back_buffer_pixel(L + 3, 340), getpixel(pf, 3, 340 - 49));
+    EXPECT_EQ(back_buffer_pixel(L + 66, 365), getpixel(pf, 66, 365 - 49));
+
+    session.hover_color = 200;
+    compose_screen();
+    EXPECT_TRUE(filled_with(L + 3, 340, L + 66, 365, 200));
+}
+
+TEST_F(ScreenWithoutDocument, MenuBarPictureIsDrawnOnceItExists) {
+    session.menu_bar_image = create_bitmap(WINDOW_W, 16);
+    ASSERT_NE(session.menu_bar_image, nullptr);
+    clear_to_color(session.menu_bar_image, 77);
+    compose_screen();
+    EXPECT_TRUE(filled_with(0, 0, WINDOW_W - 1, 15, 77));
+    EXPECT_EQ(back_buffer_pixel(300, 16), makecol(0, 0, 64));
+}
+
+class Screen : public CanvasFixture {};
+
+TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
+    int black = makecol(0, 0, 0), grey = makecol(64, 58, 64), green = makecol(0, 128, 0);
+    int white = makecol(255, 255, 255);
+    putpixel(session.avatar->frames[3], 10, 20, 50);
+    session.current_frame = 1;
+    struct Case {
+        int hover;
+        int cell[4];
+    } cases[] = {
+        {-1, {black, green, black, black}},
+        {1, {black, green, black, black}},
+        {2, {black, green, grey, black}},
+    };
+    for (const Case &c : cases) {
+        session.hover_frame = c.hover;
+        compose_screen();
+        for (int i = 0; i < 4; i++) {
+            int x = 8 + 85 * i;
+            // See-through thumbnail pixels show the cell colour.
+            EXPECT_TRUE(filled_with(x, 355, x + 9, 374, c.cell[i])) << "cell " << i;
+            EXPECT_TRUE(filled_with(x, 421, x + 63, 428, c.cell[i])) << "cell " << i;
+            if (i < 3) {
+                EXPECT_EQ(back_buffer_pixel(x + 70, 400), black) << "strip between cells";
+            }
+        }
+        EXPECT_EQ(back_buffer_pixel(8 + 85 * 3 + 10, 355 + 20), 50);
+        EXPECT_EQ(back_buffer_pixel(327, 400), makecol(0, 0, 64)) << "strip ends at 326";
+    }
+
+    // Each name in white, centred under its thumbnail, its top at 413.
+    for (int i = 0; i < 4; i++) {
+        int x1 = WINDOW_W, x2 = -1, y1 = WINDOW_H, y2 = -1;
+        for (int y = 405; y <= 430; y++)
+            for (int x = 8 + 85 * i; x <= 71 + 85 * i; x++)
+                if (back_buffer_pixel(x, y) == white) {
+                    x1 = std::min(x1, x);
+                    x2 = std::max(x2, x);
+                    y1 = std::min(y1, y);
+                    y2 = std::max(y2, y);
+                }
+        ASSERT_LE(x1, x2) << "label " << i;
+        EXPECT_NEAR((x1 + x2) / 2.0, 40 + 85 * i, 2.0) << "label " << i;
+        EXPECT_GE(y1, 413) << "label " << i;
+        EXPECT_LE(y2, 420) << "label " << i;
+    }
+}
+
+TEST_F(Screen, CanvasShowsFiveByFiveBlocksOverThePattern) {
+    BITMAP *f = current_frame_bitmap();
+    putpixel(f, 0, 0, 50);
+    putpixel(f, 63, 57, 51);
+    rectfill(f, 10, 20, 12, 21, 52);
+    compose_screen();
+    for (int y = 0; y < 290; y++)
+        for (int x = 0; x < 320; x++) {
+            int p = getpixel(f, x / 5, y / 5);
+            int expected = p ? p : pattern_pixel(x, y);
+            ASSERT_EQ(back_buffer_pixel(8 + x, 57 + y), expected) << x << "," << y;
+        }
+    int bg = makecol(0, 0, 64);
+    EXPECT_EQ(back_buffer_pixel(7, 100), bg);
+    EXPECT_EQ(back_buffer_pixel(328, 100), bg);
+    EXPECT_EQ(back_buffer_pixel(100, 56), bg);
+    EXPECT_EQ(back_buffer_pixel(100, 347), bg);
+}
+
+TEST_F(Screen, FloatingLayerAndOutlineOfTheSelection) {
+    int black = makecol(0, 0, 0);
+    putpixel(session.selection_layer, 0, 0, 60);
+    putpixel(session.selection_layer, 2, 2, 61);
+    session.selection_rect = CellRect{10, 5, 12, 7};
+
+    // At rest nothing is outlined, but the layer is drawn in every state.
+    compose_screen();
+    EXPECT_TRUE(filled_with(58, 82, 62, 86, 60));
+    EXPECT_TRUE(filled_with(68, 92, 72, 96, 61));
+
+    session.selection_state = SEL_MADE;
+    compose_screen();
+    EXPECT_TRUE(filled_with(58, 82, 72, 82, black));
+    EXPECT_TRUE(filled_with(58, 96, 72, 96, black));
+    EXPECT_TRUE(filled_with(58, 82, 58, 96, black));
+    EXPECT_TRUE(filled_with(72, 82, 72, 96, black));
+    EXPECT_TRUE(filled_with(59, 83, 62, 86, 60)) << "outline runs on the outer pixels only";
+    EXPECT_EQ(back_buffer_pixel(65, 89), pattern_pixel(65 - 8, 89 - 57));
+
+    // Touching the right and bottom edges, all four sides stay inside the clip.
+    session.selection_rect = CellRect{60, 50, 63, 57};
+    compose_screen();
+    EXPECT_TRUE(filled_with(308, 307, 327, 307, black));
+    EXPECT_TRUE(filled_with(308, 346, 327, 346, black));
+    EXPECT_TRUE(filled_with(308, 307, 308, 346, black));
+    EXPECT_TRUE(filled_with(327, 307, 327, 346, black));
+
+    // A selection hanging over the left edge is cut at the canvas.
+    session.selection_rect = CellRect{-1, 0, 2, 2};
+    compose_screen();
+    EXPECT_EQ(back_buffer_pixel(7, 60), makecol(0, 0, 64));
+    EXPECT_EQ(back_buffer_pixel(3, 57), makecol(0, 0, 64));
+}
+
+TEST_F(Screen, MagnifierCentresOnThePixelUnderThePointer) {
+    int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
+    BITMAP *f = current_frame_bitmap();
+    putpixel(f, 63, 57, 50);
+    putpixel(f, 62, 57, 51);
+    putpixel(f, 63, 56, 52);
+    // The canvas's bottom-right block.
+    mouse_tick(327, 346, 0);
+    compose_screen();
+    for (int y = 27; y <= 36; y++)
+        for (int x = 27; x <= 36; x++)
+            ASSERT_EQ(loupe_pixel(x, y), 50) << x << "," << y;
+    EXPECT_EQ(loupe_pixel(20, 30), 51);
+    EXPECT_EQ(loupe_pixel(30, 20), 52);
+    EXPECT_EQ(loupe_pixel(45, 30), pattern_pixel(45, 30)) << "pattern right of the frame";
+    EXPECT_EQ(loupe_pixel(30, 45), pattern_pixel(30, 45)) << "pattern below the frame";
+    EXPECT_EQ(loupe_pixel(63, 57), pattern_pixel(63, 57));
+    for (int i = 25; i <= 38; i++) {
+        EXPECT_EQ(loupe_pixel(i, 25), white);
+        EXPECT_EQ(loupe_pixel(i, 38), white);
+        EXPECT_EQ(loupe_pixel(25, i), white);
+        EXPECT_EQ(loupe_pixel(38, i), white);
+    }
+    for (int i = 26; i <= 37; i++) {
+        EXPECT_EQ(loupe_pixel(i, 26), black);
+        EXPECT_EQ(loupe_pixel(i, 37), black);
+        EXPECT_EQ(loupe_pixel(26, i), black);
+        EXPECT_EQ(loupe_pixel(37, i), black);
+    }
+}
+
+TEST_F(Screen, MagnifierJustLeftOfTheCanvas) {
+    putpixel(current_frame_bitmap(), 0, 10, 50);
+    struct Case {
+        int x;
+        bool on_column_0;
+    } cases[] = {{7, true}, {4, true}, {3, false}};
+    for (const Case &c : cases) {
+        mouse_tick(c.x, cell_y(10), 0);
+        compose_screen();
+        int expected = c.on_column_0 ? 50 : pattern_pixel(30, 30);
+        EXPECT_EQ(loupe_pixel(30, 30), expected) << c.x;
+    }
+}
+
+TEST_F(Screen, HoveredColourSwatchFollowsThePointer) {
+    int L = column_left();
+    putpixel(current_frame_bitmap(), 20, 30, 123);
+    struct Case {
+        int x, y, swatch; // -1: the palette frame picture shows
+    } cases[] = {
+        {WINDOW_W - 1 - 64 + 8 * 7 + 3, 81 + 3, 7},
+        {cell_x(20), cell_y(30), 123},
+        {cell_x(21), cell_y(30), 0},
+        {2, 380, -1},
+    };
+    for (const Case &c : cases) {
+        mouse_tick(c.x, c.y, 0);
+        compose_screen();
+        if (c.swatch >= 0) {
+            EXPECT_TRUE(filled_with(L + 3, 340, L + 66, 365, c.swatch)) << c.x << "," << c.y;
+        } else {
+            EXPECT_EQ(back_buffer_pixel(L + 3, 340), getpixel(session.palette_frame_image, 3, 291));
+        }
+    }
+}
+
+TEST_F(Screen, LeavesSolidDrawingAndTheWholeClip) {
+    session.selection_state = SEL_MADE;
+    session.selection_rect = CellRect{1, 1, 5, 5};
+    compose_screen();
+    int x1, y1, x2, y2;
+    get_clip_rect(session.back_buffer, &x1, &y1, &x2, &y2);
+    EXPECT_EQ(x1, 0);
+    EXPECT_EQ(y1, 0);
+    EXPECT_EQ(x2, WINDOW_W - 1);
+    EXPECT_EQ(y2, WINDOW_H - 1);
+    BITMAP *b = create_bitmap(16, 16);
+    rectfill(b, 0, 0, 15, 15, 7);
+    int solid = 1;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++)
+            solid &= getpixel(b, x, y) == 7;
+    destroy_bitmap(b);
+    EXPECT_TRUE(solid) << "drawing mode left at solid";
+}
+
+} // namespace
