@@ -87,7 +87,7 @@ struct ByteSink {
 
 static long sink_write(const void *p, long n, void *userdata) {
     ByteSink *sink = (ByteSink *)userdata;
-    if (sink->failed)
+    if (sink->failed || n <= 0)
         return 0;
     if (sink->size + n > sink->capacity) {
         long capacity = sink->capacity ? sink->capacity : 4096;
@@ -166,10 +166,24 @@ static int write_all(int fd, const unsigned char *data, long size) {
     return 1;
 }
 
+// Whether the file at path may be written over: it is writable or not there
+// yet. Replacing it by a rename would otherwise also succeed on a file that
+// the user made read-only.
+static int may_replace(const char *path) {
+    int fd = open(path, O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+        close(fd);
+        return 1;
+    }
+    return errno == ENOENT;
+}
+
 // The bytes go to a temporary file beside path, which is renamed over path
 // only when it is whole and on disk, so a failed write never leaves a
 // truncated file under that name.
 static int replace_file_contents(const char *path, const unsigned char *data, long size) {
+    if (!may_replace(path))
+        return 0;
     size_t len = strlen(path);
     char *temp = (char *)malloc(len + 16);
     if (!temp)

@@ -22,6 +22,7 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "tests/support/headless.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
@@ -116,6 +117,9 @@ TEST_F(AvatarFile, SavedFileIsFourFramesSideBySideAndReadsBackExactly) {
             for (int x = 0; x < FRAME_W; x++)
                 ASSERT_EQ(getpixel(file, FRAME_W * i + x, y), pattern(i, x, y))
                     << "frame " << i << " at " << x << "," << y;
+    // Byte for byte what the library's PCX writer makes of that picture.
+    ASSERT_EQ(save_pcx("library.pcx", file, pal), 0);
+    EXPECT_TRUE(read_bytes("face.pcx") == read_bytes("library.pcx"));
     destroy_bitmap(file);
 
     Avatar *back = load_avatar("face.pcx", nullptr);
@@ -345,6 +349,22 @@ TEST_F(AvatarFile, ReplacingKeepsThePermissionBitsAndLeavesNoTemporaryFile) {
     destroy_bitmap(file);
 }
 
+TEST_F(AvatarFile, ReadOnlyFileIsNotWrittenOver) {
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_EQ(chmod("face.pcx", 0444), 0);
+    std::string kept = read_bytes("face.pcx");
+
+    clear_bitmap(avatar->frames[0]);
+    PermissionBitsHold hold;
+    EXPECT_FALSE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    EXPECT_TRUE(read_bytes("face.pcx") == kept) << "the file changed";
+    struct stat st;
+    ASSERT_EQ(stat("face.pcx", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
 // Each way a write can fail; the file already at the target stays as it was.
 struct FailedWrite {
     const char *name;
@@ -385,7 +405,7 @@ TEST_P(AvatarWriteFailure, ReportsFailureAndLeavesThePreviousFile) {
     destroy_avatar(blank);
 
     EXPECT_FALSE(ok);
-    EXPECT_EQ(read_bytes(c.kept), kept) << c.kept << " changed";
+    EXPECT_TRUE(read_bytes(c.kept) == kept) << c.kept << " changed";
     EXPECT_EQ(directory_entries(), before) << "a file was left behind or removed";
 }
 

@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -20,17 +18,34 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "tests/support/headless.h"
+#include "tests/support/permissions.h"
 
 namespace {
 
-using State = std::vector<unsigned char>;
+// Every pixel of the four frames.
+struct State {
+    std::vector<unsigned char> pixels;
+    bool operator==(const State &o) const {
+        return pixels == o.pixels;
+    }
+};
+
+// Enough to tell the states of a test apart in a failure message.
+void PrintTo(const State &s, std::ostream *os) {
+    unsigned sum = 0, set = 0;
+    for (size_t k = 0; k < s.pixels.size(); k++) {
+        sum = sum * 31 + s.pixels[k];
+        set += s.pixels[k] != 0;
+    }
+    *os << "{" << set << " pixels set, checksum " << sum << "}";
+}
 
 State document_state() {
     State s;
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                s.push_back((unsigned char)getpixel(session.avatar->frames[i], x, y));
+                s.pixels.push_back((unsigned char)getpixel(session.avatar->frames[i], x, y));
     return s;
 }
 
@@ -88,27 +103,13 @@ void leave_stale_file(const char *path, int value) {
     destroy_avatar(a);
 }
 
-// Makes the working directory read-only. Root writes past permission bits by
-// its DAC capabilities, so they are taken out of this thread's effective set
-// while the guard lives.
+// Makes the working directory read-only, for root too.
 class ReadOnlyWorkingDir {
   public:
     ReadOnlyWorkingDir() {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        header_.pid = 0;
-        have_caps_ = syscall(SYS_capget, &header_, saved_) == 0;
         chmod(".", 0555);
-        if (have_caps_) {
-            struct __user_cap_data_struct reduced[2];
-            memcpy(reduced, saved_, sizeof(reduced));
-            reduced[0].effective &=
-                ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-            dropped_ = syscall(SYS_capset, &header_, reduced) == 0;
-        }
     }
     ~ReadOnlyWorkingDir() {
-        if (dropped_)
-            syscall(SYS_capset, &header_, saved_);
         chmod(".", 0755);
     }
     // Whether a new file really cannot be made here now.
@@ -122,10 +123,7 @@ class ReadOnlyWorkingDir {
     }
 
   private:
-    struct __user_cap_header_struct header_;
-    struct __user_cap_data_struct saved_[2];
-    bool have_caps_ = false;
-    bool dropped_ = false;
+    PermissionBitsHold hold_;
 };
 
 class History : public EditorFixture {
@@ -419,7 +417,7 @@ TEST_F(History, UnreadableSnapshotLeavesDocumentAndHistoryWhole) {
     EXPECT_EQ(session.avatar, open);
     EXPECT_EQ(document_state(), now);
     EXPECT_EQ(counters(), (Counters{2, 2, 1, 2, 1}));
-    EXPECT_EQ(history_file_bytes(), files) << "the redo file was overwritten";
+    EXPECT_TRUE(history_file_bytes() == files) << "a history file was written";
 }
 
 TEST_F(History, UnreadableRedoFileKeepsTheOldestSnapshot) {
@@ -440,7 +438,7 @@ TEST_F(History, UnreadableRedoFileKeepsTheOldestSnapshot) {
     EXPECT_EQ(redo_step(), 0);
     EXPECT_EQ(document_state(), now);
     EXPECT_EQ(counters(), before);
-    EXPECT_EQ(history_file_bytes(), files);
+    EXPECT_TRUE(history_file_bytes() == files) << "a history file was written";
     // All eight steps still lead back through the states written before.
     for (int k = 0; k < 8; k++)
         undo();
