@@ -75,18 +75,115 @@ static mode_t replacement_mode(const char *path) {
     return 0666 & ~mask;
 }
 
-static int flush_to_disk(const char *path) {
-    int fd = open(path, O_RDONLY);
-    if (fd < 0)
+// The PCX writer's output collected in memory. The library's file writer does
+// not report a failure of its last flush, so the bytes are written here instead,
+// where every write is checked.
+struct ByteSink {
+    unsigned char *data;
+    long size;
+    long capacity;
+    int failed;
+};
+
+static long sink_write(const void *p, long n, void *userdata) {
+    ByteSink *sink = (ByteSink *)userdata;
+    if (sink->failed || n <= 0)
         return 0;
-    int ok = fsync(fd) == 0;
-    close(fd);
-    return ok;
+    if (sink->size + n > sink->capacity) {
+        long capacity = sink->capacity ? sink->capacity : 4096;
+        while (capacity < sink->size + n)
+            capacity *= 2;
+        unsigned char *grown = (unsigned char *)realloc(sink->data, capacity);
+        if (!grown) {
+            sink->failed = 1;
+            return 0;
+        }
+        sink->data = grown;
+        sink->capacity = capacity;
+    }
+    memcpy(sink->data + sink->size, p, n);
+    sink->size += n;
+    return n;
 }
 
-// The picture goes to a temporary file beside path and is renamed over it
-// only when whole, so a failed write never leaves a truncated file.
-static int save_pcx_replacing(const char *path, BITMAP *picture, const RGB *palette) {
+static int sink_putc(int c, void *userdata) {
+    unsigned char byte = (unsigned char)c;
+    return sink_write(&byte, 1, userdata) == 1 ? byte : EOF;
+}
+
+static int sink_fclose(void *) {
+    return 0;
+}
+
+static int sink_getc(void *) {
+    return EOF;
+}
+
+static int sink_ungetc(int, void *) {
+    return EOF;
+}
+
+static long sink_read(void *, long, void *) {
+    return 0;
+}
+
+static int sink_fseek(void *, int) {
+    return -1;
+}
+
+static int sink_feof(void *) {
+    return 0;
+}
+
+static int sink_ferror(void *userdata) {
+    return ((ByteSink *)userdata)->failed;
+}
+
+static const PACKFILE_VTABLE sink_vtable = {sink_fclose, sink_getc, sink_ungetc,
+                                            sink_read,   sink_putc, sink_write,
+                                            sink_fseek,  sink_feof, sink_ferror};
+
+// The bytes save_pcx would write for picture. 1 on success.
+static int encode_pcx(BITMAP *picture, const RGB *palette, ByteSink *sink) {
+    PACKFILE *f = pack_fopen_vtable(&sink_vtable, sink);
+    if (!f)
+        return 0;
+    int ok = save_pcx_pf(f, picture, palette) == 0;
+    pack_fclose(f);
+    return ok && !sink->failed;
+}
+
+static int write_all(int fd, const unsigned char *data, long size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return 0;
+        data += n;
+        size -= n;
+    }
+    return 1;
+}
+
+// Whether the file at path may be written over: it is writable or not there
+// yet. Replacing it by a rename would otherwise also succeed on a file that
+// the user made read-only.
+static int may_replace(const char *path) {
+    int fd = open(path, O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) {
+        close(fd);
+        return 1;
+    }
+    return errno == ENOENT;
+}
+
+// The bytes go to a temporary file beside path, which is renamed over path
+// only when it is whole and on disk, so a failed write never leaves a
+// truncated file under that name.
+static int replace_file_contents(const char *path, const unsigned char *data, long size) {
+    if (!may_replace(path))
+        return 0;
     size_t len = strlen(path);
     char *temp = (char *)malloc(len + 16);
     if (!temp)
@@ -97,10 +194,10 @@ static int save_pcx_replacing(const char *path, BITMAP *picture, const RGB *pale
         free(temp);
         return 0;
     }
-    close(fd);
-    int ok = save_pcx(temp, picture, (RGB *)palette) == 0;
-    ok = ok && flush_to_disk(temp);
-    ok = ok && chmod(temp, replacement_mode(path)) == 0;
+    int ok = write_all(fd, data, size);
+    ok = ok && fsync(fd) == 0;
+    ok = ok && fchmod(fd, replacement_mode(path)) == 0;
+    ok = close(fd) == 0 && ok;
     ok = ok && rename(temp, path) == 0;
     if (!ok)
         unlink(temp);
@@ -120,8 +217,11 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
         if (avatar->frames[i])
             draw_sprite(composite, avatar->frames[i], i * w, 0);
     }
-    int ok = save_pcx_replacing(path, composite, palette);
+    ByteSink pcx = {NULL, 0, 0, 0};
+    int ok = encode_pcx(composite, palette, &pcx);
     destroy_bitmap(composite);
+    ok = ok && replace_file_contents(path, pcx.data, pcx.size);
+    free(pcx.data);
     return ok;
 }
 

@@ -13,6 +13,7 @@ static const char *const slot_files[UNDO_SLOTS] = {"ae.undo0", "ae.undo1", "ae.u
                                                    "ae.undo4", "ae.undo5", "ae.undo6", "ae.undo7"};
 
 enum { TITLE_SIZE = 1024 };
+#define TITLE_TEXT "Zarvo Avatar Editor - "
 static char window_title[TITLE_SIZE];
 
 const char *undo_slot_file(int slot) {
@@ -37,17 +38,31 @@ void before_change(void) {
     update_window_title();
 }
 
+// Reads the avatar in read_path, writes the one being left to leave_path and
+// puts the read one in its place. The read comes first: when it fails, 0 is
+// returned and neither the document nor any history file has changed.
+// *left_written tells whether the state being left reached the disk.
+static int swap_with_file(const char *read_path, const char *leave_path, int *left_written) {
+    Avatar *restored = load_avatar(read_path, NULL);
+    if (!restored)
+        return 0;
+    *left_written = save_avatar(session.avatar, session.game_palette, leave_path);
+    destroy_avatar(session.avatar);
+    session.avatar = restored;
+    return 1;
+}
+
 int undo_step(void) {
     if (session.undo_count <= 0)
         return 0;
-    save_avatar(session.avatar, session.game_palette, REDO_FILE);
     int slot = (session.undo_top + UNDO_SLOTS - 1) % UNDO_SLOTS;
-    // An unreadable snapshot leaves the document and every counter as they were.
-    if (!replace_avatar_from_file(undo_slot_file(slot)))
+    int redo_written = 0;
+    if (!swap_with_file(undo_slot_file(slot), REDO_FILE, &redo_written))
         return 0;
     session.undo_top = slot;
     session.undo_count--;
-    session.redo_available = 1;
+    // Without a fresh redo file, redo would bring back an older state.
+    session.redo_available = redo_written;
     session.change_count--;
     session.modified = session.change_count != 0;
     update_window_title();
@@ -57,11 +72,11 @@ int undo_step(void) {
 int redo_step(void) {
     if (!session.redo_available)
         return 0;
-    int saved = save_avatar(session.avatar, session.game_palette, undo_slot_file(session.undo_top));
-    if (!replace_avatar_from_file(REDO_FILE))
+    int undo_written = 0;
+    if (!swap_with_file(REDO_FILE, undo_slot_file(session.undo_top), &undo_written))
         return 0;
     // The state left behind becomes an undo step only if it reached the disk.
-    if (saved) {
+    if (undo_written) {
         session.undo_top = (session.undo_top + 1) % UNDO_SLOTS;
         if (session.undo_count < UNDO_SLOTS)
             session.undo_count++;
@@ -113,18 +128,17 @@ void update_window_title(void) {
         // A path too long for the title keeps its end, where the file name is.
         const char *path = session.avatar_path;
         const char *cut = "";
-        size_t room = TITLE_SIZE - 1 - strlen(mark) - strlen("Zarvo Avatar Editor - ") - 3;
+        size_t room = TITLE_SIZE - 1 - strlen(mark) - strlen(TITLE_TEXT);
         size_t len = strlen(path);
         if (len > room) {
-            path += len - room;
+            cut = "...";
+            path += len - (room - strlen(cut));
             while ((*path & 0xC0) == 0x80) // never start inside a UTF-8 sequence
                 path++;
-            cut = "...";
         }
-        uszprintf(window_title, sizeof(window_title), "%sZarvo Avatar Editor - %s%s", mark, cut,
-                  path);
+        uszprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "%s%s", mark, cut, path);
     } else {
-        uszprintf(window_title, sizeof(window_title), "%sZarvo Avatar Editor - Untitled", mark);
+        uszprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "Untitled", mark);
     }
     set_window_title(window_title);
 }

@@ -1,3 +1,192 @@
 #include "ui/dialog_runner.h"
 
-void install_gui_hooks(void) {}
+#include "app/frame_pacer.h"
+#include "app/logic_clock.h"
+#include "platform/win95_theme.h"
+
+int menu_hold = MENU_HOLD_NONE;
+int edit_grown = 0;
+
+enum { DIALOG_UPDATE_WAIT_MS = 10, EDIT_GROWTH = 3 };
+
+// The menu letters in the order they are tested, with the Alt+letter press
+// that AltGr plus the letter stands for (scancode * 256, no character).
+static const struct {
+    int key;
+    int press;
+} menu_letters[] = {{KEY_F, 0x0600}, {KEY_E, 0x0500}, {KEY_S, 0x1300},
+                    {KEY_N, 0x0E00}, {KEY_B, 0x0200}, {KEY_H, 0x0800}};
+
+void install_gui_hooks(void) {
+    gui_shadow_box_proc = w95_shadow_box_proc;
+    gui_button_proc = w95_button_proc;
+    gui_ctext_proc = w95_ctext_proc;
+    gui_text_list_proc = w95_text_list_proc;
+    gui_edit_proc = tall_edit_proc;
+    w95_theme_init();
+    gui_fg_color = w95_theme.fg;
+    gui_bg_color = w95_theme.bg;
+    gui_mg_color = w95_theme.mg;
+}
+
+int tall_edit_proc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_START && !edit_grown) {
+        d->y -= EDIT_GROWTH;
+        d->h += 2 * EDIT_GROWTH;
+        edit_grown = 1;
+    } else if (msg == MSG_END && edit_grown) {
+        d->y += EDIT_GROWTH;
+        d->h -= 2 * EDIT_GROWTH;
+        edit_grown = 0;
+    }
+    return w95_edit_proc(msg, d, c);
+}
+
+int is_menu_bar_dialog(const DIALOG *dialog) {
+    return dialog[0].proc == w95_menu_proc && dialog[1].proc == NULL;
+}
+
+int apply_menu_bar_rules(DIALOG_PLAYER *player) {
+    if (key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE) {
+        for (const auto &letter : menu_letters) {
+            if (key[letter.key]) {
+                simulate_keypress(letter.press);
+                menu_hold = MENU_HOLD_LETTER;
+                player->mouse_obj = 0;
+                break;
+            }
+        }
+    } else {
+        for (const auto &letter : menu_letters) {
+            if (key[letter.key]) {
+                menu_hold = MENU_HOLD_LETTER;
+                player->mouse_obj = 0;
+                break;
+            }
+        }
+    }
+    if (mouse_b & 1)
+        menu_hold = MENU_HOLD_BUTTON;
+    else if (menu_hold == MENU_HOLD_BUTTON)
+        menu_hold = MENU_HOLD_NONE;
+    return player->mouse_obj < 0 && !key[KEY_ALT] && !key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE;
+}
+
+// Forgets every key the dialog saw; modifiers keep their state so a key
+// held through the dialog is still seen held.
+static void release_dialog_keys(void) {
+    for (int k = 0; k < KEY_MAX; k++) {
+        switch (k) {
+        case KEY_LSHIFT:
+        case KEY_RSHIFT:
+        case KEY_LCONTROL:
+        case KEY_RCONTROL:
+        case KEY_ALT:
+        case KEY_ALTGR:
+            break;
+        default:
+            key[k] = 0;
+        }
+    }
+}
+
+int run_dialog(DIALOG *dialog, int focus) {
+    DIALOG_PLAYER *player = init_dialog(dialog, focus);
+    if (!player) {
+        allegro_message("no player!");
+        return 0;
+    }
+    clear_keybuf();
+    int menu_bar = is_menu_bar_dialog(dialog);
+    while (update_dialog(player)) {
+        if (menu_bar && apply_menu_bar_rules(player))
+            break;
+        pacer_wait(DIALOG_UPDATE_WAIT_MS);
+    }
+    int result = shutdown_dialog(player);
+    clear_keybuf();
+    release_dialog_keys();
+    logic_clock_resync();
+    menu_hold = MENU_HOLD_NONE;
+    return result;
+}
+
+void set_dialog_fg_bg(DIALOG *dialog, int fg, int bg) {
+    for (DIALOG *d = dialog; d->proc; d++) {
+        d->fg = fg;
+        d->bg = bg;
+    }
+}
+
+static void dialog_extents(DIALOG *dialog, int *x1, int *y1, int *x2, int *y2) {
+    *x1 = dialog[0].x;
+    *y1 = dialog[0].y;
+    *x2 = dialog[0].x + dialog[0].w;
+    *y2 = dialog[0].y + dialog[0].h;
+    for (DIALOG *d = dialog + 1; d->proc; d++) {
+        if (d->x < *x1)
+            *x1 = d->x;
+        if (d->y < *y1)
+            *y1 = d->y;
+        if (d->x + d->w > *x2)
+            *x2 = d->x + d->w;
+        if (d->y + d->h > *y2)
+            *y2 = d->y + d->h;
+    }
+}
+
+int dialog_width(DIALOG *dialog) {
+    int x1, y1, x2, y2;
+    dialog_extents(dialog, &x1, &y1, &x2, &y2);
+    return x2 - x1;
+}
+
+int dialog_height(DIALOG *dialog) {
+    int x1, y1, x2, y2;
+    dialog_extents(dialog, &x1, &y1, &x2, &y2);
+    return y2 - y1;
+}
+
+BITMAP *render_dialog_to_bitmap(DIALOG *dialog) {
+    int x1, y1, x2, y2;
+    dialog_extents(dialog, &x1, &y1, &x2, &y2);
+    // The scratch covers the graphics mode and at least the dialog, which
+    // draws at its own coordinates.
+    int scratch_w = gfx_driver ? gfx_driver->w : 0;
+    int scratch_h = gfx_driver ? gfx_driver->h : 0;
+    if (x2 > scratch_w)
+        scratch_w = x2;
+    if (y2 > scratch_h)
+        scratch_h = y2;
+    BITMAP *scratch = create_bitmap(scratch_w, scratch_h);
+    if (!scratch)
+        return NULL;
+    BITMAP *picture = create_bitmap(x2 - x1, y2 - y1);
+    if (!picture) {
+        destroy_bitmap(scratch);
+        return NULL;
+    }
+    clear_to_color(picture, 0);
+    clear_to_color(scratch, 0);
+
+    // The objects draw on the GUI screen, and Allegro acquires `screen`
+    // around every drawing; both are the scratch meanwhile.
+    BITMAP *screen_before = screen;
+    BITMAP *gui_before = gui_get_screen();
+    screen = scratch;
+    gui_set_screen(scratch);
+    DIALOG_PLAYER *player = init_dialog(dialog, 0);
+    if (player) {
+        // The player clips to the graphics mode; the scratch is drawn whole.
+        set_clip_rect(scratch, 0, 0, scratch->w - 1, scratch->h - 1);
+        dialog_message(dialog, MSG_DRAW, 0, NULL);
+        update_dialog(player);
+        shutdown_dialog(player);
+    }
+    screen = screen_before;
+    gui_set_screen(gui_before == screen ? NULL : gui_before);
+
+    blit(scratch, picture, x1, y1, 0, 0, picture->w, picture->h);
+    destroy_bitmap(scratch);
+    return picture;
+}

@@ -1,0 +1,122 @@
+// File selection with a real window: the typed path comes back in open and
+// save mode, Cancel gives none, an open dialog gives only an existing file,
+// replacing a file is asked first, and an over-long path is refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "tests/e2e/probe_log.h"
+#include "tests/e2e/x_harness.h"
+
+namespace {
+
+const Rgb WHITE = palette_rgb(63, 63, 63);
+
+class FileDialog : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        if (HasFailure() && w)
+            Shot(dpy(), w).save_ppm("/tmp/file_dialog_failure.ppm");
+    }
+    Display *dpy() const {
+        return x.display();
+    }
+    void start_probe(const std::string &start_path) {
+        ASSERT_TRUE(x.ok());
+        probe = std::make_unique<Program>(x, dir.path(), ZARVO_DIALOG_PROBE,
+                                          std::vector<std::string>{start_path});
+        w = find_window(dpy(), "Dialog Probe", 15000);
+        ASSERT_NE(w, 0u) << probe->stderr_text();
+        ASSERT_GE(wait_probe_line(dir, 0, "ready", 10000), 0) << probe->stderr_text();
+        // Over the window, keys reach it; outside the selector, the pointer
+        // leaves the input focus on the path field.
+        pointer_to(dpy(), w, 10, 30);
+    }
+    // F3 (open) or F2 (save); waits for the 320 x 240 selector, centred.
+    void open_selector(KeySym which) {
+        key_tap(dpy(), which);
+        ASSERT_TRUE(wait_for_pixel(dpy(), w, 45, 101, WHITE, 5000)) << "no file selector";
+    }
+    // The path the next dialog returned, "none", or "" when none came.
+    std::string result(int timeout_ms = 10000) {
+        int at = wait_probe_line(dir, lines_seen, "result ", timeout_ms);
+        if (at < 0)
+            return "";
+        lines_seen = (size_t)at + 1;
+        return probe_line(dir, at).substr(7);
+    }
+    void write_file(const std::string &name, const std::string &text) {
+        std::ofstream(dir.file(name)) << text;
+    }
+    std::string read_file(const std::string &name) {
+        std::ifstream in(dir.file(name));
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    XServer x;
+    Workdir dir;
+    std::unique_ptr<Program> probe;
+    Window w = 0;
+    size_t lines_seen = 0;
+};
+
+TEST_F(FileDialog, OpenReturnsOnlyAnExistingFile) {
+    write_file("face.pcx", "not really a picture");
+    start_probe(dir.path() + "/");
+
+    open_selector(XK_F3);
+    type_text(dpy(), "face.pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), dir.file("face.pcx"));
+
+    open_selector(XK_F3);
+    type_text(dpy(), "missing.pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), "none");
+
+    open_selector(XK_F3);
+    key_tap(dpy(), XK_Escape);
+    EXPECT_EQ(result(), "none");
+}
+
+TEST_F(FileDialog, SaveTakesANewNameAndAsksBeforeReplacing) {
+    write_file("old.pcx", "keep me");
+    start_probe(dir.path() + "/");
+
+    open_selector(XK_F2);
+    type_text(dpy(), "new.pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), dir.file("new.pcx"));
+
+    // An existing name: nothing comes back while the question is open.
+    open_selector(XK_F2);
+    type_text(dpy(), "old.pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(1500), "") << "replaced without asking";
+    key_tap(dpy(), XK_n);
+    EXPECT_EQ(result(), "none");
+    EXPECT_EQ(read_file("old.pcx"), "keep me");
+
+    open_selector(XK_F2);
+    type_text(dpy(), "old.pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(1500), "");
+    key_tap(dpy(), XK_y);
+    EXPECT_EQ(result(), dir.file("old.pcx"));
+
+    open_selector(XK_F2);
+    key_tap(dpy(), XK_Escape);
+    EXPECT_EQ(result(), "none");
+}
+
+TEST_F(FileDialog, PathLongerThanThePathFieldsIsRefused) {
+    // The selector cuts what does not fit its buffer; the cut path would
+    // name another file, so nothing comes back.
+    start_probe(dir.path() + "/" + std::string(1100, 'a') + ".pcx");
+    open_selector(XK_F2);
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), "none");
+}
+
+} // namespace

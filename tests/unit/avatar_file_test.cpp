@@ -1,0 +1,425 @@
+// The avatar file: four frames side by side in one 256 x 58 PCX, read back
+// from any PCX as four strips, and written so that a failure never damages
+// the file already there.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "tests/support/headless.h"
+#include "tests/support/permissions.h"
+
+namespace {
+
+std::string read_bytes(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const char *path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::set<std::string> directory_entries(const char *dir = ".") {
+    std::set<std::string> names;
+    DIR *d = opendir(dir);
+    if (!d)
+        return names;
+    while (struct dirent *e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n != "." && n != "..")
+            names.insert(n);
+    }
+    closedir(d);
+    return names;
+}
+
+// Every index 0..255 appears in each frame, at different places per frame.
+int pattern(int frame, int x, int y) {
+    return (x + FRAME_W * y + 61 * frame) & 255;
+}
+
+Avatar *make_avatar(const std::function<int(int, int, int)> &value) {
+    Avatar *a = create_blank_avatar();
+    if (!a)
+        return nullptr;
+    for (int i = 0; i < FRAME_COUNT; i++)
+        for (int y = 0; y < FRAME_H; y++)
+            for (int x = 0; x < FRAME_W; x++)
+                putpixel(a->frames[i], x, y, value(i, x, y));
+    return a;
+}
+
+// Writes will fail once a file reaches max_bytes, as on a full disk; unlike
+// permissions this holds for root too.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t max_bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = saved_;
+        limited.rlim_cur = max_bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    struct rlimit saved_;
+    void (*old_handler_)(int);
+};
+
+class AvatarFile : public EditorFixture {
+  protected:
+    void TearDown() override {
+        destroy_avatar(avatar);
+        EditorFixture::TearDown();
+    }
+    Avatar *avatar = nullptr;
+};
+
+TEST_F(AvatarFile, SavedFileIsFourFramesSideBySideAndReadsBackExactly) {
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+
+    PALETTE pal;
+    BITMAP *file = load_pcx("face.pcx", pal);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->w, 256);
+    EXPECT_EQ(file->h, 58);
+    EXPECT_EQ(bitmap_color_depth(file), 8);
+    for (int c = 0; c < 256; c++) {
+        EXPECT_EQ(pal[c].r, session.game_palette[c].r) << c;
+        EXPECT_EQ(pal[c].g, session.game_palette[c].g) << c;
+        EXPECT_EQ(pal[c].b, session.game_palette[c].b) << c;
+    }
+    for (int i = 0; i < FRAME_COUNT; i++)
+        for (int y = 0; y < FRAME_H; y++)
+            for (int x = 0; x < FRAME_W; x++)
+                ASSERT_EQ(getpixel(file, FRAME_W * i + x, y), pattern(i, x, y))
+                    << "frame " << i << " at " << x << "," << y;
+    // Byte for byte what the library's PCX writer makes of that picture.
+    ASSERT_EQ(save_pcx("library.pcx", file, pal), 0);
+    EXPECT_TRUE(read_bytes("face.pcx") == read_bytes("library.pcx"));
+    destroy_bitmap(file);
+
+    Avatar *back = load_avatar("face.pcx", nullptr);
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < FRAME_COUNT; i++) {
+        ASSERT_NE(back->frames[i], nullptr);
+        EXPECT_EQ(back->frames[i]->w, FRAME_W);
+        EXPECT_EQ(back->frames[i]->h, FRAME_H);
+        for (int y = 0; y < FRAME_H; y++)
+            for (int x = 0; x < FRAME_W; x++)
+                ASSERT_EQ(getpixel(back->frames[i], x, y), pattern(i, x, y))
+                    << "frame " << i << " at " << x << "," << y;
+    }
+    destroy_avatar(back);
+}
+
+TEST_F(AvatarFile, MissingFrameWritesIndexZeroInItsQuarter) {
+    auto busy = [](int i, int x, int y) { return 1 + (x + y + i) % 255; };
+    avatar = make_avatar(busy);
+    ASSERT_NE(avatar, nullptr);
+    destroy_bitmap(avatar->frames[2]);
+    avatar->frames[2] = nullptr;
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "three.pcx"));
+
+    BITMAP *file = load_pcx("three.pcx", nullptr);
+    ASSERT_NE(file, nullptr);
+    for (int i = 0; i < FRAME_COUNT; i++)
+        for (int y = 0; y < FRAME_H; y++)
+            for (int x = 0; x < FRAME_W; x++)
+                ASSERT_EQ(getpixel(file, FRAME_W * i + x, y), i == 2 ? 0 : busy(i, x, y))
+                    << "frame " << i << " at " << x << "," << y;
+    destroy_bitmap(file);
+}
+
+TEST_F(AvatarFile, OtherProgramsReadItAsA256ColourPcx) {
+    const char *identify = "/usr/bin/identify";
+    ASSERT_EQ(access(identify, X_OK), 0) << "ImageMagick's identify is needed for this check";
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+
+    std::string cmd = std::string(identify) + " -verbose face.pcx 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+        out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << out;
+    EXPECT_NE(out.find("Format: PCX"), std::string::npos) << out;
+    EXPECT_NE(out.find("Geometry: 256x58+0+0"), std::string::npos) << out;
+    EXPECT_NE(out.find("Depth: 8-bit"), std::string::npos) << out;
+    EXPECT_NE(out.find("Class: PseudoClass"), std::string::npos) << out;
+    EXPECT_NE(out.find("Colormap entries: 256"), std::string::npos) << out;
+
+    // A pixel of each frame has the colour of its index in the game palette.
+    for (int i = 0; i < FRAME_COUNT; i++) {
+        int x = 5 + 7 * i, y = 3 + 11 * i;
+        char query[512];
+        snprintf(query, sizeof(query),
+                 "%s -format '%%[fx:round(255*p{%d,%d}.r)] %%[fx:round(255*p{%d,%d}.g)] "
+                 "%%[fx:round(255*p{%d,%d}.b)]' face.pcx",
+                 identify, FRAME_W * i + x, y, FRAME_W * i + x, y, FRAME_W * i + x, y);
+        FILE *q = popen(query, "r");
+        ASSERT_NE(q, nullptr);
+        int r = -1, g = -1, b = -1;
+        EXPECT_EQ(fscanf(q, "%d %d %d", &r, &g, &b), 3);
+        pclose(q);
+        const RGB &c = session.game_palette[pattern(i, x, y)];
+        EXPECT_NEAR(r, c.r * 255 / 63, 1) << "frame " << i;
+        EXPECT_NEAR(g, c.g * 255 / 63, 1) << "frame " << i;
+        EXPECT_NEAR(b, c.b * 255 / 63, 1) << "frame " << i;
+    }
+}
+
+// Pictures of other sizes: four equal strips, each scaled to a whole frame.
+struct StripCase {
+    const char *name;
+    int w, h;
+};
+
+void PrintTo(const StripCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class Strips : public ::testing::TestWithParam<StripCase> {
+  protected:
+    void SetUp() override {
+        start_headless_allegro();
+    }
+    ScratchDir scratch;
+};
+
+TEST_P(Strips, EachFrameIsItsStripScaled) {
+    const StripCase &c = GetParam();
+    int q = c.w / FRAME_COUNT;
+    // Values are constant over the source pixels that one frame pixel
+    // covers, so any pick among them gives the same frame. 255 marks the columns
+    // past the four strips, which must not show up anywhere.
+    auto value = [&](int i, int fx, int fy) { return 1 + (i * 53 + fx * 7 + fy * 11) % 254; };
+    BITMAP *picture = create_bitmap(c.w, c.h);
+    ASSERT_NE(picture, nullptr);
+    for (int sy = 0; sy < c.h; sy++) {
+        for (int sx = 0; sx < c.w; sx++) {
+            int i = sx / q;
+            if (i >= FRAME_COUNT) {
+                putpixel(picture, sx, sy, 255);
+                continue;
+            }
+            int fx = (sx - i * q) * FRAME_W / q, fy = sy * FRAME_H / c.h;
+            putpixel(picture, sx, sy, value(i, fx, fy));
+        }
+    }
+    PALETTE pal;
+    for (int k = 0; k < 256; k++)
+        pal[k].r = pal[k].g = pal[k].b = k / 4;
+    ASSERT_EQ(save_pcx("picture.pcx", picture, pal), 0);
+
+    Avatar *a = load_avatar("picture.pcx", nullptr);
+    ASSERT_NE(a, nullptr);
+    for (int i = 0; i < FRAME_COUNT; i++) {
+        for (int fy = 0; fy < FRAME_H; fy++) {
+            for (int fx = 0; fx < FRAME_W; fx++) {
+                int sx = i * q + fx * q / FRAME_W, sy = fy * c.h / FRAME_H;
+                ASSERT_EQ(getpixel(a->frames[i], fx, fy), getpixel(picture, sx, sy))
+                    << "frame " << i << " at " << fx << "," << fy;
+            }
+        }
+    }
+    destroy_avatar(a);
+    destroy_bitmap(picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Strips,
+                         ::testing::Values(StripCase{"TwoColumnsTooWide", 258, 58},
+                                           StripCase{"HalfSizeIsDoubled", 128, 29},
+                                           StripCase{"FourTimesIsReduced", 1024, 232}),
+                         [](const ::testing::TestParamInfo<StripCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(AvatarFile, UnreadablePicturesGiveNoAvatar) {
+    BITMAP *narrow = create_bitmap(3, 58);
+    ASSERT_NE(narrow, nullptr);
+    clear_to_color(narrow, 9);
+    ASSERT_EQ(save_pcx("narrow.pcx", narrow, session.game_palette), 0);
+    destroy_bitmap(narrow);
+    write_bytes("garbage.pcx", "this is not a picture");
+
+    for (const char *path : {"narrow.pcx", "garbage.pcx", "missing.pcx"})
+        EXPECT_EQ(load_avatar(path, nullptr), nullptr) << path;
+}
+
+TEST_F(AvatarFile, TargetPaletteMatchesTheFileColours) {
+    // The file's palette has two game colours swapped; matching to the game
+    // palette swaps the indices back.
+    PALETTE swapped;
+    memcpy(swapped, session.game_palette, sizeof(PALETTE));
+    const int a_index = 40, b_index = 170;
+    auto black = [](const RGB &c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    ASSERT_FALSE(black(session.game_palette[a_index]) || black(session.game_palette[b_index]));
+    swapped[a_index] = session.game_palette[b_index];
+    swapped[b_index] = session.game_palette[a_index];
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, swapped, "swapped.pcx"));
+
+    Avatar *back = load_avatar("swapped.pcx", session.game_palette);
+    ASSERT_NE(back, nullptr);
+    for (int i = 0; i < FRAME_COUNT; i++) {
+        for (int y = 0; y < FRAME_H; y++) {
+            for (int x = 0; x < FRAME_W; x++) {
+                int v = pattern(i, x, y);
+                if (black(swapped[v])) {
+                    EXPECT_NE(getpixel(back->frames[i], x, y), 0);
+                    continue;
+                }
+                int expect = v == a_index ? b_index : v == b_index ? a_index : v;
+                ASSERT_EQ(getpixel(back->frames[i], x, y), expect)
+                    << "frame " << i << " at " << x << "," << y;
+            }
+        }
+    }
+    destroy_avatar(back);
+}
+
+TEST_F(AvatarFile, ReplaceFromFileKeepsTheDocumentWhenTheReadFails) {
+    session.avatar = make_avatar(pattern);
+    ASSERT_NE(session.avatar, nullptr);
+    Avatar *open = session.avatar;
+    write_bytes("broken.pcx", "PCX? no");
+
+    EXPECT_FALSE(replace_avatar_from_file("broken.pcx"));
+    EXPECT_FALSE(replace_avatar_from_file("missing.pcx"));
+    ASSERT_EQ(session.avatar, open);
+    EXPECT_EQ(getpixel(session.avatar->frames[3], 10, 10), pattern(3, 10, 10));
+
+    avatar = make_avatar([](int i, int x, int y) { return (i * 9 + x + y) % 200 + 1; });
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "other.pcx"));
+    EXPECT_TRUE(replace_avatar_from_file("other.pcx"));
+    EXPECT_NE(session.avatar, nullptr);
+    for (int i = 0; i < FRAME_COUNT; i++)
+        for (int y = 0; y < FRAME_H; y++)
+            for (int x = 0; x < FRAME_W; x++)
+                ASSERT_EQ(getpixel(session.avatar->frames[i], x, y),
+                          getpixel(avatar->frames[i], x, y));
+}
+
+TEST_F(AvatarFile, ReplacingKeepsThePermissionBitsAndLeavesNoTemporaryFile) {
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_EQ(chmod("face.pcx", 0640), 0);
+    std::set<std::string> before = directory_entries();
+
+    clear_bitmap(avatar->frames[1]);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    struct stat st;
+    ASSERT_EQ(stat("face.pcx", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(directory_entries(), before);
+    BITMAP *file = load_pcx("face.pcx", nullptr);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(getpixel(file, FRAME_W + 1, 0), 0);
+    destroy_bitmap(file);
+}
+
+TEST_F(AvatarFile, ReadOnlyFileIsNotWrittenOver) {
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_EQ(chmod("face.pcx", 0444), 0);
+    std::string kept = read_bytes("face.pcx");
+
+    clear_bitmap(avatar->frames[0]);
+    PermissionBitsHold hold;
+    EXPECT_FALSE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    EXPECT_TRUE(read_bytes("face.pcx") == kept) << "the file changed";
+    struct stat st;
+    ASSERT_EQ(stat("face.pcx", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// Each way a write can fail; the file already at the target stays as it was.
+struct FailedWrite {
+    const char *name;
+    std::function<void()> prepare;
+    const char *target;
+    const char *kept;  // file whose bytes must not change
+    rlim_t size_limit; // 0: no limit
+};
+
+void PrintTo(const FailedWrite &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class AvatarWriteFailure : public EditorFixture,
+                           public ::testing::WithParamInterface<FailedWrite> {};
+
+TEST_P(AvatarWriteFailure, ReportsFailureAndLeavesThePreviousFile) {
+    const FailedWrite &c = GetParam();
+    Avatar *old_one = make_avatar(pattern);
+    ASSERT_NE(old_one, nullptr);
+    ASSERT_TRUE(save_avatar(old_one, session.game_palette, "face.pcx"));
+    destroy_avatar(old_one);
+    c.prepare();
+    std::string kept = read_bytes(c.kept);
+    std::set<std::string> before = directory_entries();
+
+    // A blank avatar is a small file: the library's own writer would hold it
+    // all in its buffer and lose the error of the final flush.
+    Avatar *blank = create_blank_avatar();
+    ASSERT_NE(blank, nullptr);
+    int ok;
+    if (c.size_limit) {
+        FileSizeLimit limit(c.size_limit);
+        ok = save_avatar(blank, session.game_palette, c.target);
+    } else {
+        ok = save_avatar(blank, session.game_palette, c.target);
+    }
+    destroy_avatar(blank);
+
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(read_bytes(c.kept) == kept) << c.kept << " changed";
+    EXPECT_EQ(directory_entries(), before) << "a file was left behind or removed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AvatarWriteFailure,
+    ::testing::Values(FailedWrite{"DiskFullBeforeTheEnd", [] {}, "face.pcx", "face.pcx", 1000},
+                      FailedWrite{"DiskFullAtTheStart", [] {}, "face.pcx", "face.pcx", 1},
+                      FailedWrite{"FolderIsAFile", [] {}, "face.pcx/avatar.pcx", "face.pcx", 0},
+                      FailedWrite{"TargetIsAFolder",
+                                  [] {
+                                      mkdir("folder.pcx", 0755);
+                                      write_bytes("folder.pcx/inside", "kept");
+                                  },
+                                  "folder.pcx", "folder.pcx/inside", 0}),
+    [](const ::testing::TestParamInfo<FailedWrite> &info) { return std::string(info.param.name); });
+
+} // namespace

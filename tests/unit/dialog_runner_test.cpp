@@ -1,0 +1,346 @@
+// The dialog layer without a display: the GUI hooks and theme colours, the
+// runner's clean-up, the tall edit field, the menu bar rules, dialog extents
+// and drawing a dialog into a picture.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+
+#include <algorithm>
+
+#include <vector>
+
+#include "app/logic_clock.h"
+#include "platform/win95_theme.h"
+#include "tests/support/headless.h"
+#include "ui/dialog_runner.h"
+
+namespace {
+
+// Allegro's dialog player installs a double-click timer; a real timer must
+// not start without a system driver, so the player gets one that does nothing.
+int no_install_int(void (*)(void), long) {
+    return 0;
+}
+void no_remove_int(void (*)(void)) {}
+int no_install_param_int(void (*)(void *), void *, long) {
+    return 0;
+}
+void no_remove_param_int(void (*)(void *), void *) {}
+void no_rest(unsigned int, void (*)(void)) {}
+TIMER_DRIVER idle_timer = {AL_ID('I', 'D', 'L', 'E'),
+                           "",
+                           "",
+                           "idle timer",
+                           NULL,
+                           NULL,
+                           no_install_int,
+                           no_remove_int,
+                           no_install_param_int,
+                           no_remove_param_int,
+                           NULL,
+                           NULL,
+                           no_rest};
+
+// Without a keyboard driver Allegro reads its key buffer only when hooks
+// stand in for the driver; these report no key of their own.
+int no_key(void) {
+    return 0;
+}
+
+uint64_t fake_now = 0;
+uint64_t fake_time(void) {
+    return fake_now;
+}
+
+class Dialogs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        start_headless_allegro();
+        timer_driver = &idle_timer;
+        scratch.copy_from_run_dir("zarvo.dat");
+        BITMAP *p = load_pcx("zarvo.dat#c9a00-00_pcx", pal);
+        ASSERT_NE(p, nullptr);
+        destroy_bitmap(p);
+        set_palette(pal);
+        install_gui_hooks();
+        target = create_bitmap(408, 440);
+        clear_to_color(target, 0);
+        // Allegro acquires the screen around every object's drawing.
+        screen = target;
+        install_keyboard_hooks(no_key, no_key);
+        clear_keybuf();
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
+        mouse_b = 0;
+        menu_hold = MENU_HOLD_NONE;
+    }
+    void TearDown() override {
+        screen = NULL;
+        destroy_bitmap(target);
+        logic_clock_reset();
+    }
+    bool colour_is(int index, int r63, int g63, int b63) const {
+        return pal[index].r == r63 && pal[index].g == g63 && pal[index].b == b63;
+    }
+
+    ScratchDir scratch;
+    PALETTE pal;
+    BITMAP *target = nullptr;
+};
+
+const DIALOG END = {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL};
+
+DIALOG object_at(DIALOG_PROC proc, int x, int y, int w, int h) {
+    DIALOG d = END;
+    d.proc = proc;
+    d.x = x;
+    d.y = y;
+    d.w = w;
+    d.h = h;
+    return d;
+}
+
+TEST_F(Dialogs, HooksThemeAllegrosOwnDialogsWithTheThemeColours) {
+    EXPECT_EQ(gui_shadow_box_proc, w95_shadow_box_proc);
+    EXPECT_EQ(gui_button_proc, w95_button_proc);
+    EXPECT_EQ(gui_ctext_proc, w95_ctext_proc);
+    EXPECT_EQ(gui_text_list_proc, w95_text_list_proc);
+    EXPECT_EQ(gui_edit_proc, tall_edit_proc);
+    EXPECT_TRUE(colour_is(gui_fg_color, 0, 0, 0));
+    EXPECT_TRUE(colour_is(gui_bg_color, 48, 48, 48));
+    EXPECT_TRUE(colour_is(gui_mg_color, 32, 32, 32));
+    EXPECT_TRUE(colour_is(w95_theme.white, 63, 63, 63));
+    EXPECT_TRUE(colour_is(w95_theme.title, 0, 0, 32));
+}
+
+TEST_F(Dialogs, ExtentsSpanEveryObject) {
+    struct Case {
+        std::vector<DIALOG> objects;
+        int width, height;
+    };
+    std::vector<Case> cases = {
+        {{object_at(d_box_proc, 0, 0, 100, 10), object_at(d_box_proc, 0, 20, 101, 5)}, 101, 25},
+        {{object_at(d_box_proc, 0, 0, 101, 10), object_at(d_box_proc, 50, 0, 50, 10)}, 101, 10},
+        {{object_at(d_box_proc, 30, 40, 10, 10), object_at(d_box_proc, 10, 60, 5, 30)}, 30, 50},
+        {{object_at(d_box_proc, 0, 0, 408, 440)}, 408, 440},
+    };
+    for (Case &c : cases) {
+        c.objects.push_back(END);
+        EXPECT_EQ(dialog_width(c.objects.data()), c.width);
+        EXPECT_EQ(dialog_height(c.objects.data()), c.height);
+    }
+}
+
+TEST_F(Dialogs, FgAndBgAreSetUpToTheTerminator) {
+    DIALOG d[] = {object_at(d_box_proc, 0, 0, 1, 1), object_at(d_box_proc, 0, 0, 1, 1), END,
+                  object_at(d_box_proc, 0, 0, 1, 1)};
+    d[3].fg = 7;
+    d[3].bg = 8;
+    set_dialog_fg_bg(d, 2, 23);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(d[i].fg, 2);
+        EXPECT_EQ(d[i].bg, 23);
+    }
+    EXPECT_EQ(d[3].fg, 7) << "past the end of the dialog";
+    EXPECT_EQ(d[3].bg, 8);
+}
+
+// What an observer object saw of the dialog while it ran.
+struct Seen {
+    int first_y, first_h, second_y, second_h;
+    int idles;
+};
+Seen seen;
+DIALOG *observed;
+
+// Records the edit fields' geometry at the first idle moment, leaves a typed
+// key behind, and closes the dialog.
+int observer_proc(int msg, DIALOG *d, int c) {
+    (void)d;
+    (void)c;
+    if (msg != MSG_IDLE)
+        return D_O_K;
+    seen = {observed[1].y, observed[1].h, observed[2].y, observed[2].h, ++seen.idles};
+    simulate_keypress('q');
+    return D_CLOSE;
+}
+
+TEST_F(Dialogs, TallEditFieldGrowsWhileItsDialogRunsOnlyOnce) {
+    static char first[32] = "first", second[32] = "second";
+    DIALOG d[] = {object_at(observer_proc, 0, 0, 1, 1), object_at(tall_edit_proc, 10, 10, 100, 20),
+                  object_at(tall_edit_proc, 10, 40, 100, 20), END};
+    d[1].d1 = d[2].d1 = 20;
+    d[1].dp = first;
+    d[2].dp = second;
+    observed = d;
+    seen = {};
+    run_dialog(d, -1);
+    ASSERT_EQ(seen.idles, 1);
+    EXPECT_EQ(seen.first_y, 7);
+    EXPECT_EQ(seen.first_h, 26);
+    EXPECT_EQ(seen.second_y, 40) << "only one field is enlarged";
+    EXPECT_EQ(seen.second_h, 20);
+    EXPECT_EQ(d[1].y, 10);
+    EXPECT_EQ(d[1].h, 20);
+    EXPECT_EQ(d[2].y, 40);
+    EXPECT_EQ(d[2].h, 20);
+    EXPECT_EQ(edit_grown, 0);
+
+    // The next dialog enlarges its field again.
+    seen = {};
+    run_dialog(d, -1);
+    EXPECT_EQ(seen.first_y, 7);
+    EXPECT_EQ(d[1].y, 10);
+}
+
+TEST_F(Dialogs, AfterTheDialogOnlyModifiersStayDownAndNoTicksAreDue) {
+    logic_clock_set_time_source(fake_time, 6000);
+    fake_now = 0;
+    logic_clock_start(60);
+    fake_now = 6000 * 10; // ten seconds in the dialog
+    const int modifiers[] = {KEY_LSHIFT,   KEY_RSHIFT, KEY_LCONTROL,
+                             KEY_RCONTROL, KEY_ALT,    KEY_ALTGR};
+    for (int k = 0; k < KEY_MAX; k++)
+        key[k] = 1;
+    DIALOG d[] = {object_at(observer_proc, 0, 0, 1, 1), object_at(d_box_proc, 0, 0, 1, 1),
+                  object_at(d_box_proc, 0, 0, 1, 1), END};
+    observed = d;
+    seen = {};
+    run_dialog(d, -1);
+    ASSERT_EQ(seen.idles, 1);
+
+    for (int k = 0; k < KEY_MAX; k++) {
+        bool modifier =
+            std::find(std::begin(modifiers), std::end(modifiers), k) != std::end(modifiers);
+        EXPECT_EQ(key[k] != 0, modifier) << "key " << k;
+    }
+    EXPECT_FALSE(keypressed()) << "the dialog's typing is not left in the buffer";
+    EXPECT_EQ(logic_clock_now() - logic_clock.ticks_done, 0) << "ten seconds of ticks due";
+    EXPECT_EQ(menu_hold, MENU_HOLD_NONE);
+}
+
+TEST_F(Dialogs, MenuBarRules) {
+    enum { NONE = -1 };
+    struct Case {
+        const char *name;
+        std::vector<int> keys;
+        int button;
+        int hold_before, mouse_obj_before;
+        int press; // simulated key press, 0 for none
+        int hold_after, mouse_obj_after;
+        int close;
+    };
+    const std::vector<Case> cases = {
+        {"AltGr+F opens File", {KEY_ALTGR, KEY_F}, 0, 0, NONE, 0x0600, 1, 0, 0},
+        {"AltGr+S", {KEY_ALTGR, KEY_S}, 0, 0, NONE, 0x1300, 1, 0, 0},
+        {"AltGr+H", {KEY_ALTGR, KEY_H}, 0, 0, NONE, 0x0800, 1, 0, 0},
+        {"F is tested before E", {KEY_ALTGR, KEY_E, KEY_F}, 0, 0, NONE, 0x0600, 1, 0, 0},
+        {"AltGr+I simulates nothing", {KEY_ALTGR, KEY_I}, 0, 0, NONE, 0, 0, NONE, 0},
+        {"a letter without AltGr holds", {KEY_N}, 0, 0, NONE, 0, 1, 0, 0},
+        {"held already: no second press", {KEY_ALTGR, KEY_B}, 0, 1, NONE, 0, 1, 0, 0},
+        {"letter hold outlasts the pointer", {}, 0, 1, NONE, 0, 1, NONE, 0},
+        {"button holds", {}, 1, 0, NONE, 0, 2, NONE, 0},
+        {"button released", {}, 0, 2, NONE, 0, 0, NONE, 1},
+        {"pointer on the bar", {}, 0, 0, 0, 0, 0, 0, 0},
+        {"Alt holds", {KEY_ALT}, 0, 0, NONE, 0, 0, NONE, 0},
+        {"nothing holds", {}, 0, 0, NONE, 0, 0, NONE, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < KEY_MAX; k++)
+            key[k] = 0;
+        for (int k : c.keys)
+            key[k] = 1;
+        mouse_b = c.button;
+        menu_hold = c.hold_before;
+        clear_keybuf();
+        DIALOG_PLAYER player = {};
+        player.mouse_obj = c.mouse_obj_before;
+        EXPECT_EQ(apply_menu_bar_rules(&player), c.close);
+        EXPECT_EQ(menu_hold, c.hold_after);
+        EXPECT_EQ(player.mouse_obj, c.mouse_obj_after);
+        if (c.press) {
+            ASSERT_TRUE(keypressed());
+            EXPECT_EQ(readkey(), c.press);
+        }
+        EXPECT_FALSE(keypressed());
+    }
+}
+
+MENU bar_file_items[] = {{(char *)"&Open", NULL, NULL, 0, NULL}, {NULL, NULL, NULL, 0, NULL}};
+MENU bar_items[] = {{(char *)"&File", NULL, bar_file_items, 0, NULL},
+                    {(char *)"&Edit", NULL, bar_file_items, D_DISABLED, NULL},
+                    {NULL, NULL, NULL, 0, NULL}};
+
+TEST_F(Dialogs, MenuBarPictureIsTheThemedBar) {
+    DIALOG bar[] = {object_at(w95_menu_proc, 0, 0, 408, 16), END};
+    bar[0].dp = bar_items;
+    ASSERT_TRUE(is_menu_bar_dialog(bar));
+    BITMAP *picture = render_dialog_to_bitmap(bar);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 408);
+    EXPECT_EQ(picture->h, 16);
+
+    // The bar drawn directly by its procedure is the reference.
+    BITMAP *reference = create_bitmap(408, 16);
+    clear_to_color(reference, 0);
+    screen = reference;
+    object_message(bar, MSG_START, 0);
+    object_message(bar, MSG_DRAW, 0);
+    object_message(bar, MSG_END, 0);
+    screen = target;
+    int differ = 0;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 408; x++)
+            differ += getpixel(picture, x, y) != getpixel(reference, x, y);
+    EXPECT_EQ(differ, 0);
+
+    // A flat grey bar; "File" in black, the disabled "Edit" embossed. The
+    // titles are laid out as Allegro does: 16 pixels wider than the text.
+    const W95Theme &t = w95_theme;
+    int file_end = 1 + text_length(font, "File") + 16;
+    int edit_end = file_end + text_length(font, "Edit") + 16;
+    int black = 0, disabled_black = 0, shadow = 0, white = 0, other = 0;
+    for (int y = 0; y < 16; y++) {
+        for (int x = 0; x < 408; x++) {
+            int p = getpixel(picture, x, y);
+            bool in_file = x < file_end, in_edit = x >= file_end && x < edit_end;
+            if (p == t.fg)
+                (in_file ? black : disabled_black)++;
+            else if (p == t.mg && in_edit)
+                shadow++;
+            else if (p == t.white && in_edit)
+                white++;
+            else if (p != t.bg)
+                other++;
+        }
+    }
+    EXPECT_GT(black, 20);
+    EXPECT_EQ(disabled_black, 0);
+    EXPECT_GT(shadow, 20);
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(getpixel(picture, 407, 15), t.bg);
+
+    // Placed elsewhere, the picture holds the same bar.
+    DIALOG moved[] = {object_at(w95_menu_proc, 20, 30, 408, 16), END};
+    moved[0].dp = bar_items;
+    BITMAP *again = render_dialog_to_bitmap(moved);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->w, 408);
+    ASSERT_EQ(again->h, 16);
+    differ = 0;
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 408; x++)
+            differ += getpixel(picture, x, y) != getpixel(again, x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(screen, target) << "drawing goes back where it went";
+    EXPECT_EQ(gui_get_screen(), target);
+
+    destroy_bitmap(again);
+    destroy_bitmap(reference);
+    destroy_bitmap(picture);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Filter lists and the extension text that the file selector gets from them.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/file_filters.h"
+#include "ui/file_select.h"
+
+namespace {
+
+struct ListDeleter {
+    void operator()(FileFilterList *list) const {
+        free(list);
+    }
+};
+using List = std::unique_ptr<FileFilterList, ListDeleter>;
+
+List make_list(const std::vector<std::string> &extensions) {
+    List list(create_filter_list());
+    for (const std::string &e : extensions)
+        EXPECT_EQ(add_filter(list.get(), e.c_str(), "Files", 0), 1);
+    return list;
+}
+
+TEST(FilterList, StartsEmptyAndKeepsEntriesInOrder) {
+    List list(create_filter_list());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 0);
+    EXPECT_EQ(list->default_index, 0);
+    EXPECT_EQ(add_filter(list.get(), "pcx;bmp;tga;lbm", "Image Files (*.pcx;*.bmp;*.tga;*.lbm)", 1),
+              1);
+    EXPECT_EQ(add_filter(list.get(), "pcx", "PCX Files (*.pcx)", 0), 1);
+    EXPECT_EQ(list->count, 2);
+    EXPECT_STREQ(list->entries[0].extensions, "pcx;bmp;tga;lbm");
+    EXPECT_STREQ(list->entries[0].description, "Image Files (*.pcx;*.bmp;*.tga;*.lbm)");
+    EXPECT_STREQ(list->entries[1].extensions, "pcx");
+    EXPECT_EQ(list->default_index, 0);
+}
+
+TEST(FilterList, DefaultMarkOnTheSecondEntry) {
+    List list(create_filter_list());
+    add_filter(list.get(), "pcx", "PCX", 0);
+    add_filter(list.get(), "bmp", "BMP", 1);
+    EXPECT_EQ(list->default_index, 1);
+    add_filter(list.get(), "tga", "TGA", 0);
+    EXPECT_EQ(list->default_index, 1) << "an unmarked entry leaves the mark";
+}
+
+TEST(FilterList, RefusesA33rdEntryAndTextsThatDoNotFit) {
+    List list(create_filter_list());
+    for (int i = 0; i < FILTER_CAPACITY; i++)
+        ASSERT_EQ(add_filter(list.get(), "pcx", "PCX", 0), 1) << i;
+    EXPECT_EQ(add_filter(list.get(), "bmp", "BMP", 1), 0);
+    EXPECT_EQ(list->count, FILTER_CAPACITY);
+    EXPECT_EQ(list->default_index, 0);
+
+    std::string longest(FILTER_TEXT_SIZE - 1, 'x'), too_long(FILTER_TEXT_SIZE, 'x');
+    List texts(create_filter_list());
+    EXPECT_EQ(add_filter(texts.get(), longest.c_str(), longest.c_str(), 0), 1);
+    EXPECT_EQ(texts->entries[0].extensions, longest);
+    EXPECT_EQ(texts->entries[0].description, longest);
+    EXPECT_EQ(add_filter(texts.get(), too_long.c_str(), "ok", 1), 0);
+    EXPECT_EQ(add_filter(texts.get(), "ok", too_long.c_str(), 1), 0);
+    EXPECT_EQ(texts->count, 1);
+    EXPECT_EQ(texts->default_index, 0);
+    EXPECT_EQ(texts->entries[1].extensions[0], 0) << "a refused entry writes nothing";
+}
+
+TEST(ExtensionText, JoinsTheEntriesExtensions) {
+    struct Case {
+        std::vector<std::string> extensions;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {{"pcx;bmp;tga;lbm"}, "pcx;bmp;tga;lbm"},
+        {{"pcx", "bmp"}, "pcx;bmp"},
+        {{"pcx"}, "pcx"},
+        {{}, ""},
+    };
+    for (const Case &c : cases) {
+        List list = make_list(c.extensions);
+        char text[EXTENSION_TEXT_SIZE];
+        memset(text, '#', sizeof(text));
+        EXPECT_EQ(build_extension_text(list.get(), text, sizeof(text)), 1);
+        EXPECT_STREQ(text, c.text);
+    }
+    char text[EXTENSION_TEXT_SIZE] = "stale";
+    EXPECT_EQ(build_extension_text(nullptr, text, sizeof(text)), 1);
+    EXPECT_STREQ(text, "") << "no list: every file";
+}
+
+TEST(ExtensionText, ATextThatDoesNotFitIsRefusedNotCut) {
+    // Four lists of 255 bytes and their separators: 1023 bytes fit exactly.
+    std::string part(255, 'a');
+    List fits = make_list({part, part, part, part});
+    char text[EXTENSION_TEXT_SIZE + 8];
+    memset(text, '#', sizeof(text));
+    EXPECT_EQ(build_extension_text(fits.get(), text, EXTENSION_TEXT_SIZE), 1);
+    EXPECT_EQ(strlen(text), 1023u);
+    EXPECT_EQ(text[EXTENSION_TEXT_SIZE], '#');
+
+    List too_long = make_list({part, part, part, part, "b"});
+    memset(text, '#', sizeof(text));
+    EXPECT_EQ(build_extension_text(too_long.get(), text, EXTENSION_TEXT_SIZE), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(text[EXTENSION_TEXT_SIZE], '#') << "written past the buffer";
+}
+
+} // namespace
