@@ -12,15 +12,13 @@
 #include "ui/menus.h"
 #include "ui/prompts.h"
 
-static void set_path(char *field, const char *path)
-{
+static void set_path(char *field, const char *path) {
     snprintf(field, PATH_SIZE, "%s", path);
 }
 
 // Writes the avatar to avatar_path with the extension forced to ".pcx".
 // 1 only when the file was written; then the document is clean.
-static int save_to_avatar_path(void)
-{
+static int save_to_avatar_path(void) {
     replace_extension(session.avatar_path, session.avatar_path, "pcx", PATH_SIZE);
     if (!save_avatar(session.avatar, session.game_palette, session.avatar_path)) {
         tell_file_problem("Could not write the avatar file:", session.avatar_path);
@@ -33,17 +31,23 @@ static int save_to_avatar_path(void)
 }
 
 // Save As: asks for a path, then saves there. 1 only when written.
-static int save_as(void)
-{
-    const char *chosen = prompt_hooks.select_file(1, session.avatar_path, "Save Avatar As",
-                                                  session.avatar_filters);
+static int save_as(void) {
+    const char *chosen =
+        prompt_hooks.select_file(1, session.avatar_path, "Save Avatar As", session.avatar_filters);
     if (!chosen)
         return 0;
     char previous[PATH_SIZE];
     set_path(previous, session.avatar_path);
     set_path(session.avatar_path, chosen);
-    if (save_to_avatar_path())
-        return 1;
+    // The dialog asked about the name as chosen; with its extension forced to
+    // ".pcx" it may name another file that is already there.
+    replace_extension(session.avatar_path, session.avatar_path, "pcx", PATH_SIZE);
+    int forced_onto_other_file =
+        strcmp(session.avatar_path, chosen) != 0 && exists(session.avatar_path);
+    if (!forced_onto_other_file || ask_replace_file(session.avatar_path)) {
+        if (save_to_avatar_path())
+            return 1;
+    }
     // The document still belongs to its old file, if it had one.
     set_path(session.avatar_path, previous);
     update_window_title();
@@ -51,8 +55,7 @@ static int save_as(void)
 }
 
 // Save: to the avatar's own file, or through Save As when it has none.
-static int save(void)
-{
+static int save(void) {
     if (!session.avatar_path[0])
         return save_as();
     return save_to_avatar_path();
@@ -60,8 +63,7 @@ static int save(void)
 
 // Asks about unsaved changes before the document is let go. 1 when the
 // command may go on: the changes were saved or the user discarded them.
-static int may_leave_document(void)
-{
+static int may_leave_document(void) {
     if (!session.avatar || !session.modified)
         return 1;
     switch (ask_unsaved_changes()) {
@@ -74,8 +76,7 @@ static int may_leave_document(void)
     }
 }
 
-int cmd_new(void)
-{
+int cmd_new(void) {
     if (!may_leave_document())
         return 1;
     destroy_avatar(session.avatar);
@@ -88,8 +89,7 @@ int cmd_new(void)
     return 1;
 }
 
-int cmd_open(void)
-{
+int cmd_open(void) {
     if (!may_leave_document())
         return 1;
     const char *chosen = prompt_hooks.select_file(0, session.avatar_path, "Select Avatar File",
@@ -114,15 +114,13 @@ int cmd_open(void)
     return 1;
 }
 
-int cmd_save(void)
-{
+int cmd_save(void) {
     if (session.avatar)
         save();
     return 1;
 }
 
-int cmd_save_as(void)
-{
+int cmd_save_as(void) {
     if (session.avatar)
         save_as();
     return 1;
@@ -130,8 +128,7 @@ int cmd_save_as(void)
 
 // Draws a picture over the whole current frame, scaled to fit, matched to the
 // game palette, index 0 see-through.
-static void import_picture(BITMAP *picture, const RGB *picture_palette)
-{
+static void import_picture(BITMAP *picture, const RGB *picture_palette) {
     before_change();
     remap_to_palette(picture, picture_palette, session.game_palette);
     BITMAP *frame = session.avatar->frames[session.current_frame];
@@ -139,12 +136,11 @@ static void import_picture(BITMAP *picture, const RGB *picture_palette)
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
-int cmd_load_image(void)
-{
+int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
-    const char *chosen = prompt_hooks.select_file(0, session.image_path, "Select Image File",
-                                                  session.image_filters);
+    const char *chosen =
+        prompt_hooks.select_file(0, session.image_path, "Select Image File", session.image_filters);
     if (chosen) {
         char path[PATH_SIZE];
         set_path(path, chosen);
@@ -163,8 +159,7 @@ int cmd_load_image(void)
     return 1;
 }
 
-int cmd_exit(void)
-{
+int cmd_exit(void) {
     if (!ask_want_to_quit())
         return 1;
     if (!may_leave_document())

@@ -4,6 +4,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "ui/prompts.h"
+
 // Where the selector starts and what it returns; kept between calls so a
 // dialog opened without a start path shows the last one again.
 static char selected_path[SELECTED_PATH_SIZE];
@@ -54,12 +56,6 @@ const char *select_file_allegro(int save_mode, const char *start_path, const cha
     return selected_path;
 }
 
-// 1 when the user agrees to replace the existing file at path.
-static int confirm_replace(const char *path) {
-    return alert(get_filename(path), "already exists.", "Do you want to replace it?", "&Yes", "&No",
-                 'y', 'n') == 1;
-}
-
 const char *select_file(int save_mode, const char *start_path, const char *title,
                         const FileFilterList *filters) {
     const char *path = select_file_allegro(save_mode, start_path, title, filters);
@@ -72,7 +68,7 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     // A folder, or a path ending in a separator, names no file to write.
     if (!ugetc(get_filename(path)) || (found && S_ISDIR(st.st_mode)))
         return NULL;
-    if (found && !confirm_replace(path))
+    if (found && !ask_replace_file(path))
         return NULL;
     return path;
 }

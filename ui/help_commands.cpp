@@ -19,8 +19,7 @@ DIALOG help_dialog[] = {
     {w95_button_proc, 8, 404, 392, 28, 2, 23, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
     {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
 
-void load_help_text(void)
-{
+void load_help_text(void) {
     memset(help_text, 0, sizeof(help_text));
     PACKFILE *f = pack_fopen(HELP_FILE, F_READ);
     long size = f ? (long)file_size_ex(HELP_FILE) : -1;
@@ -51,8 +50,7 @@ void load_help_text(void)
     }
 }
 
-int cmd_manual(void)
-{
+int cmd_manual(void) {
     load_help_text();
     // The window behind the help shows the editor as it is now.
     render_screen();
@@ -62,8 +60,7 @@ int cmd_manual(void)
     return 1;
 }
 
-int cmd_about(void)
-{
+int cmd_about(void) {
     prompt_hooks.alert("Zarvo Avatar Editor v1.2", NULL, "Draws the four faces of a player avatar.",
                        "OK", NULL, 0, 0);
     return 1;

@@ -27,10 +27,10 @@ MENU edit_menu[] = {{(char *)"&Undo\tCtrl+Z", undo, NULL, D_DISABLED, NULL},
                     {(char *)"&Paste\tCtrl+V", paste_selection, NULL, 0, NULL},
                     {NULL, NULL, NULL, 0, NULL}};
 
-MENU turn_menu[] = {{(char *)"&Clockwise\tRight", turn_frame_clockwise, NULL, 0, NULL},
-                    {(char *)"&Counter-Clockwise\tLeft", turn_frame_counter_clockwise, NULL, 0,
-                     NULL},
-                    {NULL, NULL, NULL, 0, NULL}};
+MENU turn_menu[] = {
+    {(char *)"&Clockwise\tRight", turn_frame_clockwise, NULL, 0, NULL},
+    {(char *)"&Counter-Clockwise\tLeft", turn_frame_counter_clockwise, NULL, 0, NULL},
+    {NULL, NULL, NULL, 0, NULL}};
 
 MENU shift_menu[] = {{(char *)"&Left\tA", shift_frame_left, NULL, 0, NULL},
                      {(char *)"&Right\tD", shift_frame_right, NULL, 0, NULL},
@@ -56,17 +56,14 @@ MENU menu_bar[] = {{(char *)"&File", NULL, file_menu, 0, NULL},
                    {(char *)"&Help", NULL, help_menu, 0, NULL},
                    {NULL, NULL, NULL, 0, NULL}};
 
-DIALOG main_menu_dialog[] = {
-    {w95_menu_proc, 0, 0, 408, 16, 0, 0, 0, 0, 0, 0, menu_bar, NULL, NULL},
-    {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
+DIALOG main_menu_dialog[] = {{w95_menu_proc, 0, 0, 408, 16, 0, 0, 0, 0, 0, 0, menu_bar, NULL, NULL},
+                             {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
 
-static int enabled_if(int condition)
-{
+static int enabled_if(int condition) {
     return condition ? 0 : D_DISABLED;
 }
 
-void refresh_menus(void)
-{
+void refresh_menus(void) {
     int open = enabled_if(session.avatar != NULL);
     file_menu[2].flags = open; // Save
     file_menu[3].flags = open; // Save As
@@ -83,8 +80,7 @@ void refresh_menus(void)
     session.menu_bar_image = render_dialog_to_bitmap(main_menu_dialog);
 }
 
-void run_menu(void)
-{
+void run_menu(void) {
     clear_keybuf();
     refresh_menus();
     run_dialog(main_menu_dialog, 0);

@@ -8,20 +8,22 @@
 
 PromptHooks prompt_hooks = {alert, alert3, select_file};
 
-int ask_unsaved_changes(void)
-{
+int ask_unsaved_changes(void) {
     // Esc answers the last button, Cancel.
-    return prompt_hooks.alert3(NULL, "You have unsaved changes.", NULL, "Save", "Discard",
-                               "Cancel", 's', 'd', 'c');
+    return prompt_hooks.alert3(NULL, "You have unsaved changes.", NULL, "&Save", "&Discard",
+                               "&Cancel", 's', 'd', 'c');
 }
 
-int ask_want_to_quit(void)
-{
-    return prompt_hooks.alert(NULL, "Want to quit?", NULL, "Yes", "No", 'y', 'n') == 1;
+int ask_want_to_quit(void) {
+    return prompt_hooks.alert(NULL, "Want to quit?", NULL, "&Yes", "&No", 'y', 'n') == 1;
 }
 
-void tell_file_problem(const char *what, const char *path)
-{
+int ask_replace_file(const char *path) {
+    return prompt_hooks.alert(get_filename(path), "already exists.", "Do you want to replace it?",
+                              "&Yes", "&No", 'y', 'n') == 1;
+}
+
+void tell_file_problem(const char *what, const char *path) {
     // The path may be long: the alert shows its end, where the file name is.
     char shown[64];
     size_t len = strlen(path);

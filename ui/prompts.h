@@ -12,7 +12,7 @@ struct PromptHooks {
                   const char *b3, int c1, int c2, int c3);
     // The chosen path, or none.
     const char *(*select_file)(int save_mode, const char *start_path, const char *title,
-                               FileFilterList *filters);
+                               const FileFilterList *filters);
 };
 
 // Allegro's alerts and the editor's file selector, unless a test put others.
@@ -24,5 +24,8 @@ enum UnsavedAnswer { UNSAVED_SAVE = 1, UNSAVED_DISCARD = 2, UNSAVED_CANCEL = 3 }
 int ask_unsaved_changes(void);
 // "Want to quit?" with "Yes" and "No"; 1 for Yes.
 int ask_want_to_quit(void);
+// "<name>" "already exists." "Do you want to replace it?" with "Yes" and
+// "No"; 1 for Yes.
+int ask_replace_file(const char *path);
 // A message naming a file that could not be read or written.
 void tell_file_problem(const char *what, const char *path);

@@ -11,8 +11,7 @@
 #include "ui/help_commands.h"
 #include "ui/menus.h"
 
-static int open_menu(void)
-{
+static int open_menu(void) {
     run_menu();
     return 1;
 }
@@ -46,18 +45,15 @@ const int shortcut_count = (int)(sizeof(shortcuts) / sizeof(shortcuts[0]));
 
 static std::atomic<int> close_pressed{0};
 
-void request_close(void)
-{
+void request_close(void) {
     close_pressed = 1;
 }
 
-void install_close_button(void)
-{
+void install_close_button(void) {
     set_close_button_callback(request_close);
 }
 
-static int matches(const Shortcut &s)
-{
+static int matches(const Shortcut &s) {
     int ctrl = key[KEY_LCONTROL] || key[KEY_RCONTROL];
     if ((s.ctrl == CTRL_HELD && !ctrl) || (s.ctrl == CTRL_NOT_HELD && ctrl))
         return 0;
@@ -66,15 +62,13 @@ static int matches(const Shortcut &s)
     return key[s.key] || (s.alt_key && key[s.alt_key]);
 }
 
-static void run(const Shortcut &s)
-{
+static void run(const Shortcut &s) {
     s.command();
     if (s.clears_key)
         key[s.key] = 0;
 }
 
-void poll_shortcut_keys(void)
-{
+void poll_shortcut_keys(void) {
     // The close button asks like Exit, on the main thread.
     if (close_pressed.exchange(0))
         cmd_exit();

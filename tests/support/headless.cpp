@@ -13,6 +13,7 @@
 #include "document/history.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
+#include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 
 void start_headless_allegro(void) {
@@ -22,6 +23,43 @@ void start_headless_allegro(void) {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         abort();
     set_color_depth(8);
+    started = 1;
+}
+
+static int no_install_int(void (*)(void), long) {
+    return 0;
+}
+static void no_remove_int(void (*)(void)) {}
+static int no_install_param_int(void (*)(void *), void *, long) {
+    return 0;
+}
+static void no_remove_param_int(void (*)(void *), void *) {}
+static void no_rest(unsigned int, void (*)(void)) {}
+static TIMER_DRIVER idle_timer = {AL_ID('I', 'D', 'L', 'E'),
+                                  "",
+                                  "",
+                                  "idle timer",
+                                  NULL,
+                                  NULL,
+                                  no_install_int,
+                                  no_remove_int,
+                                  no_install_param_int,
+                                  no_remove_param_int,
+                                  NULL,
+                                  NULL,
+                                  no_rest};
+
+static int no_key(void) {
+    return 0;
+}
+
+void start_headless_gui(void) {
+    start_headless_allegro();
+    static int started = 0;
+    if (started)
+        return;
+    timer_driver = &idle_timer;
+    install_keyboard_hooks(no_key, no_key);
     started = 1;
 }
 
@@ -99,6 +137,9 @@ void EditorFixture::SetUp() {
     const char *failed = nullptr;
     ASSERT_TRUE(load_resources(&failed)) << failed;
     ASSERT_TRUE(create_work_bitmaps());
+    // As start-up: the theme, so the menu bar picture can be drawn.
+    start_headless_gui();
+    install_gui_hooks();
 }
 
 void EditorFixture::TearDown() {

@@ -10,6 +10,12 @@
 // Installs Allegro with no system driver once per process, 8-bit depth.
 void start_headless_allegro(void);
 
+// Lets dialogs run without a system driver: a timer driver that does nothing
+// (the dialog player asks for a double-click timer, and a real one must not
+// start here) and keyboard hooks that report no key of their own, so Allegro
+// reads its key buffer. Once per process; call after start_headless_allegro.
+void start_headless_gui(void);
+
 // Makes a fresh directory under /tmp and makes it the working directory;
 // the destructor goes back and removes it with everything in it.
 class ScratchDir {

@@ -17,37 +17,6 @@
 
 namespace {
 
-// Allegro's dialog player installs a double-click timer; a real timer must
-// not start without a system driver, so the player gets one that does nothing.
-int no_install_int(void (*)(void), long) {
-    return 0;
-}
-void no_remove_int(void (*)(void)) {}
-int no_install_param_int(void (*)(void *), void *, long) {
-    return 0;
-}
-void no_remove_param_int(void (*)(void *), void *) {}
-void no_rest(unsigned int, void (*)(void)) {}
-TIMER_DRIVER idle_timer = {AL_ID('I', 'D', 'L', 'E'),
-                           "",
-                           "",
-                           "idle timer",
-                           NULL,
-                           NULL,
-                           no_install_int,
-                           no_remove_int,
-                           no_install_param_int,
-                           no_remove_param_int,
-                           NULL,
-                           NULL,
-                           no_rest};
-
-// Without a keyboard driver Allegro reads its key buffer only when hooks
-// stand in for the driver; these report no key of their own.
-int no_key(void) {
-    return 0;
-}
-
 uint64_t fake_now = 0;
 uint64_t fake_time(void) {
     return fake_now;
@@ -57,7 +26,7 @@ class Dialogs : public ::testing::Test {
   protected:
     void SetUp() override {
         start_headless_allegro();
-        timer_driver = &idle_timer;
+        start_headless_gui();
         scratch.copy_from_run_dir("zarvo.dat");
         BITMAP *p = load_pcx("zarvo.dat#c9a00-00_pcx", pal);
         ASSERT_NE(p, nullptr);
@@ -68,7 +37,6 @@ class Dialogs : public ::testing::Test {
         clear_to_color(target, 0);
         // Allegro acquires the screen around every object's drawing.
         screen = target;
-        install_keyboard_hooks(no_key, no_key);
         clear_keybuf();
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;

@@ -27,8 +27,7 @@ struct Script {
     std::vector<std::string> dialogs;     // title of each file dialog
 } script;
 
-int fake_alert(const char *s1, const char *s2, const char *, const char *, const char *, int, int)
-{
+int fake_alert(const char *s1, const char *s2, const char *, const char *, const char *, int, int) {
     script.first_lines.push_back(s1 ? s1 : "");
     script.asked.push_back(s2 ? s2 : "");
     if (script.answers.empty())
@@ -39,8 +38,7 @@ int fake_alert(const char *s1, const char *s2, const char *, const char *, const
 }
 
 int scripted_alert3(const char *s1, const char *s2, const char *, const char *, const char *,
-                    const char *, int, int, int)
-{
+                    const char *, int, int, int) {
     script.first_lines.push_back(s1 ? s1 : "");
     script.asked.push_back(s2 ? s2 : "");
     if (script.answers.empty())
@@ -51,8 +49,7 @@ int scripted_alert3(const char *s1, const char *s2, const char *, const char *, 
 }
 
 std::string chosen_path;
-const char *fake_select(int, const char *, const char *title, FileFilterList *)
-{
+const char *fake_select(int, const char *, const char *title, const FileFilterList *) {
     script.dialogs.push_back(title);
     if (script.paths.empty())
         return nullptr;
@@ -63,8 +60,7 @@ const char *fake_select(int, const char *, const char *title, FileFilterList *)
 
 class FileCommands : public EditorFixture {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EditorFixture::SetUp();
         script = Script();
         saved = prompt_hooks;
@@ -72,26 +68,22 @@ class FileCommands : public EditorFixture {
         prompt_hooks.alert3 = scripted_alert3;
         prompt_hooks.select_file = fake_select;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         prompt_hooks = saved;
         EditorFixture::TearDown();
     }
     // An edit as a tool makes it: one undo step, then a pixel.
-    void edit(int x, int y, int colour)
-    {
+    void edit(int x, int y, int colour) {
         before_change();
         putpixel(session.avatar->frames[session.current_frame], x, y, colour);
     }
-    int pixel(int frame, int x, int y)
-    {
+    int pixel(int frame, int x, int y) {
         return getpixel(session.avatar->frames[frame], x, y);
     }
     PromptHooks saved;
 };
 
-TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar)
-{
+TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar) {
     cmd_new();
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(pixel(2, 10, 10), 0);
@@ -99,8 +91,7 @@ TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar)
     EXPECT_TRUE(script.asked.empty()) << "nothing to lose, nothing asked";
 }
 
-TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean)
-{
+TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
     cmd_new();
     edit(3, 4, 17);
     std::string dir = scratch->path();
@@ -121,8 +112,37 @@ TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean)
     EXPECT_STREQ(session.avatar_path, (dir + "/plain.pcx").c_str());
 }
 
-TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing)
-{
+TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
+    std::string dir = scratch->path();
+    cmd_new();
+    edit(1, 1, 21);
+    script.paths = {dir + "/face.pcx"};
+    cmd_save_as();
+    edit(1, 1, 22);
+    // "face.bmp" becomes "face.pcx", which is there already: No keeps it.
+    script.answers = {2};
+    script.paths = {dir + "/face.bmp"};
+    cmd_save_as();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(script.first_lines[0], "face.pcx");
+    EXPECT_EQ(script.asked[0], "already exists.");
+    EXPECT_EQ(session.modified, 1);
+    Avatar *kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(getpixel(kept->frames[0], 1, 1), 21);
+    destroy_avatar(kept);
+    // Yes replaces it.
+    script.answers = {1};
+    script.paths = {dir + "/face.bmp"};
+    cmd_save_as();
+    EXPECT_EQ(session.modified, 0);
+    kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(getpixel(kept->frames[0], 1, 1), 22);
+    destroy_avatar(kept);
+}
+
+TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing) {
     cmd_new();
     edit(1, 1, 9);
     script.paths = {""};
@@ -133,8 +153,7 @@ TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing)
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
 }
 
-TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark)
-{
+TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     cmd_new();
     edit(1, 1, 9);
     // A directory that does not exist: the write fails even for root.
@@ -156,8 +175,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark)
     EXPECT_EQ(script.asked.back(), "You have unsaved changes.");
 }
 
-TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark)
-{
+TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark) {
     cmd_new();
     std::string dir = scratch->path();
     script.paths = {dir + "/face.pcx"};
@@ -174,8 +192,7 @@ TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark)
     EXPECT_EQ(window_title_text()[0], '*');
 }
 
-TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn)
-{
+TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn) {
     struct Case {
         const char *name;
         int answer;
@@ -207,8 +224,7 @@ TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn)
     destroy_avatar(kept);
 }
 
-TEST_F(FileCommands, CancelledOpenChangesNothing)
-{
+TEST_F(FileCommands, CancelledOpenChangesNothing) {
     cmd_new();
     edit(1, 2, 30);
     edit(1, 3, 31);
@@ -224,8 +240,7 @@ TEST_F(FileCommands, CancelledOpenChangesNothing)
     EXPECT_EQ(pixel(0, 1, 3), 31);
 }
 
-TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo)
-{
+TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     cmd_new();
     edit(4, 4, 12);
     std::string junk = scratch->path() + "/junk.pcx";
@@ -244,8 +259,7 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo)
     EXPECT_STREQ(session.avatar_path, "");
 }
 
-TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory)
-{
+TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory) {
     cmd_new();
     edit(7, 8, 50);
     std::string dir = scratch->path();
@@ -263,8 +277,7 @@ TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory)
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/a.pcx");
 }
 
-TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits)
-{
+TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits) {
     script.answers = {2};
     cmd_exit();
     EXPECT_EQ(session.quit_requested, 0);
@@ -274,8 +287,7 @@ TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits)
     EXPECT_EQ(session.quit_requested, 1);
 }
 
-TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep)
-{
+TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) {
     cmd_new();
     session.current_frame = 1;
     // A 128 x 116 picture in its own palette: left half one colour, right
@@ -315,8 +327,7 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep)
     EXPECT_EQ(pixel(1, 10, 30), 0);
 }
 
-TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing)
-{
+TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     cmd_new();
     edit(2, 2, 9);
     session.selection_state = SEL_MADE;
@@ -334,8 +345,7 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing)
     EXPECT_EQ(session.selection_state, SEL_NONE);
 }
 
-TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne)
-{
+TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne) {
     cmd_save();
     cmd_save_as();
     cmd_load_image();

@@ -13,12 +13,10 @@ namespace {
 
 class HelpText : public ::testing::Test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         start_headless_allegro();
     }
-    void write_help(const std::string &text)
-    {
+    void write_help(const std::string &text) {
         FILE *f = fopen("avatar_editor.txt", "wb");
         ASSERT_NE(f, nullptr);
         fwrite(text.data(), 1, text.size(), f);
@@ -27,8 +25,7 @@ class HelpText : public ::testing::Test {
     ScratchDir scratch;
 };
 
-TEST_F(HelpText, FileUpToTheLimitIsShownWholeAndLongerOnesAreCut)
-{
+TEST_F(HelpText, FileUpToTheLimitIsShownWholeAndLongerOnesAreCut) {
     std::string exact(4095, 'a');
     exact[0] = 'X';
     write_help(exact);
@@ -46,8 +43,7 @@ TEST_F(HelpText, FileUpToTheLimitIsShownWholeAndLongerOnesAreCut)
     EXPECT_STREQ(help_text, "short") << "read again at every call";
 }
 
-TEST_F(HelpText, CutNeverEndsInsideACharacter)
-{
+TEST_F(HelpText, CutNeverEndsInsideACharacter) {
     // A two-byte character straddling the limit is left out whole.
     std::string text(4094, 'c');
     text += "\xc3\xa9tail";
@@ -56,8 +52,7 @@ TEST_F(HelpText, CutNeverEndsInsideACharacter)
     EXPECT_EQ(strlen(help_text), 4094u);
 }
 
-TEST_F(HelpText, MissingFileSaysSoInOneLine)
-{
+TEST_F(HelpText, MissingFileSaysSoInOneLine) {
     load_help_text();
     std::string shown = help_text;
     EXPECT_NE(shown.find("avatar_editor.txt"), std::string::npos);

@@ -18,28 +18,24 @@ namespace {
 
 std::vector<std::string> asked;
 int answer = 2;
-int record_alert(const char *, const char *s2, const char *, const char *, const char *, int, int)
-{
+int record_alert(const char *, const char *s2, const char *, const char *, const char *, int, int) {
     asked.push_back(s2 ? s2 : "");
     return answer;
 }
 int record_alert3(const char *, const char *s2, const char *, const char *, const char *,
-                  const char *, int, int, int)
-{
+                  const char *, int, int, int) {
     asked.push_back(s2 ? s2 : "");
     return UNSAVED_CANCEL;
 }
 std::vector<std::string> dialogs;
-const char *record_select(int, const char *, const char *title, FileFilterList *)
-{
+const char *record_select(int, const char *, const char *title, const FileFilterList *) {
     dialogs.push_back(title);
     return nullptr;
 }
 
 class ShortcutKeys : public EditorFixture {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EditorFixture::SetUp();
         saved = prompt_hooks;
         prompt_hooks = PromptHooks{record_alert, record_alert3, record_select};
@@ -50,30 +46,25 @@ class ShortcutKeys : public EditorFixture {
         mouse_b = 0;
         mouse_y = 200;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         clear_keys();
         prompt_hooks = saved;
         EditorFixture::TearDown();
     }
-    static void clear_keys()
-    {
+    static void clear_keys() {
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
     }
     // Frame 0 with one marked pixel at (10, 20).
-    void open_marked_avatar()
-    {
+    void open_marked_avatar() {
         open_blank_avatar();
         putpixel(frame(), 10, 20, 44);
     }
-    BITMAP *frame()
-    {
+    BITMAP *frame() {
         return session.avatar->frames[session.current_frame];
     }
     // Where the marked pixel is now.
-    std::pair<int, int> mark()
-    {
+    std::pair<int, int> mark() {
         for (int y = 0; y < 58; y++)
             for (int x = 0; x < 64; x++)
                 if (getpixel(frame(), x, y) == 44)
@@ -83,17 +74,16 @@ class ShortcutKeys : public EditorFixture {
     PromptHooks saved;
 };
 
-TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame)
-{
+TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
     struct Case {
         int key;
         bool ctrl;
         std::pair<int, int> mark;
     };
     const Case cases[] = {
-        {KEY_A, false, {9, 20}},   {KEY_D, false, {11, 20}}, {KEY_W, false, {10, 19}},
-        {KEY_S, false, {10, 21}},  {KEY_H, false, {53, 20}}, {KEY_V, false, {10, 37}},
-        {KEY_S, true, {10, 21}},   // Ctrl+S shifts too; nothing saves on it
+        {KEY_A, false, {9, 20}},  {KEY_D, false, {11, 20}}, {KEY_W, false, {10, 19}},
+        {KEY_S, false, {10, 21}}, {KEY_H, false, {53, 20}}, {KEY_V, false, {10, 37}},
+        {KEY_S, true, {10, 21}}, // Ctrl+S shifts too; nothing saves on it
         {KEY_H, true, {53, 20}},
     };
     for (const Case &c : cases) {
@@ -109,8 +99,7 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame)
     EXPECT_TRUE(dialogs.empty());
 }
 
-TEST_F(ShortcutKeys, OnlyTheFirstRowOfTheChainRunsInATick)
-{
+TEST_F(ShortcutKeys, OnlyTheFirstRowOfTheChainRunsInATick) {
     open_marked_avatar();
     key[KEY_A] = 1;
     key[KEY_D] = 1;
@@ -121,8 +110,7 @@ TEST_F(ShortcutKeys, OnlyTheFirstRowOfTheChainRunsInATick)
     EXPECT_EQ(mark(), std::make_pair(10, 20));
 }
 
-TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste)
-{
+TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
     open_marked_avatar();
     key[KEY_V] = 1;
     key[KEY_LCONTROL] = 1;
@@ -145,8 +133,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste)
     EXPECT_EQ(mark(), std::make_pair(9, 20));
 }
 
-TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands)
-{
+TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands) {
     key[KEY_F4] = 1;
     poll_shortcut_keys();
     ASSERT_NE(session.avatar, nullptr) << "F4 makes a new avatar";
@@ -167,8 +154,7 @@ TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands)
     EXPECT_EQ(key[KEY_F2] | key[KEY_F3] | key[KEY_F5], 0);
 }
 
-TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame)
-{
+TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame) {
     key[KEY_ESC] = 1;
     poll_shortcut_keys();
     EXPECT_EQ(asked, std::vector<std::string>{"Want to quit?"});
@@ -185,8 +171,7 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame)
     EXPECT_EQ(asked.size(), 2u) << "one press, one question";
 }
 
-TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing)
-{
+TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
     for (int k : {KEY_F2, KEY_F5, KEY_A, KEY_H, KEY_RIGHT}) {
         key[k] = 1;
         poll_shortcut_keys();
@@ -201,8 +186,7 @@ TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing)
 
 class MenuFlags : public EditorFixture {};
 
-TEST_F(MenuFlags, FollowTheDocumentState)
-{
+TEST_F(MenuFlags, FollowTheDocumentState) {
     auto on = [](MENU *m, int i) { return (m[i].flags & D_DISABLED) ? 0 : 1; };
     refresh_menus();
     EXPECT_EQ(on(menu_bar, 0) & on(menu_bar, 3), 1);
