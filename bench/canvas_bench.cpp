@@ -3,21 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app/session.h"
+#include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"
 
 namespace {
 
-// The test session set-up, used outside a test.
-class BenchEditor : public CanvasFixture {
-  public:
-    void TestBody() override {}
-    void start() {
-        SetUp();
-    }
-    void stop() {
-        TearDown();
-    }
-};
+using BenchEditor = BenchSession<CanvasFixture>;
 
 // A picture with some content, so fills and restores have work to do.
 void draw_something(BITMAP *f) {

@@ -7,21 +7,18 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/palette_match.h"
+#include "bench/bench_session.h"
 #include "tests/support/headless.h"
 
 namespace {
 
 // The test session set-up, used outside a test: a scratch working directory
 // holding the history files.
-class BenchEditor : public EditorFixture {
+class BenchEditor : public BenchSession<EditorFixture> {
   public:
-    void TestBody() override {}
     void start() {
-        SetUp();
+        BenchSession<EditorFixture>::start();
         open_blank_avatar();
-    }
-    void stop() {
-        TearDown();
     }
 };
 

@@ -5,21 +5,12 @@
 
 #include "app/session.h"
 #include "screen/render_screen.h"
+#include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"
 
 namespace {
 
-// The test session set-up, used outside a test.
-class BenchEditor : public CanvasFixture {
-  public:
-    void TestBody() override {}
-    void start() {
-        SetUp();
-    }
-    void stop() {
-        TearDown();
-    }
-};
+using BenchEditor = BenchSession<CanvasFixture>;
 
 void BM_ComposeWithFloatingSelection(benchmark::State &state) {
     BenchEditor editor;

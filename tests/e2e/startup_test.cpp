@@ -24,8 +24,7 @@ struct Resources {
         grid = load_pcx((dat + "drawing_palette.pcx").c_str(), nullptr);
         panel = load_pcx((dat + "drawing_palette_gui.pcx").c_str(), nullptr);
     }
-    ~Resources()
-    {
+    ~Resources() {
         for (BITMAP *b : {tool_bar, grid, panel})
             if (b)
                 destroy_bitmap(b);

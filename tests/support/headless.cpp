@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "app/logic_clock.h"
 #include "app/session.h"
 #include "app/start_up.h"
@@ -156,6 +158,16 @@ void EditorFixture::open_blank_avatar() {
     drop_selection();
     session.avatar_path[0] = 0;
     update_window_title();
+}
+
+std::string read_bytes(const char *path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const char *path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
 }
 
 int back_buffer_pixel(int x, int y) {

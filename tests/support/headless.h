@@ -49,5 +49,9 @@ class EditorFixture : public ::testing::Test {
 // to its starting values.
 void release_session(void);
 
+// A whole file's bytes (empty when it cannot be read), and writing them.
+std::string read_bytes(const char *path);
+void write_bytes(const char *path, const std::string &bytes);
+
 // Pixel of the back buffer as a palette index.
 int back_buffer_pixel(int x, int y);

@@ -26,16 +26,6 @@
 
 namespace {
 
-std::string read_bytes(const char *path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const char *path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 std::set<std::string> directory_entries(const char *dir = ".") {
     std::set<std::string> names;
     DIR *d = opendir(dir);

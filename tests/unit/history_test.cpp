@@ -68,16 +68,6 @@ Counters counters() {
             session.modified};
 }
 
-std::string read_bytes(const char *path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const char *path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
 bool exists(const char *path) {
     struct stat st;
     return stat(path, &st) == 0;
