@@ -72,9 +72,7 @@ int apply_menu_bar_rules(DIALOG_PLAYER *player) {
     return player->mouse_obj < 0 && !key[KEY_ALT] && !key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE;
 }
 
-// Forgets every key the dialog saw; modifiers keep their state so a key
-// held through the dialog is still seen held.
-static void release_dialog_keys(void) {
+void release_dialog_keys(void) {
     for (int k = 0; k < KEY_MAX; k++) {
         switch (k) {
         case KEY_LSHIFT:

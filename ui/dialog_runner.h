@@ -25,6 +25,10 @@ int tall_edit_proc(int msg, DIALOG *d, int c);
 // the time it was open.
 int run_dialog(DIALOG *dialog, int focus);
 
+// Forgets every key a dialog saw: each key state is cleared but the
+// modifiers', so a Shift or Ctrl held through the dialog is still seen held.
+void release_dialog_keys(void);
+
 // 1 when the dialog is the menu bar: one object with the theme's menu procedure.
 int is_menu_bar_dialog(const DIALOG *dialog);
 

@@ -33,7 +33,7 @@ static int save_to_avatar_path(void) {
 // Save As: asks for a path, then saves there. 1 only when written.
 static int save_as(void) {
     const char *chosen =
-        prompt_hooks.select_file(1, session.avatar_path, "Save Avatar As", session.avatar_filters);
+        ask_for_file(1, session.avatar_path, "Save Avatar As", session.avatar_filters);
     if (!chosen)
         return 0;
     char previous[PATH_SIZE];
@@ -92,8 +92,8 @@ int cmd_new(void) {
 int cmd_open(void) {
     if (!may_leave_document())
         return 1;
-    const char *chosen = prompt_hooks.select_file(0, session.avatar_path, "Select Avatar File",
-                                                  session.avatar_filters);
+    const char *chosen =
+        ask_for_file(0, session.avatar_path, "Select Avatar File", session.avatar_filters);
     if (!chosen)
         return 1;
     char path[PATH_SIZE];
@@ -140,7 +140,7 @@ int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
     const char *chosen =
-        prompt_hooks.select_file(0, session.image_path, "Select Image File", session.image_filters);
+        ask_for_file(0, session.image_path, "Select Image File", session.image_filters);
     if (chosen) {
         char path[PATH_SIZE];
         set_path(path, chosen);

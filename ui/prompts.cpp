@@ -4,23 +4,41 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "ui/dialog_runner.h"
 #include "ui/file_select.h"
 
 PromptHooks prompt_hooks = {alert, alert3, select_file};
 
+// Alerts and the file selector run outside run_dialog: the key that answered
+// them is still down when they return, and the next tick would take it for a
+// shortcut (Esc asking to quit, D shifting the frame).
+static int after_dialog(int answer) {
+    release_dialog_keys();
+    return answer;
+}
+
+const char *ask_for_file(int save_mode, const char *start_path, const char *title,
+                         const FileFilterList *filters) {
+    const char *path = prompt_hooks.select_file(save_mode, start_path, title, filters);
+    release_dialog_keys();
+    return path;
+}
+
 int ask_unsaved_changes(void) {
     // Esc answers the last button, Cancel.
-    return prompt_hooks.alert3(NULL, "You have unsaved changes.", NULL, "&Save", "&Discard",
-                               "&Cancel", 's', 'd', 'c');
+    return after_dialog(prompt_hooks.alert3(NULL, "You have unsaved changes.", NULL, "&Save",
+                                            "&Discard", "&Cancel", 's', 'd', 'c'));
 }
 
 int ask_want_to_quit(void) {
-    return prompt_hooks.alert(NULL, "Want to quit?", NULL, "&Yes", "&No", 'y', 'n') == 1;
+    int answer = prompt_hooks.alert(NULL, "Want to quit?", NULL, "&Yes", "&No", 'y', 'n');
+    return after_dialog(answer) == 1;
 }
 
 int ask_replace_file(const char *path) {
-    return prompt_hooks.alert(get_filename(path), "already exists.", "Do you want to replace it?",
-                              "&Yes", "&No", 'y', 'n') == 1;
+    int answer = prompt_hooks.alert(get_filename(path), "already exists.",
+                                    "Do you want to replace it?", "&Yes", "&No", 'y', 'n');
+    return after_dialog(answer) == 1;
 }
 
 void tell_file_problem(const char *what, const char *path) {
@@ -35,5 +53,5 @@ void tell_file_problem(const char *what, const char *path) {
             tail++;
         snprintf(shown, sizeof(shown), "...%s", tail);
     }
-    prompt_hooks.alert(what, shown, NULL, "OK", NULL, 0, 0);
+    after_dialog(prompt_hooks.alert(what, shown, NULL, "OK", NULL, 0, 0));
 }

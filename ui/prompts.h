@@ -18,6 +18,11 @@ struct PromptHooks {
 // Allegro's alerts and the editor's file selector, unless a test put others.
 extern PromptHooks prompt_hooks;
 
+// The file dialog through the hook: the chosen path, or none. Like the
+// questions below, it leaves no key down that was pressed while it was open.
+const char *ask_for_file(int save_mode, const char *start_path, const char *title,
+                         const FileFilterList *filters);
+
 enum UnsavedAnswer { UNSAVED_SAVE = 1, UNSAVED_DISCARD = 2, UNSAVED_CANCEL = 3 };
 
 // "You have unsaved changes." with "Save", "Discard", "Cancel".

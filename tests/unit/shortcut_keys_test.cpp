@@ -18,19 +18,30 @@ namespace {
 
 std::vector<std::string> asked;
 int answer = 2;
+int answer3 = UNSAVED_CANCEL;
+// The key the user presses to answer a dialog; still down when it returns.
+int answer_key = 0;
+const char *chosen = nullptr;
+void press_answer_key() {
+    if (answer_key)
+        key[answer_key] = 1;
+}
 int record_alert(const char *, const char *s2, const char *, const char *, const char *, int, int) {
     asked.push_back(s2 ? s2 : "");
+    press_answer_key();
     return answer;
 }
 int record_alert3(const char *, const char *s2, const char *, const char *, const char *,
                   const char *, int, int, int) {
     asked.push_back(s2 ? s2 : "");
-    return UNSAVED_CANCEL;
+    press_answer_key();
+    return answer3;
 }
 std::vector<std::string> dialogs;
 const char *record_select(int, const char *, const char *title, const FileFilterList *) {
     dialogs.push_back(title);
-    return nullptr;
+    press_answer_key();
+    return chosen;
 }
 
 class ShortcutKeys : public EditorFixture {
@@ -42,6 +53,9 @@ class ShortcutKeys : public EditorFixture {
         asked.clear();
         dialogs.clear();
         answer = 2;
+        answer3 = UNSAVED_CANCEL;
+        answer_key = 0;
+        chosen = nullptr;
         clear_keys();
         mouse_b = 0;
         mouse_y = 200;
@@ -169,6 +183,70 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame) {
     EXPECT_EQ(session.quit_requested, 1);
     poll_shortcut_keys();
     EXPECT_EQ(asked.size(), 2u) << "one press, one question";
+}
+
+TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
+    // Each prompt or file dialog is reached by a key and answered by another
+    // that is still down when it closes; the next tick must not run it.
+    struct Case {
+        const char *what;
+        bool modified;
+        int command_key; // 0: the close button
+        int answer_key;
+        int answer3;
+        const char *chosen;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"Discard with D",
+         true,
+         KEY_F4,
+         KEY_D,
+         UNSAVED_DISCARD,
+         nullptr,
+         {"You have unsaved changes."}},
+        {"Cancel with Esc",
+         true,
+         KEY_F3,
+         KEY_ESC,
+         UNSAVED_CANCEL,
+         nullptr,
+         {"You have unsaved changes."}},
+        {"file dialog left with Esc", false, KEY_F3, KEY_ESC, UNSAVED_CANCEL, nullptr, {}},
+        {"unreadable picture told, OK with Esc",
+         false,
+         KEY_F5,
+         KEY_ESC,
+         UNSAVED_CANCEL,
+         "/nonexistent/picture.bmp",
+         {"/nonexistent/picture.bmp"}},
+        {"No with Esc after the close button",
+         false,
+         0,
+         KEY_ESC,
+         UNSAVED_CANCEL,
+         nullptr,
+         {"Want to quit?"}},
+    };
+    for (const Case &c : cases) {
+        open_marked_avatar();
+        session.modified = c.modified;
+        asked.clear();
+        answer_key = c.answer_key;
+        answer3 = c.answer3;
+        chosen = c.chosen;
+        if (c.command_key)
+            key[c.command_key] = 1;
+        else
+            request_close();
+        poll_shortcut_keys();
+        answer_key = 0;
+        poll_shortcut_keys();
+        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(session.undo_count, 0) << c.what << ": a frame key ran";
+        EXPECT_EQ(session.quit_requested, 0) << c.what;
+        clear_keys();
+    }
 }
 
 TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {

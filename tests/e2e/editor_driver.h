@@ -1,0 +1,208 @@
+// Drives the real editor in a private X server as a person does: the menu
+// bar, the palette, the tool bar, the canvas, the file selector and the alert
+// boxes; and reads back what the window shows and what lies on disk.
+#pragma once
+
+// GoogleTest first: X11's macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/x_harness.h"
+
+// The frame's size in pixels; the canvas shows each pixel as a 5 x 5 block.
+enum { CELLS_W = 64, CELLS_H = 58, ZOOM = 5 };
+
+// Tool bar cells, left to right.
+enum ToolButton {
+    PENCIL_TOOL,
+    LINE_TOOL,
+    FILL_TOOL,
+    RECT_TOOL,
+    FILLED_RECT_TOOL,
+    CLEAR_TOOL,
+    ELLIPSE_TOOL,
+    FILLED_ELLIPSE_TOOL,
+    SELECT_TOOL
+};
+
+// Menu bar titles and the rows of their drop-down menus (separators count).
+enum MenuTitle { FILE_MENU, EDIT_MENU, IMAGE_MENU, HELP_MENU };
+enum FileItem { FILE_NEW = 0, FILE_EXIT = 7 };
+enum EditItem { EDIT_UNDO = 0, EDIT_REDO = 1 };
+enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3 };
+enum TurnItem { TURN_CLOCKWISE = 0, TURN_COUNTER_CLOCKWISE = 1 };
+enum HelpItem { HELP_MANUAL = 0, HELP_ABOUT = 2 };
+
+// Palette indices the tests draw with: bright, far apart, none of them a
+// colour of the canvas pattern or of the window's own decoration.
+enum { RED = 157, YELLOW = 172, GREEN = 180, BLUE = 222 };
+
+// What a frame should hold: a palette index per pixel, 0 see-through.
+struct FrameModel {
+    std::vector<int> index = std::vector<int>(CELLS_W * CELLS_H, 0);
+    int at(int x, int y) const {
+        return index[y * CELLS_W + x];
+    }
+    void set(int x, int y, int i);
+    // Inclusive corners in any order; what lies outside the frame is dropped.
+    void fill_rect(int x1, int y1, int x2, int y2, int i);
+    void outline_rect(int x1, int y1, int x2, int y2, int i);
+};
+
+// The game palette and the tool bar pictures, read from the built resource
+// file so the tests know what the window must show.
+struct EditorResources {
+    bool ok = false;
+    int pal63[256][3] = {};
+    int panel_width = 0;                     // width of the palette frame picture
+    std::vector<std::vector<int>> tool_bars; // 9 pictures of 288 x 32 indices
+    EditorResources();
+    // How the 8-bit window shows palette entry i.
+    Rgb shown(int i) const;
+};
+
+// Pixels and palette of a picture as ImageMagick reads it.
+struct ForeignPicture {
+    int width = 0, height = 0, depth = 0;
+    std::string storage_class; // "PseudoClass" for a palette-based picture
+    std::vector<Rgb> colormap;
+    std::vector<Rgb> pixels; // row-major
+    Rgb at(int x, int y) const {
+        return pixels[(size_t)(y * width + x)];
+    }
+};
+// Reads path with /usr/bin/identify and /usr/bin/convert; false when they fail.
+bool read_with_imagemagick(const std::string &path, ForeignPicture *out);
+
+// Runs a shell command; true when it exits with 0.
+bool run_command(const std::string &command);
+
+// An alert box found on the window, outer corners inclusive.
+struct AlertBox {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::vector<std::pair<int, int>> buttons; // centres, left to right
+    int text_top = 0, text_bottom = 0;        // rows that hold the text lines
+};
+
+// A condition on the window, awaited by the driver; when it does not hold,
+// why tells what the window shows instead.
+using Check = std::function<bool(const Shot &s, std::string *why)>;
+// Both conditions at once.
+Check both(const Check &a, const Check &b);
+
+class EditorTest : public ::testing::Test {
+  protected:
+    // Starts the server and the editor in a fresh working directory and
+    // waits for the first frame.
+    void SetUp() override;
+    // On failure the window is saved in the working directory, which is then
+    // kept and named in the failure message.
+    void TearDown() override;
+
+    Display *dpy() const {
+        return x.display();
+    }
+    Shot shot() const {
+        return Shot(dpy(), w);
+    }
+    std::string title() const {
+        return window_title(dpy(), w);
+    }
+    // The title of an avatar file in the working directory ("" for Untitled).
+    std::string title_for(const std::string &file, bool modified) const;
+
+    // Conditions on the window.
+    Check title_is(const std::string &expected) const;
+    Check pixel_is(int x, int y, Rgb c) const;
+    // The canvas block of a frame pixel shows palette index i (0: see-through).
+    Check cell_is(int cx, int cy, int i) const;
+    // The canvas shows the model as the current frame, and the frame strip
+    // shows it in the thumbnail of frame (the current one). inner_only: only
+    // the inner 3 x 3 pixels of each block count, so a selection outline
+    // does not.
+    Check frame_is(const FrameModel &model, int frame = 0, bool inner_only = false) const;
+    Check tool_is(ToolButton tool) const;
+    // An alert with that many buttons whose text lines are exactly these, as
+    // the editor's font draws them; box receives where it is.
+    Check alert_is(int buttons, const std::vector<std::string> &lines,
+                   AlertBox *box = nullptr) const;
+    Check no_alert() const;
+    Check selector_is(const std::string &title_text) const;
+    Check no_selector() const;
+    // The help window; its text starting with the line first_line, when given.
+    Check help_is(const std::string &first_line = "") const;
+    Check no_help() const;
+
+    ::testing::AssertionResult wait_for(const Check &check, int timeout_ms = 5000);
+    ::testing::AssertionResult title_becomes(const std::string &expected) {
+        return wait_for(title_is(expected));
+    }
+    ::testing::AssertionResult frame_shows(const FrameModel &model, int frame = 0,
+                                           bool inner_only = false) {
+        return wait_for(frame_is(model, frame, inner_only));
+    }
+
+    // Input. The editor samples keys and buttons once per logic tick, and a
+    // tick may come late; so a key or button is held until the window shows
+    // that it was taken. Keys reach the window only while the pointer is over
+    // it; the rest point is over the window, away from everything that reacts.
+    void rest_pointer();
+    ::testing::AssertionResult keys_until(const std::vector<KeySym> &syms, const Check &taken);
+    ::testing::AssertionResult click_until(int x, int y, int button, const Check &taken);
+    // For a key whose effect does not show: held for a while.
+    void hold_keys(const std::vector<KeySym> &syms);
+    // A key a dialog box reads: typed, not held.
+    void tap(KeySym sym);
+    void choose(MenuTitle title, int item);
+    void choose_turn(TurnItem item);
+    void pick_colour(int index, int button = 1);
+    void pick_tool(ToolButton tool);
+    void pick_frame(int frame);
+    // A click on a canvas block, held until the block shows index i.
+    void click_cell(int cx, int cy, int i, int button = 1);
+    // Presses over the first cell and holds until taken, moves through the
+    // other cells, and releases once the window passes done.
+    void drag_cells(const std::vector<std::pair<int, int>> &cells, const Check &taken,
+                    const Check &done, int button = 1);
+
+    // The blank reference is the window right after New: what see-through
+    // pixels show on the canvas and in the frame strip.
+    void capture_blank();
+    // The frame the canvas shows, as indices of the given candidates (0 for
+    // see-through); -1 where no candidate matches.
+    FrameModel read_canvas(const Shot &s, const std::vector<int> &candidates) const;
+
+    static bool find_alert(const Shot &s, AlertBox *box);
+    void click_button(const AlertBox &box, int index);
+    // Erases characters at the end of the path field, types text and
+    // confirms with Enter.
+    void enter_in_selector(const std::string &text, int erase = 0);
+    // Sends the window the close request a window manager sends for its
+    // close button.
+    void press_close_button();
+    ::testing::AssertionResult editor_exits(int timeout_ms = 10000);
+    // With an avatar open: the editor still takes input and shows it, so no
+    // modal box is open (the hovered-colour swatch follows the pointer).
+    ::testing::AssertionResult editor_responds();
+    // Names of the history files in the working directory.
+    std::vector<std::string> history_files() const;
+
+    static int block_x(int cx) {
+        return 8 + ZOOM * cx;
+    }
+    static int block_y(int cy) {
+        return 57 + ZOOM * cy;
+    }
+
+    XServer x;
+    Workdir dir;
+    EditorResources res;
+    std::unique_ptr<Program> editor;
+    Window w = 0;
+    Shot blank;
+};

@@ -1,0 +1,120 @@
+// The editor's keys and menus as a person uses them: F4 makes a new avatar,
+// the frame keys and the Image menu move the frame once per press, Ctrl+C
+// and Ctrl+V copy and paste with the select tool, and the menu bar offers
+// Edit and Image only with an avatar open.
+#include "tests/e2e/editor_driver.h"
+
+namespace {
+
+const Rgb BLACK = palette_rgb(0, 0, 0);
+
+class Keys : public EditorTest {
+  protected:
+    void new_avatar_with_f4() {
+        rest_pointer();
+        ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
+        capture_blank();
+    }
+    static FrameModel one_pixel(int x0, int y0, int i) {
+        FrameModel m;
+        m.set(x0, y0, i);
+        return m;
+    }
+    // Black pixels of a menu bar title's label: none while it is disabled.
+    static int label_ink(const Shot &s, int x1, int x2) {
+        int n = 0;
+        for (int y = 2; y < 14; y++)
+            for (int x0 = x1; x0 <= x2; x0++)
+                n += s.at(x0, y) == BLACK;
+        return n;
+    }
+};
+
+TEST_F(Keys, FrameKeysAndImageMenuMoveTheFrameOncePerPress) {
+    new_avatar_with_f4();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    rest_pointer();
+
+    struct Step {
+        KeySym key;
+        int x, y; // where the pixel is afterwards
+    };
+    // Quarter turns about the point (32, 29): (x, y) goes to (60 - y, x - 3)
+    // clockwise and back counter-clockwise.
+    const Step steps[] = {{XK_a, 9, 20},  {XK_d, 10, 20}, {XK_w, 10, 19},     {XK_s, 10, 20},
+                          {XK_h, 53, 20}, {XK_v, 53, 37}, {XK_Right, 23, 50}, {XK_Left, 53, 37}};
+    for (const Step &st : steps)
+        ASSERT_TRUE(keys_until({st.key}, frame_is(one_pixel(st.x, st.y, RED))))
+            << XKeysymToString(st.key);
+
+    struct MenuStep {
+        ImageItem item;
+        TurnItem turn;
+        int x, y;
+    };
+    const MenuStep menu_steps[] = {{IMAGE_MIRROR, TURN_CLOCKWISE, 10, 37},
+                                   {IMAGE_FLIP, TURN_CLOCKWISE, 10, 20},
+                                   {IMAGE_TURN, TURN_CLOCKWISE, 40, 7},
+                                   {IMAGE_TURN, TURN_COUNTER_CLOCKWISE, 10, 20}};
+    for (const MenuStep &st : menu_steps) {
+        if (st.item == IMAGE_TURN)
+            choose_turn(st.turn);
+        else
+            choose(IMAGE_MENU, st.item);
+        ASSERT_TRUE(frame_shows(one_pixel(st.x, st.y, RED))) << "menu item " << st.item;
+    }
+    // Nothing ran twice behind the last check.
+    EXPECT_TRUE(editor_responds());
+    EXPECT_TRUE(frame_shows(one_pixel(10, 20, RED)));
+}
+
+TEST_F(Keys, CopyAndPasteWithTheSelectTool) {
+    new_avatar_with_f4();
+    FrameModel picture;
+    pick_colour(RED);
+    click_cell(2, 3, RED);
+    pick_colour(BLUE);
+    click_cell(4, 5, BLUE);
+    picture.set(2, 3, RED);
+    picture.set(4, 5, BLUE);
+
+    // A rubber band from cell (1, 2) to (5, 6), outlined in black.
+    pick_tool(SELECT_TOOL);
+    drag_cells({{1, 2}, {3, 4}, {5, 6}}, pixel_is(block_x(1), block_y(2), BLACK),
+               pixel_is(block_x(5) + 4, block_y(6) + 4, BLACK));
+    rest_pointer();
+    hold_keys({XK_Control_L, XK_c});
+
+    // Ctrl+V pastes at the frame's top-left corner, outlined; V alone would flip.
+    FrameModel pasted = picture;
+    pasted.set(1, 1, RED);
+    pasted.set(3, 3, BLUE);
+    ASSERT_TRUE(keys_until(
+        {XK_Control_L, XK_v},
+        both(frame_is(pasted, 0, true), both(pixel_is(block_x(0), block_y(0), BLACK),
+                                             pixel_is(block_x(4) + 4, block_y(4) + 4, BLACK)))));
+    // The paste is one step of the history.
+    EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(picture)));
+}
+
+TEST_F(Keys, EditAndImageMenusNeedAnAvatarAndAboutAnswers) {
+    Shot start = shot();
+    EXPECT_EQ(label_ink(start, 56, 88), 0) << "Edit is offered without an avatar";
+    EXPECT_EQ(label_ink(start, 104, 144), 0) << "Image is offered without an avatar";
+    EXPECT_GT(label_ink(start, 8, 40), 0) << "File is not offered";
+
+    new_avatar_with_f4();
+    Shot open = shot();
+    EXPECT_GT(label_ink(open, 56, 88), 0) << "Edit is not offered";
+    EXPECT_GT(label_ink(open, 104, 144), 0) << "Image is not offered";
+
+    choose(HELP_MENU, HELP_ABOUT);
+    ASSERT_TRUE(wait_for(
+        alert_is(1, {"Zarvo Avatar Editor v1.2", "Draws the four faces of a player avatar."})));
+    tap(XK_Return);
+    EXPECT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(editor_responds());
+}
+
+} // namespace

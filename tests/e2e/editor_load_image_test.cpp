@@ -1,0 +1,128 @@
+// Load Image with pictures made by other programs: a 128 x 116 picture in
+// BMP, TGA, LBM and PCX fills the current frame at half size in the game's
+// colours, its palette entry 0 see-through, and one Ctrl+Z takes it back; a
+// BMP that Allegro cannot read is told and changes nothing.
+#include <fstream>
+#include <iterator>
+
+#include "tests/e2e/editor_driver.h"
+
+namespace {
+
+class LoadImage : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        // Quadrants in four colours of the game palette, as 8-bit values
+        // that read back as exactly those entries.
+        std::string fill;
+        for (int i : {RED, BLUE, GREEN, YELLOW}) {
+            Rgb c = res.shown(i);
+            fill += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                    std::to_string(c.b) + ")'";
+            fill += i == RED     ? " -draw 'rectangle 0,0 63,57'"
+                    : i == BLUE  ? " -draw 'rectangle 64,0 127,57'"
+                    : i == GREEN ? " -draw 'rectangle 0,58 63,115'"
+                                 : " -draw 'rectangle 64,58 127,115'";
+        }
+        std::string cd = "cd '" + dir.path() + "' && ";
+        ASSERT_TRUE(run_command(cd + "/usr/bin/convert -size 128x116 xc:black +antialias" + fill +
+                                " -depth 8 pic.ppm"));
+        ASSERT_TRUE(run_command(cd + "/usr/bin/convert pic.ppm BMP3:pic.bmp"));
+        ASSERT_TRUE(run_command(cd + "/usr/bin/convert pic.ppm -orient TopLeft pic.tga"));
+        ASSERT_TRUE(
+            run_command(cd + "ppmtoilbm -maxplanes 8 -fixplanes 8 pic.ppm > pic.lbm 2>/dev/null"));
+        ASSERT_TRUE(run_command(cd + "ppmtopcx -8bit pic.ppm > pic.pcx 2>/dev/null"));
+
+        rest_pointer();
+        ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
+        capture_blank();
+    }
+    std::string bytes(const std::string &name) const {
+        std::ifstream in(dir.file(name), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // Colour of entry 0 of a palette-based file's own palette.
+    Rgb first_palette_colour(const std::string &name) const {
+        std::string b = bytes(name);
+        size_t at = std::string::npos;
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".pcx" && b.size() > 769)
+            at = b.size() - 768; // the palette trails the picture
+        else if (b.find("CMAP") != std::string::npos)
+            at = b.find("CMAP") + 8; // after the chunk's name and length
+        if (at == std::string::npos || at + 3 > b.size())
+            return Rgb{-1, -1, -1};
+        return Rgb{(unsigned char)b[at], (unsigned char)b[at + 1], (unsigned char)b[at + 2]};
+    }
+    // The picture at half size; a quadrant in the see-through colour is 0.
+    FrameModel half_size(Rgb see_through) const {
+        FrameModel m;
+        const int quadrant[2][2] = {{RED, BLUE}, {GREEN, YELLOW}};
+        for (int y = 0; y < CELLS_H; y++)
+            for (int x0 = 0; x0 < CELLS_W; x0++) {
+                int i = quadrant[y >= 29][x0 >= 32];
+                m.set(x0, y, res.shown(i) == see_through ? 0 : i);
+            }
+        return m;
+    }
+};
+
+TEST_F(LoadImage, PicturesOfEveryOfferedFormatLoadAtHalfSizeAndUndoInOneStep) {
+    // A pixel under the picture, so the undo has something to bring back.
+    FrameModel before;
+    pick_colour(BLUE);
+    click_cell(50, 50, BLUE);
+    before.set(50, 50, BLUE);
+    rest_pointer();
+
+    struct Case {
+        std::string file;
+        bool palette_based; // else true colour, matched without a see-through entry
+    };
+    const Case cases[] = {
+        {"pic.bmp", false}, {"pic.tga", false}, {"pic.lbm", true}, {"pic.pcx", true}};
+    size_t erase = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        Rgb see_through = c.palette_based ? first_palette_colour(c.file) : Rgb{-1, -1, -1};
+        if (c.palette_based) {
+            ASSERT_NE(see_through.r, -1) << "no palette in the file";
+        }
+        ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
+        // The path field offers the last picture again.
+        enter_in_selector(c.file, (int)erase);
+        erase = c.file.size();
+        ASSERT_TRUE(frame_shows(half_size(see_through)));
+        EXPECT_TRUE(title_becomes(title_for("", true)));
+        EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(before)));
+    }
+}
+
+TEST_F(LoadImage, UnreadablePictureIsToldAndChangesNothing) {
+    // ImageMagick's plain BMP writer uses the version 5 header.
+    ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert pic.ppm BMP:bad.bmp"));
+    std::string header = bytes("bad.bmp");
+    ASSERT_GT(header.size(), 18u);
+    ASSERT_EQ((unsigned char)header[14], 124) << "not a version 5 header";
+
+    // A saved avatar with one pixel: clean, with something to keep.
+    FrameModel kept;
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    kept.set(10, 20, RED);
+    rest_pointer();
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_F2}, selector_is("Save Avatar As")));
+    enter_in_selector("kept.pcx");
+    ASSERT_TRUE(title_becomes(title_for("kept.pcx", false)));
+
+    ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
+    enter_in_selector("bad.bmp");
+    ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the picture:", dir.file("bad.bmp")})));
+    tap(XK_Return);
+    ASSERT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(editor_responds());
+    EXPECT_EQ(title(), title_for("kept.pcx", false));
+    EXPECT_TRUE(frame_shows(kept));
+}
+
+} // namespace
