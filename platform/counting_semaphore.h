@@ -1,12 +1,11 @@
 // A counting semaphore with a ceiling on pending signals and timed waits.
 #pragma once
 
-#include <semaphore.h>
+struct SemaphoreHandle;
 
 struct CountingSemaphore {
-    sem_t sem;
+    SemaphoreHandle *handle; // the system's semaphore, null when not created
     int max_count;
-    int valid;
 };
 
 // 1 when created (count 0), 0 on failure.

@@ -5,7 +5,7 @@
 
 enum : uint64_t { MONOTONIC_TICKS_PER_SECOND = 1000000000u };
 
-// Nanoseconds of CLOCK_MONOTONIC, kept in 64 bits.
+// Nanoseconds of the system's steady clock, kept in 64 bits.
 uint64_t monotonic_now(void);
 
 // Gives the rest of the time slice to another thread.

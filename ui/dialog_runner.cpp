@@ -2,7 +2,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
-#include "platform/win95_theme.h"
+#include "ui/win95_theme.h"
 
 int menu_hold = MENU_HOLD_NONE;
 int edit_grown = 0;

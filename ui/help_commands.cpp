@@ -3,7 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "platform/win95_theme.h"
+#include "ui/win95_theme.h"
 #include "screen/render_screen.h"
 #include "ui/dialog_runner.h"
 #include "ui/prompts.h"

@@ -4,7 +4,7 @@
 #include "document/history.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
-#include "platform/win95_theme.h"
+#include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"

@@ -12,7 +12,7 @@
 #include "app/logic_clock.h"
 #include "app/session.h"
 #include "app/start_up.h"
-#include "platform/win95_theme.h"
+#include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_select.h"
 

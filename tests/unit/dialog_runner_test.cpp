@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/logic_clock.h"
-#include "platform/win95_theme.h"
+#include "ui/win95_theme.h"
 #include "tests/support/headless.h"
 #include "ui/dialog_runner.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win95_theme.h"
+#include "ui/win95_theme.h"
 
 W95Theme w95_theme;
 

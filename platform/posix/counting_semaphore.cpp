@@ -1,35 +1,43 @@
 #include "platform/counting_semaphore.h"
 
 #include <errno.h>
+#include <semaphore.h>
 #include <time.h>
 
+struct SemaphoreHandle {
+    sem_t sem;
+};
+
 int semaphore_create(CountingSemaphore *s, int max_count) {
-    s->valid = 0;
     s->max_count = max_count;
-    if (sem_init(&s->sem, 0, 0) != 0)
+    s->handle = new SemaphoreHandle;
+    if (sem_init(&s->handle->sem, 0, 0) != 0) {
+        delete s->handle;
+        s->handle = nullptr;
         return 0;
-    s->valid = 1;
+    }
     return 1;
 }
 
 void semaphore_close(CountingSemaphore *s) {
-    if (!s->valid)
+    if (!s->handle)
         return;
-    sem_destroy(&s->sem);
-    s->valid = 0;
+    sem_destroy(&s->handle->sem);
+    delete s->handle;
+    s->handle = nullptr;
 }
 
 void semaphore_release(CountingSemaphore *s) {
-    if (!s->valid)
+    if (!s->handle)
         return;
     int value = 0;
-    sem_getvalue(&s->sem, &value);
+    sem_getvalue(&s->handle->sem, &value);
     if (value < s->max_count)
-        sem_post(&s->sem);
+        sem_post(&s->handle->sem);
 }
 
 int semaphore_wait(CountingSemaphore *s, int timeout_ms) {
-    if (!s->valid)
+    if (!s->handle)
         return 0;
     struct timespec deadline;
     clock_gettime(CLOCK_MONOTONIC, &deadline);
@@ -40,7 +48,7 @@ int semaphore_wait(CountingSemaphore *s, int timeout_ms) {
         deadline.tv_nsec -= 1000000000L;
     }
     for (;;) {
-        if (sem_clockwait(&s->sem, CLOCK_MONOTONIC, &deadline) == 0)
+        if (sem_clockwait(&s->handle->sem, CLOCK_MONOTONIC, &deadline) == 0)
             return 1;
         if (errno != EINTR)
             return 0;
@@ -49,7 +57,7 @@ int semaphore_wait(CountingSemaphore *s, int timeout_ms) {
 
 int semaphore_pending(CountingSemaphore *s) {
     int value = 0;
-    if (s->valid)
-        sem_getvalue(&s->sem, &value);
+    if (s->handle)
+        sem_getvalue(&s->handle->sem, &value);
     return value;
 }
