@@ -90,6 +90,7 @@ struct EditorSession {
 
     // Screen.
     BITMAP *menu_bar_image;
+    int show_grid; // lines between the canvas cells
 };
 
 extern EditorSession session;

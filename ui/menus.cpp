@@ -2,17 +2,19 @@
 
 #include "app/session.h"
 #include "document/history.h"
+#include "editing/colours.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
+#include "screen/pixel_grid.h"
 #include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
 
 // Allegro's MENU callbacks take no arguments and return int, like the commands.
-MENU file_menu[] = {{(char *)"&New\tF4", cmd_new, NULL, 0, NULL},
-                    {(char *)"&Open\tF3", cmd_open, NULL, 0, NULL},
-                    {(char *)"&Save\tF2", cmd_save, NULL, D_DISABLED, NULL},
+MENU file_menu[] = {{(char *)"&New\tF4, Ctrl+N", cmd_new, NULL, 0, NULL},
+                    {(char *)"&Open\tF3, Ctrl+O", cmd_open, NULL, 0, NULL},
+                    {(char *)"&Save\tF2, Ctrl+S", cmd_save, NULL, D_DISABLED, NULL},
                     {(char *)"Save &As\tCtrl+F2", cmd_save_as, NULL, D_DISABLED, NULL},
                     {(char *)"", NULL, NULL, 0, NULL},
                     {(char *)"Load &Image\tF5", cmd_load_image, NULL, D_DISABLED, NULL},
@@ -25,6 +27,9 @@ MENU edit_menu[] = {{(char *)"&Undo\tCtrl+Z", undo, NULL, D_DISABLED, NULL},
                     {(char *)"", NULL, NULL, 0, NULL},
                     {(char *)"&Copy\tCtrl+C", copy_selection, NULL, 0, NULL},
                     {(char *)"&Paste\tCtrl+V", paste_selection, NULL, 0, NULL},
+                    {(char *)"", NULL, NULL, 0, NULL},
+                    {(char *)"S&wap Colours\tX", swap_colors, NULL, 0, NULL},
+                    {(char *)"&Grid\tG", toggle_grid, NULL, 0, NULL},
                     {NULL, NULL, NULL, 0, NULL}};
 
 MENU turn_menu[] = {
@@ -74,6 +79,7 @@ void refresh_menus(void) {
     edit_menu[1].flags = enabled_if(session.redo_available);
     edit_menu[3].flags = enabled_if(session.selection_state != SEL_NONE);
     edit_menu[4].flags = enabled_if(session.clipboard != NULL);
+    edit_menu[7].flags = session.show_grid ? D_SELECTED : 0; // Grid, ticked while shown
 
     if (session.menu_bar_image)
         destroy_bitmap(session.menu_bar_image);

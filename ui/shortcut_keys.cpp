@@ -5,18 +5,22 @@
 #include <atomic>
 
 #include "document/history.h"
+#include "editing/colours.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
 #include "ui/menus.h"
+#include "screen/pixel_grid.h"
 
 static int open_menu(void) {
     run_menu();
     return 1;
 }
 
-// New is on F4 as its menu label says.
+// New is on F4 as its menu label says. Ctrl+N, Ctrl+O and Ctrl+S are the
+// desktop's keys for New, Open and Save; Ctrl with any other letter does what
+// the letter alone does, and Ctrl+X and Ctrl+G nothing.
 const Shortcut shortcuts[] = {
     {KEY_ESC, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_exit, 1},
     {KEY_F1, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_manual, 1},
@@ -25,13 +29,16 @@ const Shortcut shortcuts[] = {
     {KEY_F2, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_save_as, 1},
     {KEY_F2, 0, CTRL_NOT_HELD, SHORTCUT_ALWAYS, cmd_save, 1},
     {KEY_F5, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_load_image, 1},
+    {KEY_N, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_new, 1},
+    {KEY_O, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_open, 1},
+    {KEY_S, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_save, 1},
     {KEY_ALT, KEY_ALTGR, CTRL_EITHER, SHORTCUT_ALWAYS, open_menu, 0},
     {MENU_STRIP_CLICK, 0, CTRL_EITHER, SHORTCUT_ALWAYS, open_menu, 0},
 
     {KEY_A, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_left, 1},
     {KEY_D, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_right, 1},
     {KEY_W, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_up, 1},
-    {KEY_S, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_down, 1},
+    {KEY_S, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, shift_frame_down, 1},
     {KEY_Z, 0, CTRL_HELD, SHORTCUT_CHAIN, undo, 1},
     {KEY_Y, 0, CTRL_HELD, SHORTCUT_CHAIN, redo, 1},
     {KEY_C, 0, CTRL_HELD, SHORTCUT_CHAIN, copy_selection, 1},
@@ -40,6 +47,8 @@ const Shortcut shortcuts[] = {
     {KEY_V, 0, CTRL_EITHER, SHORTCUT_CHAIN, flip_frame, 1},
     {KEY_RIGHT, 0, CTRL_EITHER, SHORTCUT_CHAIN, turn_frame_clockwise, 1},
     {KEY_LEFT, 0, CTRL_EITHER, SHORTCUT_CHAIN, turn_frame_counter_clockwise, 1},
+    {KEY_X, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, swap_colors, 1},
+    {KEY_G, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, toggle_grid, 1},
 };
 const int shortcut_count = (int)(sizeof(shortcuts) / sizeof(shortcuts[0]));
 

@@ -97,8 +97,8 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
     const Case cases[] = {
         {KEY_A, false, {9, 20}},  {KEY_D, false, {11, 20}}, {KEY_W, false, {10, 19}},
         {KEY_S, false, {10, 21}}, {KEY_H, false, {53, 20}}, {KEY_V, false, {10, 37}},
-        {KEY_S, true, {10, 21}}, // Ctrl+S shifts too; nothing saves on it
-        {KEY_H, true, {53, 20}},
+        {KEY_H, true, {53, 20}}, // Ctrl with a letter does what the letter does
+        {KEY_D, true, {11, 20}},
     };
     for (const Case &c : cases) {
         open_marked_avatar();
@@ -166,6 +166,74 @@ TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands) {
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As",
                                                  "Save Avatar As", "Select Image File"}));
     EXPECT_EQ(key[KEY_F2] | key[KEY_F3] | key[KEY_F5], 0);
+}
+
+TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
+    key[KEY_N] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys();
+    ASSERT_NE(session.avatar, nullptr) << "Ctrl+N makes a new avatar";
+    EXPECT_EQ(key[KEY_N], 0);
+    key[KEY_O] = 1;
+    poll_shortcut_keys();
+    key[KEY_S] = 1;
+    poll_shortcut_keys(); // untitled: Save goes to Save As
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As"}));
+
+    // With a file, Ctrl+S writes it as it stands and shifts nothing.
+    snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx",
+             scratch->path().c_str());
+    putpixel(frame(), 10, 20, 44);
+    session.modified = 1;
+    key[KEY_S] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(key[KEY_S], 0);
+    EXPECT_EQ(mark(), std::make_pair(10, 20));
+    EXPECT_EQ(session.modified, 0);
+    PALETTE pal;
+    BITMAP *saved_picture = load_pcx(session.avatar_path, pal);
+    ASSERT_NE(saved_picture, nullptr) << "nothing written";
+    EXPECT_EQ(getpixel(saved_picture, 10, 20), 44);
+    EXPECT_EQ(getpixel(saved_picture, 10, 21), 0);
+    destroy_bitmap(saved_picture);
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(session.undo_count, 0);
+
+    // Without Ctrl, N and O are nothing and S still shifts down.
+    key[KEY_LCONTROL] = 0;
+    key[KEY_N] = 1;
+    key[KEY_O] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(dialogs.size(), 2u);
+    key[KEY_S] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(10, 21));
+}
+
+TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
+    open_blank_avatar();
+    session.primary_color = 12;
+    session.secondary_color = 200;
+    key[KEY_X] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.primary_color, 200);
+    EXPECT_EQ(session.secondary_color, 12);
+    EXPECT_EQ(key[KEY_X], 0);
+    key[KEY_G] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.show_grid, 1);
+    key[KEY_G] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.show_grid, 0);
+
+    // Ctrl+X and Ctrl+G keep doing nothing.
+    key[KEY_LCONTROL] = 1;
+    key[KEY_X] = 1;
+    key[KEY_G] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.primary_color, 200);
+    EXPECT_EQ(session.show_grid, 0);
+    EXPECT_EQ(session.undo_count, 0) << "neither is an edit of the avatar";
 }
 
 TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame) {
@@ -293,6 +361,24 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 1), 1);
     EXPECT_EQ(on(edit_menu, 3), 0);
     EXPECT_EQ(on(edit_menu, 4), 1);
+}
+
+TEST_F(MenuFlags, EditOffersSwapAndATickedGrid) {
+    open_blank_avatar();
+    ASSERT_STREQ(edit_menu[6].text, "S&wap Colours\tX");
+    ASSERT_STREQ(edit_menu[7].text, "&Grid\tG");
+    session.primary_color = 3;
+    edit_menu[6].proc();
+    EXPECT_EQ(session.secondary_color, 3);
+    refresh_menus();
+    EXPECT_EQ(edit_menu[7].flags & D_SELECTED, 0);
+    edit_menu[7].proc();
+    refresh_menus();
+    EXPECT_EQ(edit_menu[7].flags & D_SELECTED, D_SELECTED) << "ticked while the grid shows";
+    EXPECT_EQ(edit_menu[6].flags & D_DISABLED, 0);
+    EXPECT_STREQ(file_menu[0].text, "&New\tF4, Ctrl+N");
+    EXPECT_STREQ(file_menu[1].text, "&Open\tF3, Ctrl+O");
+    EXPECT_STREQ(file_menu[2].text, "&Save\tF2, Ctrl+S");
 }
 
 } // namespace
