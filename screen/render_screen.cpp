@@ -6,6 +6,9 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
+#include "screen/palette_markers.h"
+#include "screen/pixel_grid.h"
+#include "screen/status_line.h"
 
 // Fills a rectangle of dst with the canvas pattern tiled from (ax, ay).
 static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int ax, int ay) {
@@ -48,6 +51,9 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     // Drawn in every state: with nothing floating the layer is all see-through.
     stretch_sprite(bb, layer, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
                    CANVAS_ZOOM * layer->w, CANVAS_ZOOM * layer->h);
+    // Under the selection outline, so the outline stays whole.
+    if (session.show_grid)
+        draw_pixel_grid(bb, w, h);
     if (session.selection_state != SEL_NONE)
         rect(bb, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
              CANVAS_X + CANVAS_ZOOM * r.x2 + CANVAS_ZOOM - 1,
@@ -67,6 +73,20 @@ static void draw_magnifier(BITMAP *loupe, BITMAP *frame) {
     rect(loupe, c1, c1, c2, c2, makecol(0, 0, 0));
 }
 
+// With no avatar open the canvas area tells how to begin.
+static void draw_empty_screen_hint(BITMAP *bb) {
+    static const char *const lines[] = {"No avatar is open.", "",
+                                        "File > New (F4) starts a blank one,",
+                                        "File > Open (F3) opens a PCX file."};
+    const int count = (int)(sizeof(lines) / sizeof(lines[0]));
+    int line_h = text_height(font) + 4;
+    int centre_x = CANVAS_X + CANVAS_ZOOM * FRAME_W / 2;
+    // Near the top of the empty canvas area, where the eye starts.
+    int y = CANVAS_Y + 48;
+    for (int i = 0; i < count; i++)
+        textout_centre_ex(bb, font, lines[i], centre_x, y + i * line_h, makecol(255, 255, 255), -1);
+}
+
 void compose_screen(void) {
     BITMAP *bb = session.back_buffer;
     int W = session.palette_frame_image->w;
@@ -80,6 +100,7 @@ void compose_screen(void) {
              session.menu_bar_image->h);
     BITMAP *tools = session.tool_icons[session.current_tool];
     blit(tools, bb, 0, 0, TOOL_BAR_X, TOOL_BAR_Y, tools->w, tools->h);
+    draw_status_line(bb);
     blit(session.palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
          session.palette_frame_image->h);
     blit(session.palette_image, bb, 0, 0, WINDOW_W - 1 - Wp, PALETTE_GRID_Y, Wp,
@@ -88,12 +109,15 @@ void compose_screen(void) {
              SWATCH_Y2, session.primary_color);
     rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1, left + SWATCH_SECONDARY_DX + SWATCH_W - 1,
              SWATCH_Y2, session.secondary_color);
+    draw_palette_markers(bb);
     clear_to_color(session.loupe, makecol(0, 0, 0));
     if (session.hover_color >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, session.hover_color);
-    if (!session.avatar)
+    if (!session.avatar) {
+        draw_empty_screen_hint(bb);
         return;
+    }
 
     BITMAP *frame = session.avatar->frames[session.current_frame];
     draw_frame_strip(bb, frame);

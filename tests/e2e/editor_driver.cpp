@@ -23,53 +23,34 @@ const int REST_X = 395, REST_Y = 30;
 
 const int MENU_LEFT[] = {0, 48, 96, 152};
 
-// Rows of the ink of text as Allegro's font draws it, cropped to the ink.
-std::vector<std::string> text_ink(const std::string &text) {
-    std::vector<std::string> rows;
-    int tw = text_length(font, text.c_str()), th = text_height(font);
-    BITMAP *b = create_bitmap(tw + 2, th + 2);
-    if (!b)
-        return rows;
-    clear_to_color(b, 0);
-    textout_ex(b, font, text.c_str(), 1, 1, 1, -1);
-    int x1 = b->w, y1 = b->h, x2 = -1, y2 = -1;
-    for (int y = 0; y < b->h; y++)
-        for (int x = 0; x < b->w; x++)
-            if (getpixel(b, x, y)) {
+// Rows of the pixels of a w x h area for which ink(x, y) holds, cropped to them.
+template <typename Ink> std::vector<std::string> cropped_ink(int w, int h, Ink ink) {
+    int x1 = w, y1 = h, x2 = -1, y2 = -1;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            if (ink(x, y)) {
                 x1 = std::min(x1, x);
                 x2 = std::max(x2, x);
                 y1 = std::min(y1, y);
                 y2 = std::max(y2, y);
             }
+    std::vector<std::string> rows;
     for (int y = y1; y <= y2; y++) {
         std::string row;
         for (int x = x1; x <= x2; x++)
-            row += getpixel(b, x, y) ? '#' : '.';
+            row += ink(x, y) ? '#' : '.';
         rows.push_back(row);
     }
-    destroy_bitmap(b);
     return rows;
+}
+
+std::vector<std::string> text_ink(const std::string &text) {
+    return text_block_ink({text}, 0, false);
 }
 
 // Black pixels of a rectangle of the shot, cropped to them.
 std::vector<std::string> shot_ink(const Shot &s, int x1, int y1, int x2, int y2) {
-    int a = x2 + 1, b = y2 + 1, c = x1 - 1, d = y1 - 1;
-    for (int y = y1; y <= y2; y++)
-        for (int x = x1; x <= x2; x++)
-            if (s.at(x, y) == BLACK) {
-                a = std::min(a, x);
-                c = std::max(c, x);
-                b = std::min(b, y);
-                d = std::max(d, y);
-            }
-    std::vector<std::string> rows;
-    for (int y = b; y <= d; y++) {
-        std::string row;
-        for (int x = a; x <= c; x++)
-            row += s.at(x, y) == BLACK ? '#' : '.';
-        rows.push_back(row);
-    }
-    return rows;
+    return colour_ink(s, x1, y1, x2, y2, BLACK);
 }
 
 bool row_has(const Shot &s, int y, int x1, int x2, Rgb c) {
@@ -113,6 +94,33 @@ std::string read_pipe(const std::string &command) {
 }
 
 } // namespace
+
+std::vector<std::string> text_block_ink(const std::vector<std::string> &lines, int spacing,
+                                        bool centred) {
+    int tw = 0, th = text_height(font);
+    for (const std::string &line : lines)
+        tw = std::max(tw, text_length(font, line.c_str()));
+    BITMAP *b = create_bitmap(tw + 2, th + 2 + spacing * (int)lines.size());
+    if (!b)
+        return {};
+    clear_to_color(b, 0);
+    for (size_t i = 0; i < lines.size(); i++) {
+        int y = 1 + spacing * (int)i;
+        if (centred)
+            textout_centre_ex(b, font, lines[i].c_str(), 1 + tw / 2, y, 1, -1);
+        else
+            textout_ex(b, font, lines[i].c_str(), 1, y, 1, -1);
+    }
+    std::vector<std::string> rows =
+        cropped_ink(b->w, b->h, [b](int x, int y) { return getpixel(b, x, y) != 0; });
+    destroy_bitmap(b);
+    return rows;
+}
+
+std::vector<std::string> colour_ink(const Shot &s, int x1, int y1, int x2, int y2, Rgb c) {
+    return cropped_ink(x2 - x1 + 1, y2 - y1 + 1,
+                       [&](int x, int y) { return s.at(x1 + x, y1 + y) == c; });
+}
 
 void FrameModel::set(int x, int y, int i) {
     if (x >= 0 && y >= 0 && x < CELLS_W && y < CELLS_H)

@@ -79,6 +79,13 @@ struct ForeignPicture {
 // Reads path with /usr/bin/identify and /usr/bin/convert; false when they fail.
 bool read_with_imagemagick(const std::string &path, ForeignPicture *out);
 
+// Rows of text ink ('#' ink, '.' none) cropped to the ink: lines of text as
+// Allegro's font draws them, spacing pixels apart, left-aligned or centred on
+// each other; and the pixels of colour c in a rectangle of a shot.
+std::vector<std::string> text_block_ink(const std::vector<std::string> &lines, int spacing,
+                                        bool centred);
+std::vector<std::string> colour_ink(const Shot &s, int x1, int y1, int x2, int y2, Rgb c);
+
 // Runs a shell command; true when it exits with 0.
 bool run_command(const std::string &command);
 

@@ -59,7 +59,16 @@ TEST_F(Startup, WindowShowsTheEditorLayout) {
     Shot shot(x.display(), w);
     ASSERT_TRUE(shot.ok());
 
-    EXPECT_TRUE(shot.all(8, 57, 327, 346, navy)) << "no canvas without an avatar";
+    // No canvas without an avatar: only the hint on how to begin, in white.
+    Rgb white = palette_rgb(63, 63, 63);
+    int hint = 0, other = 0;
+    for (int y = 57; y <= 346; y++)
+        for (int x0 = 8; x0 <= 327; x0++) {
+            hint += shot.at(x0, y) == white;
+            other += shot.at(x0, y) != white && shot.at(x0, y) != navy;
+        }
+    EXPECT_GT(hint, 0) << "no hint on how to begin";
+    EXPECT_EQ(other, 0) << "no canvas without an avatar";
     EXPECT_TRUE(shot.all(8, 355, 326, 428, navy)) << "no frame strip without an avatar";
     EXPECT_TRUE(shot.all(288, 16, 337, 48, navy));
 
@@ -71,14 +80,19 @@ TEST_F(Startup, WindowShowsTheEditorLayout) {
     int left = 408 - res.panel->w;
     EXPECT_EQ(shot.at(left, 49), res.colour(getpixel(res.panel, 0, 0)));
     EXPECT_EQ(shot.at(407, 439), res.colour(getpixel(res.panel, res.panel->w - 1, 390)));
+    // Clear of the corners, where the chosen colours are marked.
     for (int j = 0; j < 32; j++)
         for (int i = 0; i < 8; i++)
-            EXPECT_EQ(shot.at(407 - 64 + 8 * i, 81 + 8 * j), res.colour(i + 8 * j))
+            EXPECT_EQ(shot.at(407 - 64 + 8 * i + 6, 81 + 8 * j + 1), res.colour(i + 8 * j))
                 << "palette cell " << i << "," << j;
 
     // Both chosen colours start as index 0; the magnifier is black.
     EXPECT_TRUE(shot.all(left + 3, 52, left + 32, 77, res.colour(0)));
     EXPECT_TRUE(shot.all(left + 37, 52, left + 66, 77, res.colour(0)));
+    // Both marks on cell 0: a white corner at its top left, a white edged
+    // one at its bottom right.
+    EXPECT_EQ(shot.at(343, 81), white);
+    EXPECT_EQ(shot.at(347, 88), white);
     EXPECT_TRUE(shot.all(left + 3, 374, left + 66, 431, Rgb{0, 0, 0}));
     if (HasFailure())
         shot.save_ppm(dir.file("failure.ppm"));

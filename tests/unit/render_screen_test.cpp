@@ -2,7 +2,15 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "app/session.h"
+#include "screen/palette_markers.h"
+#include "screen/pixel_grid.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
 
@@ -44,7 +52,15 @@ TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
     int bg = makecol(0, 0, 64);
     int L = column_left();
     EXPECT_TRUE(filled_with(0, 0, WINDOW_W - 1, 15, bg)) << "no menu bar picture yet";
-    EXPECT_TRUE(filled_with(8, 57, 327, 346, bg)) << "no canvas";
+    // No canvas: only the hint on how to begin, in white on the background.
+    int white = makecol(255, 255, 255), ink = 0;
+    for (int y = 57; y <= 346; y++)
+        for (int x = 8; x <= 327; x++) {
+            int p = back_buffer_pixel(x, y);
+            ASSERT_TRUE(p == bg || p == white) << x << "," << y << " is " << p;
+            ink += p == white;
+        }
+    EXPECT_GT(ink, 0) << "no hint";
     EXPECT_TRUE(filled_with(8, 355, 326, 428, bg)) << "no frame strip";
     EXPECT_TRUE(filled_with(L + 3, 374, L + 66, 431, makecol(0, 0, 0))) << "black magnifier";
     EXPECT_TRUE(filled_with(L + 3, 52, L + 32, 77, 5));
@@ -54,11 +70,16 @@ TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
     for (int y = 0; y < tools->h; y++)
         for (int x = 0; x < tools->w; x++)
             ASSERT_EQ(back_buffer_pixel(x, 16 + y), getpixel(tools, x, y)) << x << "," << y;
+    // The grid as the picture has it, but for the marks in cells 0 and 5.
     BITMAP *grid = session.palette_image;
     for (int y = 0; y < grid->h; y++)
-        for (int x = 0; x < grid->w; x++)
+        for (int x = 0; x < grid->w; x++) {
+            int cell = x / 8 + 8 * (y / 8), cx = x % 8, cy = y % 8;
+            if ((cell == 5 && cx + cy <= 3) || (cell == 0 && cx + cy >= 11))
+                continue;
             ASSERT_EQ(back_buffer_pixel(WINDOW_W - 1 - grid->w + x, 81 + y), getpixel(grid, x, y))
                 << x << "," << y;
+        }
     // With no hovered colour the swatch area keeps the palette frame picture.
     BITMAP *pf = session.palette_frame_image;
     EXPECT_EQ(back_buffer_pixel(L, 49), getpixel(pf, 0, 0));
@@ -247,6 +268,141 @@ TEST_F(Screen, HoveredColourSwatchFollowsThePointer) {
             EXPECT_EQ(back_buffer_pixel(L + 3, 340), getpixel(session.palette_frame_image, 3, 291));
         }
     }
+}
+
+// Sum of the channel differences of two palette entries, on 0..63.
+int colour_distance(int a, int b) {
+    const RGB &p = session.game_palette[a], &q = session.game_palette[b];
+    return abs(p.r - q.r) + abs(p.g - q.g) + abs(p.b - q.b);
+}
+
+// The darkest colour one can draw with (index 0 is see-through).
+int darkest_colour() {
+    int best = 1;
+    for (int i = 2; i < 256; i++)
+        if (colour_distance(i, makecol(0, 0, 0)) < colour_distance(best, makecol(0, 0, 0)))
+            best = i;
+    return best;
+}
+
+// Pixels of a palette cell's 8 x 8 square that differ from the grid picture.
+std::vector<std::pair<int, int>> marked_pixels(int index) {
+    std::vector<std::pair<int, int>> marked;
+    int x0, y0;
+    palette_cell_origin(index, session.palette_image->w, &x0, &y0);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            if (back_buffer_pixel(x0 + x, y0 + y) !=
+                getpixel(session.palette_image, x0 + x - (WINDOW_W - 1 - 64), y0 + y - 81))
+                marked.push_back({x, y});
+    return marked;
+}
+
+TEST_F(Screen, PaletteMarksTheCellsOfBothButtonsColours) {
+    int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
+    // Left mark: white corner at the top left edged in black; right mark:
+    // black corner at the bottom right edged in white.
+    const std::vector<std::pair<int, int>> left_mark = {{0, 0}, {1, 0}, {0, 1}, {2, 0}, {1, 1},
+                                                        {0, 2}, {3, 0}, {2, 1}, {1, 2}, {0, 3}};
+    struct Case {
+        int primary, secondary;
+    } cases[] = {{9, 200}, {255, 0}, {0, 255}, {37, 37}};
+    for (const Case &c : cases) {
+        session.primary_color = c.primary;
+        session.secondary_color = c.secondary;
+        compose_screen();
+        int x, y;
+        palette_cell_origin(c.primary, 64, &x, &y);
+        EXPECT_EQ(x, WINDOW_W - 1 - 64 + 8 * (c.primary % 8));
+        EXPECT_EQ(y, 81 + 8 * (c.primary / 8));
+        for (auto [dx, dy] : left_mark)
+            EXPECT_EQ(back_buffer_pixel(x + dx, y + dy), dx + dy < 3 ? white : black)
+                << "left mark of " << c.primary << " at " << dx << "," << dy;
+        palette_cell_origin(c.secondary, 64, &x, &y);
+        for (auto [dx, dy] : left_mark)
+            EXPECT_EQ(back_buffer_pixel(x + 7 - dx, y + 7 - dy), dx + dy < 3 ? black : white)
+                << "right mark of " << c.secondary << " at " << dx << "," << dy;
+        // Every other cell is as the grid picture draws it.
+        for (int i = 0; i < 256; i++) {
+            if (i != c.primary && i != c.secondary) {
+                ASSERT_TRUE(marked_pixels(i).empty()) << "cell " << i << " is marked";
+            }
+        }
+        size_t expected = c.primary == c.secondary ? 20 : 10;
+        EXPECT_LE(marked_pixels(c.primary).size(), expected);
+    }
+}
+
+TEST_F(Screen, PaletteMarksShowOnEveryColour) {
+    int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
+    for (int i = 0; i < 256; i++) {
+        session.primary_color = i;
+        session.secondary_color = i;
+        compose_screen();
+        int x, y;
+        palette_cell_origin(i, 64, &x, &y);
+        // Each mark has a pixel far from the cell's colour (at least half
+        // the distance from black to white), and the two are not alike.
+        int left_best = std::max(colour_distance(back_buffer_pixel(x, y), i),
+                                 colour_distance(back_buffer_pixel(x + 3, y), i));
+        int right_best = std::max(colour_distance(back_buffer_pixel(x + 7, y + 7), i),
+                                  colour_distance(back_buffer_pixel(x + 4, y + 7), i));
+        int far = colour_distance(white, black) / 2;
+        EXPECT_GE(left_best, far) << "left mark on colour " << i;
+        EXPECT_GE(right_best, far) << "right mark on colour " << i;
+        EXPECT_NE(back_buffer_pixel(x, y), back_buffer_pixel(x + 7, y + 7));
+    }
+}
+
+TEST_F(Screen, GridShowsBetweenCanvasCellsOnlyWhenOn) {
+    BITMAP *f = current_frame_bitmap();
+    int dark = darkest_colour();
+    rectfill(f, 10, 10, 11, 11, dark);
+    putpixel(f, 30, 30, makecol(255, 255, 255));
+    int grid = grid_color();
+    compose_screen();
+    BITMAP *off = create_bitmap(WINDOW_W, WINDOW_H);
+    blit(session.back_buffer, off, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+
+    toggle_grid();
+    ASSERT_EQ(session.show_grid, 1);
+    compose_screen();
+    // The line between columns 10 and 11 runs over the dark pixels, the one
+    // between rows 20 and 21 over the pattern; both differ from what they cross.
+    EXPECT_EQ(back_buffer_pixel(8 + 5 * 11, 57 + 5 * 10 + 2), grid);
+    EXPECT_EQ(back_buffer_pixel(8 + 5 * 11 + 1, 57 + 5 * 10 + 2), dark);
+    EXPECT_EQ(back_buffer_pixel(8 + 5 * 20 + 2, 57 + 5 * 21), grid);
+    EXPECT_EQ(back_buffer_pixel(8 + 5 * 30 + 2, 57 + 5 * 30), grid) << "over a light pixel";
+    EXPECT_GE(colour_distance(grid, dark), 48);
+    BITMAP *p = session.canvas_pattern;
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 10; x++)
+            EXPECT_GE(colour_distance(grid, getpixel(p, x, y)), 24) << "pattern " << x << "," << y;
+    // Inside the cells, outside the canvas, in the magnifier and the frame
+    // strip nothing changes.
+    int changed_elsewhere = 0, lines = 0;
+    for (int y = 0; y < WINDOW_H; y++)
+        for (int x = 0; x < WINDOW_W; x++) {
+            bool on_line = x >= 8 && x <= 327 && y >= 57 && y <= 346 &&
+                           (((x - 8) % 5 == 0 && x > 8) || ((y - 57) % 5 == 0 && y > 57));
+            int now = back_buffer_pixel(x, y);
+            if (on_line) {
+                lines += now == grid;
+            } else {
+                changed_elsewhere += now != getpixel(off, x, y);
+            }
+        }
+    EXPECT_EQ(changed_elsewhere, 0);
+    EXPECT_EQ(lines, 63 * 290 + 57 * 320 - 63 * 57);
+
+    toggle_grid();
+    compose_screen();
+    int differ = 0;
+    for (int y = 0; y < WINDOW_H; y++)
+        for (int x = 0; x < WINDOW_W; x++)
+            differ += back_buffer_pixel(x, y) != getpixel(off, x, y);
+    EXPECT_EQ(differ, 0) << "hidden again";
+    destroy_bitmap(off);
 }
 
 TEST_F(Screen, LeavesSolidDrawingAndTheWholeClip) {

@@ -1,0 +1,60 @@
+#include "screen/status_line.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "screen/layout.h"
+
+// Each line fits the strip in the editor's font.
+static const char *const tool_names[TOOL_COUNT] = {
+    "Pencil",          "Line",  "Fill", "Rectangle", "Filled\nrectangle", "Clear", "Ellipse",
+    "Filled\nellipse", "Select"};
+
+const char *tool_display_name(int tool) {
+    return tool >= 0 && tool < TOOL_COUNT ? tool_names[tool] : "";
+}
+
+static int pointer_on_canvas(BITMAP *frame) {
+    int x = session.sample_x, y = session.sample_y;
+    return x >= CANVAS_X && x <= CANVAS_X + CANVAS_ZOOM * frame->w - 1 && y >= CANVAS_Y &&
+           y <= CANVAS_Y + CANVAS_ZOOM * frame->h - 1;
+}
+
+void status_line_text(char *out, size_t size) {
+    if (size == 0)
+        return;
+    out[0] = 0;
+    if (!session.avatar)
+        return;
+    BITMAP *frame = session.avatar->frames[session.current_frame];
+    if (pointer_on_canvas(frame))
+        snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(session.sample_x),
+                 canvas_cell_y(session.sample_y), session.hover_color);
+    else if (session.hover_tool >= 0)
+        snprintf(out, size, "%s", tool_display_name(session.hover_tool));
+    else if (session.hover_color >= 0)
+        snprintf(out, size, "Colour %d", session.hover_color);
+}
+
+void draw_status_line(BITMAP *bb) {
+    char text[64];
+    status_line_text(text, sizeof(text));
+    if (!text[0])
+        return;
+    int lines = 1;
+    for (const char *p = text; *p; p++)
+        lines += *p == '\n';
+    int line_h = text_height(font) + 2;
+    int y = STATUS_Y1 + (STATUS_Y2 - STATUS_Y1 + 1 - lines * line_h) / 2 + 1;
+    int white = makecol(255, 255, 255);
+    for (char *line = text; line;) {
+        char *end = strchr(line, '\n');
+        if (end)
+            *end = 0;
+        textout_ex(bb, font, line, STATUS_X1 + STATUS_MARGIN, y, white, -1);
+        y += line_h;
+        line = end ? end + 1 : NULL;
+    }
+}

@@ -1,0 +1,20 @@
+// The status line in the strip right of the tool bar: what lies under the
+// pointer, read from the state of the last logic tick.
+#pragma once
+
+#include <allegro.h>
+#include <stddef.h>
+
+// Strip right of the tool bar, inclusive corners.
+enum { STATUS_X1 = 288, STATUS_Y1 = 16, STATUS_X2 = 407, STATUS_Y2 = 47, STATUS_MARGIN = 4 };
+
+// The name of a tool as the status line shows it; lines split by '\n'.
+const char *tool_display_name(int tool);
+
+// The status text, lines split by '\n': over the tool bar the tool's name,
+// over the canvas the cell and its palette index, over the palette the
+// cell's index; empty anywhere else and while no avatar is open.
+void status_line_text(char *out, size_t size);
+
+// Writes the status text in the strip, one line under the other.
+void draw_status_line(BITMAP *bb);
