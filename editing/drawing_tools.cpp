@@ -35,6 +35,44 @@ static void set_up_stroke(BITMAP *frame) {
     blit(frame, session.stroke_backup, 0, 0, 0, 0, frame->w, frame->h);
 }
 
+static int shift_down(void) {
+    return key[KEY_LSHIFT] || key[KEY_RSHIFT];
+}
+
+// -1 for a negative distance, else 1: a square or circle drawn straight down
+// or across opens to the right or downward.
+static int direction(int d) {
+    return d < 0 ? -1 : 1;
+}
+
+void constrain_end_cell(int tool, int ax, int ay, int *px, int *py) {
+    int dx = *px - ax, dy = *py - ay;
+    int adx = abs(dx), ady = abs(dy);
+    int side = adx > ady ? adx : ady;
+    switch (tool) {
+    case TOOL_LINE:
+        // The nearest of the eight directions; 5/12 stands for tan 22.5 degrees.
+        if (12 * ady <= 5 * adx)
+            *py = ay;
+        else if (12 * adx <= 5 * ady)
+            *px = ax;
+        else {
+            *px = ax + direction(dx) * side;
+            *py = ay + direction(dy) * side;
+        }
+        break;
+    case TOOL_RECT:
+    case TOOL_RECT_FILL:
+    case TOOL_ELLIPSE:
+    case TOOL_ELLIPSE_FILL:
+        *px = ax + direction(dx) * side;
+        *py = ay + direction(dy) * side;
+        break;
+    default:
+        break;
+    }
+}
+
 // Rubber-band shapes are redrawn from the stroke's start every tick.
 static void restore(BITMAP *frame) {
     blit(session.stroke_backup, frame, 0, 0, 0, 0, frame->w, frame->h);
@@ -46,6 +84,8 @@ void apply_tool_tick(void) {
 
     int px = canvas_cell_x(session.sample_x), py = canvas_cell_y(session.sample_y);
     int ax = canvas_cell_x(session.anchor_x), ay = canvas_cell_y(session.anchor_y);
+    if (shift_down())
+        constrain_end_cell(session.current_tool, ax, ay, &px, &py);
     int c = session.stroke_color;
     switch (session.current_tool) {
     case TOOL_PENCIL:

@@ -5,6 +5,7 @@
 
 #include "app/session.h"
 #include "document/history.h"
+#include "editing/drawing_tools.h"
 #include "tests/support/canvas_driver.h"
 
 namespace {
@@ -216,6 +217,90 @@ TEST_F(DrawingTools, StrokeLeavingTheCanvasGoesOnAndClips) {
     mouse_tick(-200, cell_y(10), LEFT);
     release_tick();
     EXPECT_EQ(count_color(current_frame_bitmap(), 9), 4 * 8 + 11);
+}
+
+} // namespace
+
+namespace {
+
+// Shift held: drags from the anchor cell (30, 25) and where the shape ends.
+TEST_F(DrawingTools, ShiftKeepsLinesStraightAndShapesSquare) {
+    struct Case {
+        int tool;
+        int dx, dy; // pointer cell minus anchor cell
+        int ex, ey; // end cell minus anchor cell
+    } cases[] = {
+        {TOOL_LINE, 10, 3, 10, 0},   // nearly across: horizontal
+        {TOOL_LINE, -10, 4, -10, 0}, // 21.8 degrees still horizontal
+        {TOOL_LINE, 2, -12, 0, -12}, // nearly upright: vertical
+        {TOOL_LINE, -4, 10, 0, 10},
+        {TOOL_LINE, 10, 5, 10, 10}, // 26.6 degrees: diagonal, the longer side
+        {TOOL_LINE, -6, -8, -8, -8},
+        {TOOL_LINE, 7, -7, 7, -7},
+        {TOOL_LINE, 0, 0, 0, 0},
+        {TOOL_RECT, 10, 4, 10, 10}, // square on the longer side
+        {TOOL_RECT_FILL, -3, 8, -8, 8},
+        {TOOL_RECT, 0, -6, 6, -6},    // straight up opens to the right
+        {TOOL_ELLIPSE, 9, -5, 9, -9}, // circle in a 9 x 9 box
+        {TOOL_ELLIPSE_FILL, -4, -12, -12, -12},
+        {TOOL_PENCIL, 10, 3, 10, 3}, // other tools keep the pointer cell
+        {TOOL_FILL, 10, 3, 10, 3},
+    };
+    const int ax = 30, ay = 25;
+    for (const Case &c : cases) {
+        int px = ax + c.dx, py = ay + c.dy;
+        constrain_end_cell(c.tool, ax, ay, &px, &py);
+        EXPECT_EQ(px - ax, c.ex) << "tool " << c.tool << " dragged " << c.dx << "," << c.dy;
+        EXPECT_EQ(py - ay, c.ey) << "tool " << c.tool << " dragged " << c.dx << "," << c.dy;
+    }
+
+    // Through the mouse: each shape tool draws what the end cell gives, and
+    // letting Shift go during the drag draws to the pointer again.
+    for (const Case &c : cases) {
+        if (c.tool == TOOL_PENCIL || c.tool == TOOL_FILL)
+            continue;
+        open_blank_avatar();
+        BITMAP *expected = snapshot();
+        int ex = ax + c.ex, ey = ay + c.ey;
+        int rx = c.ex / 2, ry = c.ey / 2;
+        switch (c.tool) {
+        case TOOL_LINE:
+            line(expected, ax, ay, ex, ey, 9);
+            break;
+        case TOOL_RECT:
+            rect(expected, ax, ay, ex, ey, 9);
+            break;
+        case TOOL_RECT_FILL:
+            rectfill(expected, ax, ay, ex, ey, 9);
+            break;
+        case TOOL_ELLIPSE:
+            ellipse(expected, ax + rx, ay + ry, abs(rx), abs(ry), 9);
+            break;
+        default:
+            ellipsefill(expected, ax + rx, ay + ry, abs(rx), abs(ry), 9);
+            break;
+        }
+        use_tool(c.tool, 9);
+        key[KEY_LSHIFT] = 1;
+        mouse_tick(cell_x(ax), cell_y(ay), LEFT);
+        mouse_tick(cell_x(ax + c.dx), cell_y(ay + c.dy), LEFT);
+        release_tick();
+        key[KEY_LSHIFT] = 0;
+        EXPECT_EQ(first_difference(current_frame_bitmap(), expected), "")
+            << "tool " << c.tool << " dragged " << c.dx << "," << c.dy;
+    }
+
+    open_blank_avatar();
+    use_tool(TOOL_LINE, 9);
+    key[KEY_RSHIFT] = 1;
+    mouse_tick(cell_x(ax), cell_y(ay), LEFT);
+    mouse_tick(cell_x(ax + 10), cell_y(ay + 3), LEFT);
+    EXPECT_EQ(getpixel(current_frame_bitmap(), ax + 10, ay), 9);
+    key[KEY_RSHIFT] = 0;
+    mouse_tick(cell_x(ax + 10), cell_y(ay + 3), LEFT);
+    release_tick();
+    EXPECT_EQ(getpixel(current_frame_bitmap(), ax + 10, ay + 3), 9);
+    EXPECT_EQ(getpixel(current_frame_bitmap(), ax + 10, ay), 0);
 }
 
 } // namespace
