@@ -60,8 +60,67 @@ int cmd_manual(void) {
     return 1;
 }
 
+// What the editor is and what it offers, one short line each.
+static const char *const about_lines[] = {
+    "Zarvo Avatar Editor v1.2",
+    "Draws the four faces of a player avatar.",
+    "",
+    "The palette marks the left and right colours;",
+    "the line by the tool bar names the tool, the",
+    "cell and the colour under the pointer.",
+    "X swaps the colours, G shows a pixel grid.",
+    "Shift keeps lines straight or at 45 degrees,",
+    "rectangles square and ellipses round.",
+    "Redo brings back every undone step.",
+    "Ctrl+S saves, Ctrl+O opens, Ctrl+N is New.",
+    "F1 shows the manual.",
+};
+enum { ABOUT_LINES = (int)(sizeof(about_lines) / sizeof(about_lines[0])) };
+
 int cmd_about(void) {
-    prompt_hooks.alert("Zarvo Avatar Editor v1.2", NULL, "Draws the four faces of a player avatar.",
-                       "OK", NULL, 0, 0);
+    // A raised box like the alerts', with more lines than an alert holds.
+    DIALOG box[ABOUT_LINES + 3];
+    memset(box, 0, sizeof(box));
+    int line_h = text_height(font) + 3, margin = 16;
+    int text_w = 0;
+    for (int i = 0; i < ABOUT_LINES; i++) {
+        int w = text_length(font, about_lines[i]);
+        text_w = w > text_w ? w : text_w;
+    }
+    int button_w = 64, button_h = text_height(font) + 12;
+    int w = text_w + 2 * margin, h = margin + ABOUT_LINES * line_h + 12 + button_h + 12;
+    box[0] = DIALOG{w95_shadow_box_proc, 0, 0, w, h, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL};
+    for (int i = 0; i < ABOUT_LINES; i++)
+        box[1 + i] = DIALOG{w95_ctext_proc,
+                            margin,
+                            margin + i * line_h,
+                            text_w,
+                            line_h,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            (void *)about_lines[i],
+                            NULL,
+                            NULL};
+    box[1 + ABOUT_LINES] = DIALOG{w95_button_proc,
+                                  (w - button_w) / 2,
+                                  h - 12 - button_h,
+                                  button_w,
+                                  button_h,
+                                  0,
+                                  0,
+                                  13,
+                                  D_EXIT,
+                                  0,
+                                  0,
+                                  (void *)"OK",
+                                  NULL,
+                                  NULL};
+    set_dialog_fg_bg(box, gui_fg_color, gui_bg_color);
+    centre_dialog(box);
+    run_dialog(box, 1 + ABOUT_LINES);
     return 1;
 }

@@ -110,8 +110,14 @@ TEST_F(Keys, EditAndImageMenusNeedAnAvatarAndAboutAnswers) {
     EXPECT_GT(label_ink(open, 104, 144), 0) << "Image is not offered";
 
     choose(HELP_MENU, HELP_ABOUT);
-    ASSERT_TRUE(wait_for(
-        alert_is(1, {"Zarvo Avatar Editor v1.2", "Draws the four faces of a player avatar."})));
+    ASSERT_TRUE(wait_for(alert_is(
+        1, {"Zarvo Avatar Editor v1.2", "Draws the four faces of a player avatar.",
+            "The palette marks the left and right colours;",
+            "the line by the tool bar names the tool, the",
+            "cell and the colour under the pointer.", "X swaps the colours, G shows a pixel grid.",
+            "Shift keeps lines straight or at 45 degrees,", "rectangles square and ellipses round.",
+            "Redo brings back every undone step.", "Ctrl+S saves, Ctrl+O opens, Ctrl+N is New.",
+            "F1 shows the manual."})));
     tap(XK_Return);
     EXPECT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds());

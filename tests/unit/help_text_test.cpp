@@ -60,4 +60,18 @@ TEST_F(HelpText, MissingFileSaysSoInOneLine) {
     EXPECT_EQ(shown.find('\n'), std::string::npos);
 }
 
+TEST_F(HelpText, ShippedTextIsShownWholeAndNamesEveryKey) {
+    scratch.copy_from_run_dir("avatar_editor.txt");
+    std::string shipped = read_bytes("avatar_editor.txt");
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_LE(shipped.size(), (size_t)HELP_TEXT_SIZE - 1) << "the help window would cut it";
+    load_help_text();
+    EXPECT_EQ(std::string(help_text), shipped);
+    for (const char *needle :
+         {"Ctrl+S", "Ctrl+O", "Ctrl+N", "F4", "X  Swap", "G  Show or hide the grid",
+          "Shift while dragging", "Swap Colours, Grid", "every undone step", "palette",
+          "File > New (F4)"})
+        EXPECT_NE(shipped.find(needle), std::string::npos) << needle;
+}
+
 } // namespace
