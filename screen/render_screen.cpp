@@ -2,12 +2,12 @@
 
 #include <allegro.h>
 
-#include "app/frame_pacer.h"
 #include "app/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
+#include "screen/present.h"
 #include "screen/status_line.h"
 
 // Fills a rectangle of dst with the canvas pattern tiled from (ax, ay).
@@ -125,10 +125,7 @@ void compose_screen(void) {
     draw_magnifier(session.loupe, frame);
 }
 
-void render_screen(void) {
+int render_screen(void) {
     compose_screen();
-    wait_before_retrace();
-    vsync();
-    restart_retrace_count();
-    blit(session.back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    return present_back_buffer(screen);
 }
