@@ -8,11 +8,16 @@
 #include "document/history.h"
 #include "editing/canvas_input.h"
 #include "screen/render_screen.h"
+#include "ui/history_commands.h"
 #include "ui/shortcut_keys.h"
 
 void logic_tick(void) {
     poll_shortcut_keys();
     canvas_input_tick();
+    keep_history_recoverable(session.stroke_active);
+    // A problem met in the middle of a stroke waits for its end.
+    if (!session.stroke_active)
+        tell_history_notice();
 }
 
 void run_main_loop(void) {
