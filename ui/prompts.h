@@ -32,8 +32,9 @@ int ask_want_to_quit(void);
 // "<name>" "already exists." "Do you want to replace it?" with "Yes" and
 // "No"; 1 for Yes.
 int ask_replace_file(const char *path);
-// A message naming a file that could not be read or written.
-void tell_file_problem(const char *what, const char *path);
+// A message naming a file that could not be read or written, and why when
+// reason is given.
+void tell_file_problem(const char *what, const char *path, const char *reason);
 
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);
