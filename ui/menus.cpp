@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "document/history.h"
 #include "editing/colours.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "screen/pixel_grid.h"

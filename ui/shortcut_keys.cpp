@@ -6,6 +6,7 @@
 
 #include "document/history.h"
 #include "editing/colours.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "ui/file_commands.h"

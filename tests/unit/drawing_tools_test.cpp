@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "document/history.h"
 #include "editing/drawing_tools.h"
+#include "ui/history_commands.h"
 #include "tests/support/canvas_driver.h"
 
 namespace {
