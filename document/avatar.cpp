@@ -10,6 +10,7 @@
 
 #include "app/session.h"
 #include "document/palette_match.h"
+#include "document/picture_read.h"
 
 const char *const frame_names[FRAME_COUNT] = {"Normal", "Happy", "Pain", "Upset"};
 
@@ -225,14 +226,16 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
     return ok;
 }
 
-Avatar *load_avatar(const char *path, const RGB *target_palette) {
+Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
+                          const char **reason) {
     PALETTE file_palette;
-    BITMAP *picture = load_pcx(path, file_palette);
+    BITMAP *picture = decode_pcx(data, size, file_palette, reason);
     if (!picture)
         return NULL;
     // Strips narrower than one pixel cannot be scaled.
     if (picture->w < FRAME_COUNT) {
         destroy_bitmap(picture);
+        *reason = REASON_TOO_NARROW;
         return NULL;
     }
     if (target_palette)
@@ -240,6 +243,7 @@ Avatar *load_avatar(const char *path, const RGB *target_palette) {
     BITMAP *frames[FRAME_COUNT];
     if (!create_frames(frames)) {
         destroy_bitmap(picture);
+        *reason = strerror(ENOMEM);
         return NULL;
     }
     int q = picture->w / FRAME_COUNT;
@@ -247,9 +251,28 @@ Avatar *load_avatar(const char *path, const RGB *target_palette) {
         stretch_blit(picture, frames[i], i * q, 0, q, picture->h, 0, 0, FRAME_W, FRAME_H);
     destroy_bitmap(picture);
     Avatar *avatar = create_avatar(frames[0], frames[1], frames[2], frames[3]);
-    if (!avatar)
+    if (!avatar) {
         destroy_frames(frames);
+        *reason = strerror(ENOMEM);
+    }
     return avatar;
+}
+
+Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
+                         size_t reason_size) {
+    FileBytes bytes;
+    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
+        return NULL;
+    const char *why = REASON_UNREADABLE;
+    Avatar *avatar = avatar_from_bytes(bytes.data, bytes.size, target_palette, &why);
+    free_file_bytes(&bytes);
+    if (!avatar && reason && reason_size)
+        snprintf(reason, reason_size, "%s", why);
+    return avatar;
+}
+
+Avatar *load_avatar(const char *path, const RGB *target_palette) {
+    return read_avatar_file(path, target_palette, NULL, 0);
 }
 
 int replace_avatar_from_file(const char *path) {

@@ -8,6 +8,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/palette_match.h"
+#include "document/picture_read.h"
 #include "editing/selection.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -21,7 +22,7 @@ static void set_path(char *field, const char *path) {
 static int save_to_avatar_path(void) {
     replace_extension(session.avatar_path, session.avatar_path, "pcx", PATH_SIZE);
     if (!save_avatar(session.avatar, session.game_palette, session.avatar_path)) {
-        tell_file_problem("Could not write the avatar file:", session.avatar_path);
+        tell_file_problem("Could not write the avatar file:", session.avatar_path, NULL);
         return 0;
     }
     session.modified = 0;
@@ -99,9 +100,10 @@ int cmd_open(void) {
     char path[PATH_SIZE];
     set_path(path, chosen);
     // The new file is read before the open document is let go.
-    Avatar *opened = load_avatar(path, session.game_palette);
+    char reason[128];
+    Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason));
     if (!opened) {
-        tell_file_problem("Could not read the avatar file:", path);
+        tell_file_problem("Could not read the avatar file:", path, reason);
         return 1;
     }
     destroy_avatar(session.avatar);
@@ -145,14 +147,14 @@ int cmd_load_image(void) {
         char path[PATH_SIZE];
         set_path(path, chosen);
         PALETTE picture_palette;
-        BITMAP *picture = load_bitmap(path, picture_palette);
-        if (picture && bitmap_color_depth(picture) == 8) {
+        char reason[128];
+        BITMAP *picture = read_picture_file(path, picture_palette, reason, sizeof(reason));
+        if (picture) {
             import_picture(picture, picture_palette);
-        } else {
-            tell_file_problem("Could not read the picture:", path);
-        }
-        if (picture)
             destroy_bitmap(picture);
+        } else {
+            tell_file_problem("Could not read the picture:", path, reason);
+        }
         set_path(session.image_path, path);
     }
     drop_selection();

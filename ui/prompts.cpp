@@ -41,7 +41,7 @@ int ask_replace_file(const char *path) {
     return after_dialog(answer) == 1;
 }
 
-void tell_file_problem(const char *what, const char *path) {
+void tell_file_problem(const char *what, const char *path, const char *reason) {
     // The path may be long: the alert shows its end, where the file name is.
     char shown[64];
     size_t len = strlen(path);
@@ -53,5 +53,6 @@ void tell_file_problem(const char *what, const char *path) {
             tail++;
         snprintf(shown, sizeof(shown), "...%s", tail);
     }
-    after_dialog(prompt_hooks.alert(what, shown, NULL, "OK", NULL, 0, 0));
+    after_dialog(
+        prompt_hooks.alert(what, shown, reason && reason[0] ? reason : NULL, "OK", NULL, 0, 0));
 }
