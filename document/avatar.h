@@ -20,6 +20,10 @@ void destroy_avatar(Avatar *avatar);
 
 // Writes the four frames side by side as one PCX. 1 on success.
 int save_avatar(const Avatar *avatar, const RGB *palette, const char *path);
+// The same, telling why a write failed (reason may be none). Through a
+// symbolic link the file it names is written; nothing is changed on failure.
+int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
+                      size_t reason_size);
 
 // Reads any PCX as four equal strips scaled to the frame size; matches the
 // colours to target_palette first when one is given. None on failure.

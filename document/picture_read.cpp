@@ -159,7 +159,14 @@ BITMAP *true_colour_to_8_bit(BITMAP *picture, RGB *palette, const char **reason)
     // picture (its mask colour, magenta, becoming index 0), then a blit
     // through a colour table of that palette.
     generate_optimized_palette(picture, palette, NULL);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // The table takes a tenth of a second whatever the input; fuzzing gains
+    // nothing from it, so any table will do there.
+    for (int i = 0; i < 32 * 32 * 32; i++)
+        map->data[i >> 10][i >> 5 & 31][i & 31] = (unsigned char)(i & 255);
+#else
     create_rgb_table(map, palette, NULL);
+#endif
     RGB_MAP *previous = rgb_map;
     rgb_map = map;
     blit(picture, indexed, 0, 0, 0, 0, picture->w, picture->h);

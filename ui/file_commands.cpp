@@ -21,8 +21,10 @@ static void set_path(char *field, const char *path) {
 // 1 only when the file was written; then the document is clean.
 static int save_to_avatar_path(void) {
     replace_extension(session.avatar_path, session.avatar_path, "pcx", PATH_SIZE);
-    if (!save_avatar(session.avatar, session.game_palette, session.avatar_path)) {
-        tell_file_problem("Could not write the avatar file:", session.avatar_path, NULL);
+    char reason[128] = "";
+    if (!write_avatar_file(session.avatar, session.game_palette, session.avatar_path, reason,
+                           sizeof(reason))) {
+        tell_file_problem("Could not write the avatar file:", session.avatar_path, reason);
         return 0;
     }
     session.modified = 0;
