@@ -2,6 +2,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
+#include "screen/present.h"
 #include "ui/win95_theme.h"
 
 int menu_hold = MENU_HOLD_NONE;
@@ -102,6 +103,7 @@ int run_dialog(DIALOG *dialog, int focus) {
         pacer_wait(DIALOG_UPDATE_WAIT_MS);
     }
     int result = shutdown_dialog(player);
+    invalidate_screen();
     clear_keybuf();
     release_dialog_keys();
     logic_clock_resync();
