@@ -9,6 +9,7 @@
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_read.h"
+#include "document/png_picture.h"
 #include "editing/selection.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -92,13 +93,9 @@ int cmd_new(void) {
     return 1;
 }
 
-int cmd_open(void) {
-    if (!may_leave_document())
-        return 1;
-    const char *chosen =
-        ask_for_file(0, session.avatar_path, "Select Avatar File", session.avatar_filters);
-    if (!chosen)
-        return 1;
+// Reads the avatar at path and makes it the open document; the open one is
+// kept when the file cannot be read.
+static void open_path(const char *chosen) {
     char path[PATH_SIZE];
     set_path(path, chosen);
     // The new file is read before the open document is let go.
@@ -106,7 +103,7 @@ int cmd_open(void) {
     Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason));
     if (!opened) {
         tell_file_problem("Could not read the avatar file:", path, reason);
-        return 1;
+        return;
     }
     destroy_avatar(session.avatar);
     session.avatar = opened;
@@ -115,6 +112,21 @@ int cmd_open(void) {
     reset_editing_state();
     drop_selection();
     update_window_title();
+}
+
+int cmd_open(void) {
+    if (!may_leave_document())
+        return 1;
+    const char *chosen =
+        ask_for_file(0, session.avatar_path, "Select Avatar File", session.avatar_filters);
+    if (chosen)
+        open_path(chosen);
+    return 1;
+}
+
+int open_avatar_file(const char *path) {
+    if (may_leave_document())
+        open_path(path);
     return 1;
 }
 
@@ -140,6 +152,19 @@ static void import_picture(BITMAP *picture, const RGB *picture_palette) {
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
+// Reads the picture at path: PNG through its own checked reader, the other
+// formats through the editor's own. None when it cannot be read, with reason
+// set when there is one to tell.
+static BITMAP *read_picture(const char *path, RGB *picture_palette, char *reason,
+                            size_t reason_size) {
+    reason[0] = 0;
+    if (is_png_path(path)) {
+        memcpy(picture_palette, session.game_palette, sizeof(PALETTE));
+        return read_png_picture(path, session.game_palette, reason, reason_size);
+    }
+    return read_picture_file(path, picture_palette, reason, reason_size);
+}
+
 int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
@@ -149,13 +174,13 @@ int cmd_load_image(void) {
         char path[PATH_SIZE];
         set_path(path, chosen);
         PALETTE picture_palette;
-        char reason[128];
-        BITMAP *picture = read_picture_file(path, picture_palette, reason, sizeof(reason));
+        char reason[160];
+        BITMAP *picture = read_picture(path, picture_palette, reason, sizeof(reason));
         if (picture) {
             import_picture(picture, picture_palette);
             destroy_bitmap(picture);
         } else {
-            tell_file_problem("Could not read the picture:", path, reason);
+            tell_file_problem("Could not read the picture:", path, reason[0] ? reason : NULL);
         }
         set_path(session.image_path, path);
     }
