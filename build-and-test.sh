@@ -5,13 +5,17 @@
 set -e
 cd "$(dirname "$0")"
 PACKAGES="liballegro4-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
-xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm"
+xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm \
+mingw-w64 binutils-mingw-w64-x86-64 patch wine wine64"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
 fi
+# The Windows program, built with mingw-w64 and packed as its zip; the tests
+# labelled windows run it under Wine.
+ZARVO_JOBS=2 packaging/windows/build-windows.sh build-win64
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=ON -DZARVO_BENCH=ON \
-    -DZARVO_SANITIZE=ON
+    -DZARVO_SANITIZE=ON -DZARVO_WINDOWS_PACKAGE_DIR="$(cat build-win64/package-dir.txt)"
 cmake --build build-test -j"$(nproc)"
 cd build-test
 ctest --output-on-failure -j"$(nproc)"
