@@ -293,19 +293,19 @@ int main(int argc, char **argv) {
         } else if (a == "--seconds" && i + 1 < argc) {
             seconds = atoi(argv[++i]);
         } else if (a == "--editor" && i + 1 < argc) {
-            std::string spec = argv[++i];
-            size_t eq = spec.find('=');
+            std::string named = argv[++i];
+            size_t eq = named.find('=');
             if (eq == std::string::npos) {
                 usage();
                 return 2;
             }
             // The programs start in their own working folders.
             char full[PATH_MAX];
-            if (!realpath(spec.substr(eq + 1).c_str(), full)) {
-                fprintf(stderr, "%s: not found\n", spec.c_str() + eq + 1);
+            if (!realpath(named.substr(eq + 1).c_str(), full)) {
+                fprintf(stderr, "%s: not found\n", named.c_str() + eq + 1);
                 return 2;
             }
-            contenders.push_back({spec.substr(0, eq), full, EDITOR});
+            contenders.push_back({named.substr(0, eq), full, EDITOR});
         } else {
             usage();
             return 2;
