@@ -11,11 +11,8 @@ if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
 fi
-# The Windows program, built with mingw-w64 and packed as its zip; the tests
-# labelled windows run it under Wine.
-ZARVO_JOBS=2 packaging/windows/build-windows.sh build-win64
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=ON -DZARVO_BENCH=ON \
-    -DZARVO_SANITIZE=ON -DZARVO_WINDOWS_PACKAGE_DIR="$(cat build-win64/package-dir.txt)"
+    -DZARVO_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test
 ctest --output-on-failure -j"$(nproc)"

@@ -59,6 +59,29 @@ class WineEditor : public EditorTest {
         }
         return result;
     }
+    // An alert button acts when it is let go, and under load a short press
+    // can pass between two looks of the dialog: the button is held until the
+    // box shows it pressed.
+    ::testing::AssertionResult press_button(const AlertBox &box, int index) {
+        if (index >= (int)box.buttons.size())
+            return ::testing::AssertionFailure() << "no button " << index;
+        Shot before = shot();
+        pointer_to(dpy(), w, box.buttons[index].first, box.buttons[index].second);
+        button_down(dpy(), 1);
+        ::testing::AssertionResult pressed = wait_for([&](const Shot &s, std::string *why) {
+            *why = "the button does not show the press";
+            for (int y = box.y1; y <= box.y2; y++)
+                for (int x = box.x1; x <= box.x2; x++)
+                    if (s.at(x, y) != before.at(x, y))
+                        return true;
+            return false;
+        });
+        sleep_ms(100);
+        button_up(dpy(), 1);
+        sleep_ms(100);
+        rest_pointer();
+        return pressed;
+    }
     Check window_shown(const std::string &title) const {
         return [this, title](const Shot &, std::string *why) {
             *why = "no window \"" + title + "\"";
@@ -138,9 +161,9 @@ TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
 
     AlertBox box;
     ASSERT_TRUE(tap_until({XK_Escape}, alert_is(2, {"Want to quit?"}, &box)));
-    click_button(box, 0); // Yes
+    ASSERT_TRUE(press_button(box, 0)); // Yes
     ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."}, &box)));
-    click_button(box, 1); // Discard
+    ASSERT_TRUE(press_button(box, 1)); // Discard
     ASSERT_TRUE(editor_exits(20000));
     EXPECT_TRUE(history_files().empty()) << ::testing::PrintToString(history_files());
 }
