@@ -106,7 +106,7 @@ int main(int argc, char **argv) {
         return 1;
     }
     Workdir dir(false);
-    for (const char *name : {"zarvo_avatar_editor.exe", "zarvo.dat", "avatar_editor.txt"})
+    for (const char *name : {"zarvo-avatar-editor.exe", "zarvo.dat", "avatar_editor.txt"})
         dir.copy_in(package + "/" + name, name);
     dir.copy_in(bare, "bare_allegro_window.exe");
     std::string prefix = dir.file("wineprefix");
@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
     std::vector<double> editor_cpu, editor_server, bare_cpu, bare_server;
     for (int r = 1; r <= runs; r++) {
         Sample e, b;
-        if (!measure(x, dir, "zarvo_avatar_editor.exe", "Zarvo Avatar Editor", prefix, seconds,
+        if (!measure(x, dir, "zarvo-avatar-editor.exe", "Zarvo Avatar Editor", prefix, seconds,
                      &e) ||
             !measure(x, dir, "bare_allegro_window.exe", "bare_allegro_window", prefix, seconds,
                      &b)) {

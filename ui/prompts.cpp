@@ -45,7 +45,7 @@ int ask_replace_file(const char *path) {
     return after_dialog(answer) == 1;
 }
 
-void tell_file_problem(const char *what, const char *path) {
+void tell_file_problem(const char *what, const char *path, const char *reason) {
     // The path may be long: the alert shows its end, where the file name is.
     char shown[64];
     size_t len = strlen(path);
@@ -57,5 +57,5 @@ void tell_file_problem(const char *what, const char *path) {
             tail++;
         snprintf(shown, sizeof(shown), "...%s", tail);
     }
-    after_dialog(prompt_hooks.alert(what, shown, NULL, "OK", NULL, 0, 0));
+    after_dialog(prompt_hooks.alert(what, shown, reason, "OK", NULL, 0, 0));
 }

@@ -32,5 +32,6 @@ int ask_want_to_quit(void);
 // "<name>" "already exists." "Do you want to replace it?" with "Yes" and
 // "No"; 1 for Yes.
 int ask_replace_file(const char *path);
-// A message naming a file that could not be read or written.
-void tell_file_problem(const char *what, const char *path);
+// A message naming a file that could not be read or written, and why when
+// reason is given.
+void tell_file_problem(const char *what, const char *path, const char *reason);

@@ -122,7 +122,7 @@ cmake -S "$top" -B "$out/editor" -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64
     -DCMAKE_BUILD_TYPE=Release -DZARVO_BENCH=ON -DZARVO_ALLEGRO_PREFIX="$allegro_prefix" $launcher \
     -DZARVO_HOST_RUN_DIR="$out/host/run" >/dev/null
 cmake --build "$out/editor" -j"$jobs"
-exe="$out/editor/run/zarvo_avatar_editor.exe"
+exe="$out/editor/run/zarvo-avatar-editor.exe"
 $TRIPLET-strip "$exe"
 
 # Only the system's own libraries may be needed beside the program.
@@ -131,7 +131,7 @@ dsound.dll winmm.dll msvcrt.dll advapi32.dll shell32.dll"
 for dll in $($TRIPLET-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'); do
     case " $(echo $system_dlls) " in
     *" $dll "*) ;;
-    *) echo "zarvo_avatar_editor.exe needs $dll, which Windows does not provide" >&2; exit 1 ;;
+    *) echo "zarvo-avatar-editor.exe needs $dll, which Windows does not provide" >&2; exit 1 ;;
     esac
 done
 stage_done "program build"

@@ -223,12 +223,14 @@ void EditorTest::SetUp() {
     w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
     ASSERT_NE(w, 0u) << editor->stderr_text();
     // The first frame is on screen once the background shows.
-    ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), start_timeout_ms()));
+    if (starts_empty) {
+        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), start_timeout_ms()));
+    }
     rest_pointer();
 }
 
 std::unique_ptr<Program> EditorTest::start_editor() {
-    return std::make_unique<Program>(x, dir.path());
+    return std::make_unique<Program>(x, dir.path(), editor_binary, editor_args);
 }
 
 void EditorTest::TearDown() {

@@ -11,13 +11,13 @@ class WineEditor : public EditorTest {
   protected:
     std::unique_ptr<Program> start_editor() override {
         // The program beside its data, as a user unpacks the zip.
-        for (const char *name : {"zarvo_avatar_editor.exe", "zarvo.dat", "avatar_editor.txt"})
+        for (const char *name : {"zarvo-avatar-editor.exe", "zarvo.dat", "avatar_editor.txt"})
             dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + name, name);
         setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         return std::make_unique<Program>(x, dir.path(), ZARVO_WINE,
-                                         std::vector<std::string>{"zarvo_avatar_editor.exe"});
+                                         std::vector<std::string>{"zarvo-avatar-editor.exe"});
     }
     // Wine starts its own services with the first program of the prefix.
     int start_timeout_ms() const override {
