@@ -1,6 +1,7 @@
 #include "app/start_up.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "app/data_files.h"
 #include "app/editor_icon.h"
@@ -64,14 +65,18 @@ const char *find_missing_resource(void) {
 }
 
 int locate_data_files(char *places, size_t size) {
+    static_assert(sizeof(help_file_path) == sizeof(resource_file_path), "one path size");
+    char found[sizeof(resource_file_path)];
     // Without a help text the editor still works; the help window says so.
-    char found[sizeof(help_file_path)];
     if (find_data_file(HELP_FILE, found, sizeof(found)))
-        snprintf(help_file_path, sizeof(help_file_path), "%s", found);
-    if (!find_data_file(RESOURCE_FILE, places, size))
-        return 0;
-    snprintf(resource_file_path, sizeof(resource_file_path), "%s", places);
-    return 1;
+        memcpy(help_file_path, found, sizeof(found));
+    if (find_data_file(RESOURCE_FILE, found, sizeof(found))) {
+        memcpy(resource_file_path, found, sizeof(found));
+        return 1;
+    }
+    // Not found: the same search once more, for the list of places.
+    find_data_file(RESOURCE_FILE, places, size);
+    return 0;
 }
 
 // A picture from the datafile matched to the game palette.
