@@ -58,6 +58,39 @@ static int check_header(const unsigned char *bytes, size_t size, char *reason, s
     return 1;
 }
 
+static uint32_t chunk_crc(const unsigned char *p, size_t n) {
+    static uint32_t table[256];
+    if (!table[1])
+        for (uint32_t i = 0; i < 256; i++) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; k++)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; i++)
+        c = table[(c ^ p[i]) & 255] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Every chunk whole with its checksum, up to IEND: a file cut short or
+// damaged is refused before the decoder, which would lose the picture it
+// has begun on such a file.
+static int chunks_sound(const unsigned char *bytes, size_t size) {
+    size_t at = sizeof(PNG_SIGNATURE);
+    while (size - at >= 12) {
+        uint32_t length = big_endian(bytes + at);
+        if (length > size - at - 12)
+            return 0;
+        if (chunk_crc(bytes + at + 4, 4 + (size_t)length) != big_endian(bytes + at + 8 + length))
+            return 0;
+        if (memcmp(bytes + at + 4, "IEND", 4) == 0)
+            return 1;
+        at += 12 + (size_t)length;
+    }
+    return 0;
+}
+
 // Nearest entry 1..255 of target for a colour on 0..63, remembered per colour.
 struct NearestCache {
     const RGB *target;
@@ -113,6 +146,10 @@ BITMAP *decode_png_picture(const unsigned char *bytes, size_t size, const RGB *t
         return NULL;
     if (size > (size_t)INT_MAX) {
         snprintf(reason, reason_size, "The PNG file is too large.");
+        return NULL;
+    }
+    if (!chunks_sound(bytes, size)) {
+        snprintf(reason, reason_size, "The PNG file is cut short or damaged.");
         return NULL;
     }
     // The add-on keeps the file's own depth and alpha, and no gamma is

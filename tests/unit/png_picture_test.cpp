@@ -41,9 +41,9 @@ TEST_F(PngPicture, PaletteAndTrueColourPixelsGetTheirIndicesAndTransparencyIsSee
                             " -draw 'rectangle 4,3 7,5'";
     make("-size 8x6 xc:black +antialias" + quadrants + " PNG8:palette.png");
     // The same with alpha 0, 100 and 200 in three quadrants.
-    make("-size 8x6 xc:none +antialias -fill " + colour(a) +
-         " -draw 'rectangle 0,0 3,2' -fill " + colour(b, "0") + " -draw 'rectangle 4,0 7,2'" +
-         " -fill " + colour(c, "0.392") + " -draw 'rectangle 0,3 3,5' -fill " + colour(d, "0.784") +
+    make("-size 8x6 xc:none +antialias -fill " + colour(a) + " -draw 'rectangle 0,0 3,2' -fill " +
+         colour(b, "0") + " -draw 'rectangle 4,0 7,2'" + " -fill " + colour(c, "0.392") +
+         " -draw 'rectangle 0,3 3,5' -fill " + colour(d, "0.784") +
          " -draw 'rectangle 4,3 7,5' PNG32:alpha.png");
     // 16 bits per channel, which the decoder narrows.
     make("palette.png -depth 16 PNG48:deep.png");
@@ -86,6 +86,14 @@ TEST_F(PngPicture, BadFilesAreRefusedWithTheirReason) {
     // A sound header followed by data that is not a compressed picture.
     std::string damaged = small.substr(0, 33) + std::string(200, '\x55');
     write_bytes("damaged.png", damaged);
+    // A large picture cut inside its pixel data, and one with a byte changed
+    // there: refused before decoding, so nothing decoded is left behind.
+    make("-seed 1 -size 500x500 plasma:fractal PNG24:big.png");
+    std::string big = read_bytes("big.png");
+    ASSERT_GT(big.size(), 50000u);
+    write_bytes("cut.png", big.substr(0, big.size() / 2));
+    big[big.size() / 2] ^= 0x40;
+    write_bytes("flipped.png", big);
     write_bytes("text.png", "just some words, not a picture\n");
 
     struct Case {
@@ -95,7 +103,9 @@ TEST_F(PngPicture, BadFilesAreRefusedWithTheirReason) {
         {"wide.png", "It is 4097 x 2 pixels; at most 4096 x 4096."},
         {"huge.png", "It is 2147483647 x 2147483647 pixels; at most 4096 x 4096."},
         {"short.png", "The PNG file is cut short or damaged."},
-        {"damaged.png", "The PNG data is damaged or not supported."},
+        {"damaged.png", "The PNG file is cut short or damaged."},
+        {"cut.png", "The PNG file is cut short or damaged."},
+        {"flipped.png", "The PNG file is cut short or damaged."},
         {"text.png", "It is not a PNG picture."},
         {"missing.png", "No such file or directory."},
     };
