@@ -35,3 +35,10 @@ int ask_replace_file(const char *path);
 // A message naming a file that could not be read or written, and why when
 // reason is given.
 void tell_file_problem(const char *what, const char *path, const char *reason);
+
+// A problem of the undo history: what failed, why, and what it means now.
+void tell_history_problem(const char *what, const char *reason, const char *outcome);
+// "An editor that ended without closing" "left unsaved changes to <name>."
+// "Do you want to recover them?" with "Yes" and "No"; 1 for Yes. path is the
+// file the changes belong to, "" for an untitled avatar.
+int ask_recover_changes(const char *path);

@@ -2,6 +2,8 @@
 
 #include "tests/e2e/editor_driver.h"
 
+#include <dirent.h>
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -625,10 +627,26 @@ void EditorTest::press_close_button() {
 }
 
 std::vector<std::string> EditorTest::history_files() const {
+    // Each editor's folder, and the files in it.
     std::vector<std::string> found;
-    for (const char *name : {"ae.undo0", "ae.undo1", "ae.undo2", "ae.undo3", "ae.undo4", "ae.undo5",
-                             "ae.undo6", "ae.undo7", "ae.redo"})
-        if (dir.exists(name))
-            found.push_back(name);
+    std::string app = dir.file(".state/zarvo-avatar-editor");
+    DIR *editors = opendir(app.c_str());
+    if (!editors)
+        return found;
+    while (struct dirent *e = readdir(editors)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        found.push_back(name + "/");
+        DIR *inside = opendir((app + "/" + name).c_str());
+        while (inside && (e = readdir(inside))) {
+            std::string file = e->d_name;
+            if (file != "." && file != "..")
+                found.push_back(name + "/" + file);
+        }
+        if (inside)
+            closedir(inside);
+    }
+    closedir(editors);
     return found;
 }

@@ -195,7 +195,7 @@ class EditorTest : public ::testing::Test {
     // With an avatar open: the editor still takes input and shows it, so no
     // modal box is open (the hovered-colour swatch follows the pointer).
     ::testing::AssertionResult editor_responds();
-    // Names of the history files in the working directory.
+    // The history folders of the editors run here and the files in them.
     std::vector<std::string> history_files() const;
 
     static int block_x(int cx) {

@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "tests/support/headless.h"
 #include "ui/file_commands.h"
