@@ -12,6 +12,7 @@ enum {
     SELECTOR_H = 240
 };
 
+// The system's own dialog where it has one, Allegro's selector otherwise.
 // The chosen path (UTF-8), or none when the user cancelled or the choice
 // does not fit the editor's path fields. save_mode 0: only an existing file
 // is returned. save_mode non-zero: a new name is returned as it is; for a

@@ -57,7 +57,8 @@ void tell_file_problem(const char *what, const char *path, const char *reason) {
             tail++;
         snprintf(shown, sizeof(shown), "...%s", tail);
     }
-    after_dialog(prompt_hooks.alert(what, shown, reason, "OK", NULL, 0, 0));
+    after_dialog(
+        prompt_hooks.alert(what, shown, reason && reason[0] ? reason : NULL, "OK", NULL, 0, 0));
 }
 
 void tell_history_problem(const char *what, const char *reason, const char *outcome) {

@@ -229,14 +229,18 @@ void EditorTest::SetUp() {
     // Keys are held until taken, which may be long: no repeats meanwhile.
     XAutoRepeatOff(dpy());
     XSync(dpy(), False);
-    editor = std::make_unique<Program>(x, dir.path(), editor_binary, editor_args);
-    w = find_window(dpy(), "Zarvo Avatar Editor", 15000);
+    editor = start_editor();
+    w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
     ASSERT_NE(w, 0u) << editor->stderr_text();
     // The first frame is on screen once the background shows.
     if (starts_empty) {
-        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), start_timeout_ms()));
     }
     rest_pointer();
+}
+
+std::unique_ptr<Program> EditorTest::start_editor() {
+    return std::make_unique<Program>(x, dir.path(), editor_binary, editor_args);
 }
 
 void EditorTest::TearDown() {

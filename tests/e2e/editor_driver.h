@@ -110,6 +110,12 @@ class EditorTest : public ::testing::Test {
     // On failure the window is saved in the working directory, which is then
     // kept and named in the failure message.
     void TearDown() override;
+    // Starts the editor in the working directory; a test of another build of
+    // the editor starts that one instead, and may need longer to show it.
+    virtual std::unique_ptr<Program> start_editor();
+    virtual int start_timeout_ms() const {
+        return 15000;
+    }
 
     Display *dpy() const {
         return x.display();
