@@ -5,16 +5,14 @@
 
 #include "app/session.h"
 #include "document/avatar.h"
+#include "document/window_title.h"
+#include "editing/canvas_input.h"
 #include "editing/selection.h"
 
 const char *const REDO_FILE = "ae.redo";
 
 static const char *const slot_files[UNDO_SLOTS] = {"ae.undo0", "ae.undo1", "ae.undo2", "ae.undo3",
                                                    "ae.undo4", "ae.undo5", "ae.undo6", "ae.undo7"};
-
-enum { TITLE_SIZE = 1024 };
-#define TITLE_TEXT "Zarvo Avatar Editor - "
-static char window_title[TITLE_SIZE];
 
 const char *undo_slot_file(int slot) {
     return slot_files[slot & (UNDO_SLOTS - 1)];
@@ -91,6 +89,7 @@ int redo_step(void) {
 int undo(void) {
     if (!session.avatar)
         return 1;
+    end_stroke();
     undo_step();
     drop_selection();
     return 1;
@@ -99,6 +98,7 @@ int undo(void) {
 int redo(void) {
     if (!session.avatar)
         return 1;
+    end_stroke();
     redo_step();
     drop_selection();
     return 1;
@@ -119,32 +119,6 @@ void reset_editing_state(void) {
     reset_history();
     session.modified = 0;
     session.change_count = 0;
-}
-
-void update_window_title(void) {
-    const char *mark = session.modified ? "*" : "";
-    memset(window_title, 0, sizeof(window_title));
-    if (session.avatar_path[0]) {
-        // A path too long for the title keeps its end, where the file name is.
-        const char *path = session.avatar_path;
-        const char *cut = "";
-        size_t room = TITLE_SIZE - 1 - strlen(mark) - strlen(TITLE_TEXT);
-        size_t len = strlen(path);
-        if (len > room) {
-            cut = "...";
-            path += len - (room - strlen(cut));
-            while ((*path & 0xC0) == 0x80) // never start inside a UTF-8 sequence
-                path++;
-        }
-        uszprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "%s%s", mark, cut, path);
-    } else {
-        uszprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "Untitled", mark);
-    }
-    set_window_title(window_title);
-}
-
-const char *window_title_text(void) {
-    return window_title;
 }
 
 void delete_history_files(void) {

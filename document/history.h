@@ -1,4 +1,4 @@
-// Undo and redo kept as avatar files on disk, the modified mark and the title.
+// Undo and redo kept as avatar files on disk, and the modified mark.
 #pragma once
 
 enum { UNDO_SLOTS = 8 };
@@ -16,10 +16,6 @@ int redo_step(void);
 
 void reset_history(void);
 void reset_editing_state(void);
-
-void update_window_title(void);
-// The text last handed to the window.
-const char *window_title_text(void);
 
 void delete_history_files(void);
 

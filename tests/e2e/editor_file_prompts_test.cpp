@@ -35,8 +35,8 @@ TEST_F(FilePrompts, FailedSaveKeepsTheUnsavedMarkAndTheQuestionAtExit) {
     std::ofstream(dir.file("blocker")) << "a file, not a folder";
     ASSERT_TRUE(keys_until({XK_Control_L, XK_F2}, selector_is("Save Avatar As")));
     enter_in_selector("blocker/face.bmp");
-    ASSERT_TRUE(
-        wait_for(alert_is(1, {"Could not write the avatar file:", dir.file("blocker/face.pcx")})));
+    ASSERT_TRUE(wait_for(alert_is(
+        1, {"Could not write the avatar file:", dir.file("blocker/face.pcx"), "Not a directory"})));
     tap(XK_Return);
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds());
