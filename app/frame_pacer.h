@@ -1,31 +1,39 @@
-// Keeps the main thread asleep through most of each display frame.
+// Keeps the main thread asleep until it has something to draw, and paces the
+// frames to the display's retrace where the display offers one.
 #pragma once
 
-#include <atomic>
+#include <stdint.h>
 
-#include "platform/counting_semaphore.h"
-
-enum { PACER_RATE = 2000, PACER_MAX_PENDING = 100, PACER_WAIT_TIMEOUT_MS = 1000 };
+enum { RETRACE_SAMPLES = 32 };
 
 struct FramePacer {
-    CountingSemaphore semaphore;
     int running;
-    std::atomic<int> ticks_since_retrace;
-    int retrace_threshold;
-    // Seams for tests; the program uses yield_processor and Allegro's vsync.
+    int retrace_real;        // the retrace wait follows the display (not a timer imitation)
+    uint64_t retrace_period; // nanoseconds between retraces; 0 until measured
+    uint64_t last_retrace;   // when the last retrace wait returned
+    // Seams for tests; the program uses the monotonic clock and Allegro's vsync.
+    uint64_t (*now)(void);
+    void (*sleep_until)(uint64_t deadline);
     void (*yield)(void);
     void (*retrace_wait)(void);
 };
 
 extern FramePacer frame_pacer;
 
-// 0 started, 1 the timer callback failed to install, 2 no semaphore.
+// Always 0 (started): sleeping needs no timer of its own.
 int frame_pacer_start(void);
+// Times RETRACE_SAMPLES retrace intervals. The main loop calls it once the
+// first frame shows, so start-up draws without waiting for it. Nothing to
+// measure when the display has no real retrace.
 void measure_retrace(void);
-void wait_before_retrace(void);
-void restart_retrace_count(void);
+// Before a frame is copied to the window: sleeps through three fifths of the
+// retrace interval since the last retrace, then waits for the retrace. Returns
+// at once where the display has no real retrace.
+void wait_for_retrace(void);
+// Sleeps until the monotonic clock reaches `deadline` (nanoseconds).
+void pacer_sleep_until(uint64_t deadline);
+// Sleeps about n milliseconds.
 void pacer_wait(int n);
-void pacer_tick(void);
 
-// Sleep threshold for 32 summed retrace intervals of timer ticks.
-int retrace_threshold_from_sum(int sum_of_32);
+// The sleep before the retrace wait for a measured interval: three fifths.
+uint64_t retrace_sleep(uint64_t period);

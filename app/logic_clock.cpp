@@ -30,7 +30,7 @@ int logic_clock_start(unsigned rate) {
     return 1;
 }
 
-int logic_clock_now(void) {
+int64_t logic_clock_now(void) {
     if (!logic_clock.running)
         return 0;
     uint64_t now = clock_source();
@@ -38,10 +38,14 @@ int logic_clock_now(void) {
     // The remainder stays between last_count and now, so tick k always falls
     // due k periods after the start however irregularly the clock is read.
     logic_clock.last_count += n * logic_clock.period;
-    logic_clock.total += (int)n;
+    logic_clock.total += (int64_t)n;
     return logic_clock.total;
 }
 
 void logic_clock_resync(void) {
     logic_clock.ticks_done = logic_clock_now();
+}
+
+uint64_t logic_clock_next_due(void) {
+    return logic_clock.last_count + logic_clock.period;
 }

@@ -7,8 +7,9 @@ struct LogicClock {
     int running;
     uint64_t period;     // time-source units per tick
     uint64_t last_count; // time-source reading at the last whole tick boundary
-    int total;           // ticks counted since start
-    int ticks_done;      // ticks the main loop has run
+    // 64 bits: at 60 a second they would not wrap in billions of years.
+    int64_t total;      // ticks counted since start
+    int64_t ticks_done; // ticks the main loop has run
 };
 
 extern LogicClock logic_clock;
@@ -21,5 +22,8 @@ void logic_clock_set_time_source(TimeSource now, uint64_t units_per_second);
 void logic_clock_reset(void);
 
 int logic_clock_start(unsigned rate);
-int logic_clock_now(void);
+int64_t logic_clock_now(void);
+// When the next tick falls due, in the time source's units (the monotonic
+// clock's nanoseconds in the program).
+uint64_t logic_clock_next_due(void);
 void logic_clock_resync(void);

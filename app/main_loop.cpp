@@ -3,12 +3,19 @@
 #include <allegro.h>
 
 #include "app/frame_pacer.h"
+#include "app/frame_watch.h"
 #include "app/logic_clock.h"
 #include "app/session.h"
 #include "document/history.h"
 #include "editing/canvas_input.h"
+#include "platform/monotonic_clock.h"
+#include "screen/present.h"
 #include "screen/render_screen.h"
 #include "ui/shortcut_keys.h"
+
+// Ticks that hold the thread this long have shown a dialog or a message on
+// the window (nothing else takes a tick anywhere near it).
+static const uint64_t LONG_TICKS = MONOTONIC_TICKS_PER_SECOND / 10;
 
 void logic_tick(void) {
     poll_shortcut_keys();
@@ -16,23 +23,32 @@ void logic_tick(void) {
 }
 
 void run_main_loop(void) {
-    // 1 while a frame has been drawn since the last logic tick ran.
+    // 1 while the picture after the last tick has been drawn.
     int drawn = 0;
+    int retrace_measured = 0;
     while (!session.quit_requested) {
         // Every due tick runs before anything is drawn, with no upper bound.
-        while ((int)((unsigned)logic_clock_now() - (unsigned)logic_clock.ticks_done) > 0) {
+        uint64_t ticks_start = monotonic_now();
+        while (logic_clock_now() - logic_clock.ticks_done > 0) {
             logic_tick();
             logic_clock.ticks_done++;
             drawn = 0;
         }
         if (drawn) {
-            wait_before_retrace();
-            vsync();
-            restart_retrace_count();
+            // Nothing can change the picture before the next tick is due.
+            pacer_sleep_until(logic_clock_next_due());
             continue;
         }
-        render_screen();
+        if (monotonic_now() - ticks_start > LONG_TICKS)
+            invalidate_screen();
+        if (frame_may_differ())
+            frame_composed(render_screen());
         drawn = 1;
+        // Measured once the first frame shows, so start-up does not wait for it.
+        if (!retrace_measured) {
+            measure_retrace();
+            retrace_measured = 1;
+        }
     }
     delete_history_files();
 }

@@ -166,7 +166,6 @@ int start_up(void) {
     set_display_switch_mode(SWITCH_PAUSE);
     // Without a handler the window manager's close button does nothing.
     install_close_button();
-    measure_retrace();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)

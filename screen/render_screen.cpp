@@ -2,10 +2,10 @@
 
 #include <allegro.h>
 
-#include "app/frame_pacer.h"
 #include "app/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
+#include "screen/present.h"
 
 // Fills a rectangle of dst with the canvas pattern tiled from (ax, ay).
 static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int ax, int ay) {
@@ -117,10 +117,7 @@ void compose_screen(void) {
     draw_magnifier(session.loupe, frame);
 }
 
-void render_screen(void) {
+int render_screen(void) {
     compose_screen();
-    wait_before_retrace();
-    vsync();
-    restart_retrace_count();
-    blit(session.back_buffer, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    return present_back_buffer(screen);
 }

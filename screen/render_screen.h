@@ -1,8 +1,9 @@
-// Composes the editor window in the back buffer and shows it once per frame.
+// Composes the editor window in the back buffer and shows it.
 #pragma once
 
 // Composition only: no pacing, no copy to the screen.
 void compose_screen(void);
 
-// compose_screen, the wait for the display, and one blit to the window.
-void render_screen(void);
+// compose_screen, then what changed is copied to the window after the wait
+// for the display. 1 when the window's picture changed.
+int render_screen(void);

@@ -2,6 +2,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
+#include "screen/present.h"
 #include "ui/win95_theme.h"
 
 int menu_hold = MENU_HOLD_NONE;
@@ -88,8 +89,17 @@ void release_dialog_keys(void) {
     }
 }
 
-int run_dialog(DIALOG *dialog, int focus) {
+// Allegro's player starts by reading the joystick as keys, which sleeps 40 ms
+// on its first update; the editor installs no joystick.
+static DIALOG_PLAYER *start_dialog_player(DIALOG *dialog, int focus) {
     DIALOG_PLAYER *player = init_dialog(dialog, focus);
+    if (player)
+        player->joy_on = FALSE;
+    return player;
+}
+
+int run_dialog(DIALOG *dialog, int focus) {
+    DIALOG_PLAYER *player = start_dialog_player(dialog, focus);
     if (!player) {
         allegro_message("no player!");
         return 0;
@@ -102,6 +112,7 @@ int run_dialog(DIALOG *dialog, int focus) {
         pacer_wait(DIALOG_UPDATE_WAIT_MS);
     }
     int result = shutdown_dialog(player);
+    invalidate_screen();
     clear_keybuf();
     release_dialog_keys();
     logic_clock_resync();
@@ -173,7 +184,7 @@ BITMAP *render_dialog_to_bitmap(DIALOG *dialog) {
     BITMAP *gui_before = gui_get_screen();
     screen = scratch;
     gui_set_screen(scratch);
-    DIALOG_PLAYER *player = init_dialog(dialog, 0);
+    DIALOG_PLAYER *player = start_dialog_player(dialog, 0);
     if (player) {
         // The player clips to the graphics mode; the scratch is drawn whole.
         set_clip_rect(scratch, 0, 0, scratch->w - 1, scratch->h - 1);

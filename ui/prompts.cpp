@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "screen/present.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_select.h"
 
@@ -12,8 +13,10 @@ PromptHooks prompt_hooks = {alert, alert3, select_file};
 // Alerts and the file selector run outside run_dialog: the key that answered
 // them is still down when they return, and the next tick would take it for a
 // shortcut (Esc asking to quit, D shifting the frame).
+// They also drew on the window.
 static int after_dialog(int answer) {
     release_dialog_keys();
+    invalidate_screen();
     return answer;
 }
 
@@ -21,6 +24,7 @@ const char *ask_for_file(int save_mode, const char *start_path, const char *titl
                          const FileFilterList *filters) {
     const char *path = prompt_hooks.select_file(save_mode, start_path, title, filters);
     release_dialog_keys();
+    invalidate_screen();
     return path;
 }
 

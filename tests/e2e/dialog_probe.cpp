@@ -70,7 +70,7 @@ static void draw_probe_screen(void) {
 }
 
 static void after_dialog(const char *what) {
-    int due = logic_clock_now() - logic_clock.ticks_done;
+    int due = (int)(logic_clock_now() - logic_clock.ticks_done);
     note("%s closed esc=%d shift=%d due=%d", what, key[KEY_ESC] ? 1 : 0, key[KEY_LSHIFT] ? 1 : 0,
          due);
     draw_probe_screen();
@@ -127,7 +127,7 @@ int main(int argc, char **argv) {
     note("ready");
     for (;;) {
         // Every due tick runs, as in the editor's main loop.
-        while ((int)((unsigned)logic_clock_now() - (unsigned)logic_clock.ticks_done) > 0) {
+        while (logic_clock_now() - logic_clock.ticks_done > 0) {
             probe_tick();
             logic_clock.ticks_done++;
         }

@@ -1,10 +1,11 @@
 // The logic clock counts whole ticks from a time source without drift, and
-// the frame pacer's waits fall back to a yield when the pacer is off.
+// the frame pacer sleeps on a clock until it is due to draw (a fake clock and
+// a fake display here: the sleeps only move the fake time on).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <stdint.h>
+
+#include <vector>
 
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
@@ -50,7 +51,7 @@ TEST_F(LogicClockTest, IrregularReadsDoNotDrift) {
     for (int round = 0; round < 50; round++) {
         for (int s : steps) {
             fake_now += s;
-            EXPECT_EQ(logic_clock_now(), (int)((fake_now - start) / 10));
+            EXPECT_EQ(logic_clock_now(), (int64_t)((fake_now - start) / 10));
         }
     }
 }
@@ -61,6 +62,31 @@ TEST_F(LogicClockTest, LongGapLosesNoTicks) {
     // Ten minutes in one gap: far more than 2^32 nanoseconds.
     fake_now += 600ull * 1000000000;
     EXPECT_EQ(logic_clock_now(), 36000);
+}
+
+TEST_F(LogicClockTest, NextTickFallsDueAWholePeriodAfterTheLastBoundary) {
+    logic_clock_start(60);
+    const uint64_t start = fake_now;
+    EXPECT_EQ(logic_clock_next_due(), start + 10);
+    fake_now += 15;
+    logic_clock_now();
+    EXPECT_EQ(logic_clock_next_due(), start + 20) << "the half period read counts towards it";
+}
+
+TEST_F(LogicClockTest, CountersDoNotWrapAfterYearsOfRunning) {
+    fake_now = 1ull << 62; // a clock far into its range
+    logic_clock_start(60);
+    // 500 days of ticks, read once a day: past 2^31 ticks (about 414 days).
+    const int64_t per_day = 60LL * 60 * 60 * 24;
+    for (int day = 1; day <= 500; day++) {
+        fake_now += 86400ull * 600;
+        logic_clock.ticks_done = logic_clock_now() - 1;
+        ASSERT_EQ(logic_clock_now(), per_day * day) << "day " << day;
+        ASSERT_EQ(logic_clock_now() - logic_clock.ticks_done, 1) << "day " << day;
+    }
+    EXPECT_GT(logic_clock_now(), (int64_t)INT32_MAX);
+    logic_clock_resync();
+    EXPECT_EQ(logic_clock.ticks_done, per_day * 500);
 }
 
 TEST_F(LogicClockTest, ResyncLeavesNoTicksDue) {
@@ -85,101 +111,130 @@ TEST_F(LogicClockTest, SourceSlowerThanTheRateStillCounts) {
     EXPECT_EQ(logic_clock_now(), 7);
 }
 
-TEST(RetraceThreshold, ThreeFifthsOfTheAverageInterval) {
+TEST(RetraceSleep, ThreeFifthsOfTheInterval) {
     struct Row {
-        double ticks_per_retrace;
-        int threshold;
+        uint64_t period, sleep; // nanoseconds
     };
-    // Display rates 60, 75, 100 and 120 Hz at about 2002 timer ticks a second.
-    const Row rows[] = {{33.4, 19}, {26.7, 15}, {20.0, 12}, {16.7, 9}, {0.0, 0}};
-    for (const Row &r : rows) {
-        int sum = (int)(r.ticks_per_retrace * 32);
-        EXPECT_EQ(retrace_threshold_from_sum(sum), r.threshold) << r.ticks_per_retrace;
-    }
+    // Displays at 60, 75, 100 and 120 Hz, and one whose retrace returns at once.
+    const Row rows[] = {
+        {16666666, 9999999}, {13333333, 7999999}, {10000000, 6000000}, {8333333, 4999999}, {0, 0}};
+    for (const Row &r : rows)
+        EXPECT_EQ(retrace_sleep(r.period), r.sleep) << r.period;
 }
 
+// A fake monotonic clock: sleeps move it to their deadline at once, and the
+// fake display's retrace falls on every multiple of retrace_period.
+uint64_t pacer_now_ns = 0;
+uint64_t retrace_period = 0;
+std::vector<uint64_t> sleeps; // deadlines asked for
 int yields = 0;
+int retraces = 0;
+
+uint64_t fake_pacer_now(void) {
+    return pacer_now_ns;
+}
+void fake_sleep_until(uint64_t deadline) {
+    sleeps.push_back(deadline);
+    if (deadline > pacer_now_ns)
+        pacer_now_ns = deadline;
+}
 void count_yield(void) {
     yields++;
 }
-int retraces = 0;
-void count_retrace(void) {
+void fake_retrace(void) {
     retraces++;
+    if (retrace_period)
+        pacer_now_ns = (pacer_now_ns / retrace_period + 1) * retrace_period;
 }
 
 class PacerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_yield = frame_pacer.yield;
-        saved_retrace = frame_pacer.retrace_wait;
+        saved = frame_pacer;
+        frame_pacer.now = fake_pacer_now;
+        frame_pacer.sleep_until = fake_sleep_until;
         frame_pacer.yield = count_yield;
-        frame_pacer.retrace_wait = count_retrace;
+        frame_pacer.retrace_wait = fake_retrace;
         frame_pacer.running = 0;
-        frame_pacer.retrace_threshold = 0;
-        frame_pacer.ticks_since_retrace = 0;
+        pacer_now_ns = 5000000000ull;
+        retrace_period = 0;
+        sleeps.clear();
         yields = retraces = 0;
     }
     void TearDown() override {
-        if (frame_pacer.running)
-            semaphore_close(&frame_pacer.semaphore);
-        frame_pacer.running = 0;
-        frame_pacer.yield = saved_yield;
-        frame_pacer.retrace_wait = saved_retrace;
+        frame_pacer = saved;
     }
-    void (*saved_yield)(void);
-    void (*saved_retrace)(void);
+    // Starts the pacer as start-up does, for a display with or without a retrace.
+    void start(int real_retrace) {
+        frame_pacer_start();
+        frame_pacer.retrace_real = real_retrace;
+    }
+    FramePacer saved;
 };
 
-TEST_F(PacerTest, OffPacerOnlyYields) {
+TEST_F(PacerTest, BeforeStartEveryWaitOnlyYields) {
     pacer_wait(10);
-    EXPECT_EQ(yields, 1);
-    wait_before_retrace();
-    EXPECT_EQ(yields, 2);
+    wait_for_retrace();
+    pacer_sleep_until(pacer_now_ns + 1000000);
     pacer_wait(0);
     pacer_wait(-3);
-    EXPECT_EQ(yields, 4);
+    EXPECT_EQ(yields, 5);
     measure_retrace();
     EXPECT_EQ(retraces, 0);
-    EXPECT_EQ(frame_pacer.retrace_threshold, 0);
+    EXPECT_TRUE(sleeps.empty());
 }
 
-TEST_F(PacerTest, PendingSignalsShortenPacerWaitButNotTheRetraceWait) {
-    ASSERT_TRUE(semaphore_create(&frame_pacer.semaphore, PACER_MAX_PENDING));
-    frame_pacer.running = 1;
-    // A long busy stretch: the callback ran far more often than anyone waited.
-    for (int i = 0; i < 500; i++)
-        pacer_tick();
-    EXPECT_EQ(semaphore_pending(&frame_pacer.semaphore), PACER_MAX_PENDING);
-    pacer_wait(10); // takes 20 pending signals at once
-    EXPECT_EQ(semaphore_pending(&frame_pacer.semaphore), PACER_MAX_PENDING - 20);
-    EXPECT_EQ(yields, 0);
-
-    // The retrace wait counts callbacks since the retrace, not pending signals.
-    restart_retrace_count();
-    frame_pacer.retrace_threshold = 5;
-    for (int i = 0; i < 5; i++)
-        pacer_tick();
-    wait_before_retrace();
-    EXPECT_GE(frame_pacer.ticks_since_retrace.load(), 5);
+TEST_F(PacerTest, WaitsSleepOnTheClockWithoutAnyTimer) {
+    start(0);
+    const uint64_t t0 = pacer_now_ns;
+    pacer_wait(10);
+    pacer_sleep_until(t0 + 25000000);
+    pacer_wait(0); // no sleep, a yield
+    ASSERT_EQ(sleeps.size(), 2u);
+    EXPECT_EQ(sleeps[0], t0 + 10000000);
+    EXPECT_EQ(sleeps[1], t0 + 25000000);
+    EXPECT_EQ(yields, 1);
 }
 
-TEST_F(PacerTest, RetraceThatReturnsAtOnceGivesThresholdZero) {
-    ASSERT_TRUE(semaphore_create(&frame_pacer.semaphore, PACER_MAX_PENDING));
-    frame_pacer.running = 1;
-    // The timer goes on at its own pace while the retrace is measured.
-    std::atomic<bool> stop{false};
-    std::thread timer([&stop] {
-        while (!stop) {
-            pacer_tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-    });
+TEST_F(PacerTest, WithoutARealRetraceFramesAreNotHeldBack) {
+    start(0);
+    retrace_period = 14285714; // what a timer imitation would count
     measure_retrace();
-    stop = true;
-    timer.join();
-    EXPECT_EQ(retraces, 33);
-    EXPECT_EQ(frame_pacer.retrace_threshold, 0);
-    wait_before_retrace(); // returns at once
+    const uint64_t t0 = pacer_now_ns;
+    for (int i = 0; i < 3; i++)
+        wait_for_retrace();
+    EXPECT_EQ(retraces, 0);
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(pacer_now_ns, t0);
+}
+
+TEST_F(PacerTest, RealRetraceIsMeasuredAndSleptThroughBeforeEachFrame) {
+    start(1);
+    retrace_period = 16666666; // 60 Hz
+    measure_retrace();
+    EXPECT_EQ(retraces, 1 + RETRACE_SAMPLES);
+    EXPECT_EQ(frame_pacer.retrace_period, retrace_period);
+    EXPECT_TRUE(sleeps.empty()) << "nothing to sleep before the measurement";
+
+    for (int frame = 0; frame < 3; frame++) {
+        const uint64_t last = pacer_now_ns; // on a retrace
+        retraces = 0;
+        wait_for_retrace();
+        ASSERT_EQ(sleeps.size(), (size_t)frame + 1);
+        EXPECT_EQ(sleeps.back(), last + retrace_period * 3 / 5);
+        EXPECT_EQ(retraces, 1) << "then the retrace wait";
+        EXPECT_EQ(pacer_now_ns, last + retrace_period) << "one frame per retrace";
+    }
+}
+
+TEST_F(PacerTest, RetraceThatReturnsAtOnceMeansNoSleep) {
+    start(1);
+    retrace_period = 0;
+    measure_retrace();
+    EXPECT_EQ(frame_pacer.retrace_period, 0u);
+    wait_for_retrace();
+    EXPECT_TRUE(sleeps.empty());
+    EXPECT_EQ(retraces, 2 + RETRACE_SAMPLES);
 }
 
 } // namespace

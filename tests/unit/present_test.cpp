@@ -1,0 +1,181 @@
+// Frames reach the window only where the picture changed, and are composed
+// only when something could have changed it.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "app/frame_watch.h"
+#include "screen/present.h"
+#include "screen/render_screen.h"
+#include "tests/support/canvas_driver.h"
+
+namespace {
+
+// Every pixel of a equals b's.
+::testing::AssertionResult same_picture(BITMAP *a, BITMAP *b) {
+    for (int y = 0; y < a->h; y++)
+        for (int x = 0; x < a->w; x++)
+            if (getpixel(a, x, y) != getpixel(b, x, y))
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") is " << getpixel(b, x, y) << ", not "
+                       << getpixel(a, x, y);
+    return ::testing::AssertionSuccess();
+}
+
+class FindChange : public EditorFixture {};
+
+TEST_F(FindChange, BoundsEveryDifferingPixel) {
+    BITMAP *a = create_bitmap(40, 30), *b = create_bitmap(40, 30);
+    ASSERT_TRUE(a && b);
+    struct Case {
+        std::vector<std::pair<int, int>> pixels;
+        ScreenChange want;
+    };
+    const Case cases[] = {
+        {{}, {0, 0, -1, -1}},
+        {{{0, 0}}, {0, 0, 0, 0}},
+        {{{39, 29}}, {39, 29, 39, 29}},
+        {{{5, 20}, {30, 3}}, {5, 3, 30, 20}},
+        {{{12, 7}, {12, 8}, {11, 9}}, {11, 7, 12, 9}},
+    };
+    for (const Case &c : cases) {
+        clear_to_color(a, 3);
+        clear_to_color(b, 3);
+        for (auto p : c.pixels)
+            putpixel(a, p.first, p.second, 9);
+        ScreenChange got = find_change(a, b);
+        EXPECT_EQ(got.x1, c.want.x1) << c.pixels.size() << " pixels";
+        EXPECT_EQ(got.y1, c.want.y1) << c.pixels.size() << " pixels";
+        EXPECT_EQ(got.x2, c.want.x2) << c.pixels.size() << " pixels";
+        EXPECT_EQ(got.y2, c.want.y2) << c.pixels.size() << " pixels";
+    }
+    destroy_bitmap(a);
+    destroy_bitmap(b);
+}
+
+class Present : public CanvasFixture {
+  protected:
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        window = create_bitmap(session.back_buffer->w, session.back_buffer->h);
+        ASSERT_TRUE(window);
+        clear_to_color(window, 77);
+        // Whatever an earlier test showed, this window shows none of it.
+        invalidate_screen();
+        frame_watch_reset();
+    }
+    void TearDown() override {
+        destroy_bitmap(window);
+        CanvasFixture::TearDown();
+    }
+    BITMAP *window = nullptr;
+};
+
+TEST_F(Present, OnlyChangesReachTheWindowAndTheyAllDo) {
+    compose_screen();
+    EXPECT_EQ(present_back_buffer(window), 1);
+    EXPECT_TRUE(same_picture(session.back_buffer, window)) << "the first frame is copied whole";
+
+    // A pixel of the window that the picture does not change is not copied
+    // again: a mark put there survives the next present.
+    putpixel(window, 0, 0, 200);
+    compose_screen();
+    EXPECT_EQ(present_back_buffer(window), 0) << "nothing changed";
+    EXPECT_EQ(getpixel(window, 0, 0), 200);
+
+    // A stroke on the canvas changes the canvas, the frame strip and the loupe.
+    session.primary_color = 40;
+    mouse_tick(cell_x(10), cell_y(10), LEFT);
+    release_tick();
+    compose_screen();
+    EXPECT_EQ(present_back_buffer(window), 1);
+    putpixel(window, 0, 0, getpixel(session.back_buffer, 0, 0));
+    EXPECT_TRUE(same_picture(session.back_buffer, window));
+}
+
+TEST_F(Present, WindowDrawnOnByADialogIsCopiedWhole) {
+    compose_screen();
+    present_back_buffer(window);
+    rectfill(window, 100, 100, 300, 200, 15); // an alert's box
+    invalidate_screen();
+    EXPECT_TRUE(screen_invalidated());
+    compose_screen();
+    EXPECT_EQ(present_back_buffer(window), 1);
+    EXPECT_TRUE(same_picture(session.back_buffer, window));
+    EXPECT_FALSE(screen_invalidated());
+}
+
+class FrameWatch : public Present {
+  protected:
+    // Composes and presents as the main loop does, n times in a row.
+    void frames(int n) {
+        for (int i = 0; i < n; i++) {
+            compose_screen();
+            frame_composed(present_back_buffer(window));
+        }
+    }
+    // The first frame (copied whole) and enough unchanged ones to settle.
+    void settle(void) {
+        frames(1 + FRAME_WATCH_SETTLE);
+    }
+    // Ticks the main loop would skip in a row, up to limit.
+    int skipped(int limit) {
+        int n = 0;
+        while (n < limit && !frame_may_differ())
+            n++;
+        return n;
+    }
+};
+
+TEST_F(FrameWatch, StillPictureIsNoLongerComposedButRecheckedNowAndThen) {
+    EXPECT_TRUE(frame_may_differ()) << "the first frame";
+    frames(1); // copied whole: a change
+    frames(FRAME_WATCH_SETTLE - 1);
+    EXPECT_TRUE(frame_may_differ()) << "not settled yet";
+    frames(1);
+    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 1);
+    frames(1);
+    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 1) << "the recheck changed nothing";
+}
+
+TEST_F(FrameWatch, InputStateAndDialogsComposeAtOnce) {
+    struct Case {
+        const char *what;
+        void (*change)(void);
+        void (*undo)(void);
+    };
+    const Case cases[] = {
+        {"pointer moved", [] { mouse_x += 1; }, [] { mouse_x -= 1; }},
+        {"button down", [] { mouse_b = LEFT; }, [] { mouse_b = 0; }},
+        {"key down", [] { key[KEY_G] = 1; }, [] { key[KEY_G] = 0; }},
+        {"shift state", [] { key_shifts ^= KB_SHIFT_FLAG; }, [] { key_shifts ^= KB_SHIFT_FLAG; }},
+        {"state record", [] { session.primary_color ^= 1; }, [] { session.primary_color ^= 1; }},
+        {"dialog drew", [] { invalidate_screen(); }, [] {}},
+    };
+    for (const Case &c : cases) {
+        frame_watch_reset();
+        invalidate_screen();
+        settle();
+        ASSERT_FALSE(frame_may_differ()) << c.what;
+        c.change();
+        EXPECT_TRUE(frame_may_differ()) << c.what;
+        c.undo();
+        frames(1);
+    }
+}
+
+TEST_F(FrameWatch, ChangedPictureKeepsComposingEveryTick) {
+    settle();
+    ASSERT_FALSE(frame_may_differ());
+    // A change the watch cannot see (a bitmap outside the state record) is
+    // found by the recheck, and from then on every tick is composed again.
+    putpixel(session.avatar->frames[session.current_frame], 3, 3, 40);
+    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 2);
+    compose_screen();
+    EXPECT_EQ(present_back_buffer(window), 1);
+    frame_composed(1);
+    EXPECT_EQ(skipped(100), 0);
+    frames(FRAME_WATCH_SETTLE);
+    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 1);
+}
+
+} // namespace
