@@ -97,7 +97,7 @@ TEST_F(Keys, CopyAndPasteWithTheSelectTool) {
 
     // A rubber band from cell (1, 2) to (5, 6), outlined in black.
     pick_tool(SELECT_TOOL);
-    drag_cells({{1, 2}, {3, 4}, {5, 6}}, outline_row(block_x(1), block_x(5) + 4, block_y(2)),
+    drag_cells({{1, 2}, {3, 4}, {5, 6}}, outline_row(block_x(1), block_x(1) + 4, block_y(2)),
                outline_row(block_x(1), block_x(5) + 4, block_y(6) + 4));
     rest_pointer();
     hold_keys({XK_Control_L, XK_c});

@@ -94,9 +94,10 @@ TEST_F(WindowTitle, LongPathLosesTheMiddleOfItsFolder) {
         EXPECT_EQ(rest.compare(0, r.start.size(), r.start), 0) << rest;
         EXPECT_TRUE(ends_with(rest, r.end)) << rest;
         EXPECT_TRUE(whole_utf8(title)) << "a letter cut in two";
-        if (r.path.size() + fixed.size() > WINDOW_TITLE_MAX_BYTES)
+        if (r.path.size() + fixed.size() > WINDOW_TITLE_MAX_BYTES) {
             EXPECT_GE(title.size(), (size_t)WINDOW_TITLE_MAX_BYTES - 3)
                 << "no more is cut than needed";
+        }
     }
 }
 
