@@ -4,7 +4,7 @@
 # every test. Fails on any failure.
 set -e
 cd "$(dirname "$0")"
-PACKAGES="liballegro4-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
+PACKAGES="liballegro4-dev libloadpng4-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
 xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update

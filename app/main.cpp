@@ -1,15 +1,29 @@
 // Zarvo Avatar Editor: draws the four faces of a player avatar.
 #include <allegro.h>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/start_up.h"
+#include "screen/render_screen.h"
+#include "ui/file_commands.h"
 
 int main(int argc, char **argv) {
-    // The editor takes no command-line arguments.
-    (void)argc;
-    (void)argv;
+    // Help, version and usage errors are answered before any window opens.
+    CommandLine line = parse_command_line(argc, argv);
+    int status = answer_command_line(line);
+    if (status >= 0)
+        return status;
     if (!start_up())
         return -1;
+    // A file named on the command line opens as if chosen in Open, under its
+    // full name as the file selector gives it.
+    if (line.file) {
+        // Its prompts show over the editor, not over an empty window.
+        render_screen();
+        char path[1024];
+        canonicalize_filename(path, line.file, sizeof(path));
+        open_avatar_file(path);
+    }
     run_main_loop();
     return 0;
 }

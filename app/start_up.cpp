@@ -1,18 +1,24 @@
 #include "app/start_up.h"
 
 #include <stdio.h>
+#include <string.h>
 
+#include "app/data_files.h"
+#include "app/editor_icon.h"
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
 #include "app/session.h"
 #include "document/palette_match.h"
+#include "platform/window_icon.h"
 #include "screen/layout.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
+#include "ui/help_commands.h"
 #include "ui/menus.h"
 #include "ui/shortcut_keys.h"
 
 const char *const RESOURCE_FILE = "zarvo.dat";
+char resource_file_path[1024] = "zarvo.dat";
 const char *const PALETTE_OBJECT = "c9a00-00_pcx";
 const char *const PATTERN_OBJECT = "drawing_bg.pcx";
 const char *const PALETTE_GRID_OBJECT = "drawing_palette.pcx";
@@ -27,10 +33,10 @@ const char *tool_bar_object(int tool) {
     return tool_objects[tool];
 }
 
-// "zarvo.dat#<object>" in a buffer that lives until the next call.
+// "<datafile>#<object>" in a buffer that lives until the next call.
 static const char *resource_name(const char *object) {
-    static char name[256];
-    snprintf(name, sizeof(name), "%s#%s", RESOURCE_FILE, object);
+    static char name[sizeof(resource_file_path) + 64];
+    snprintf(name, sizeof(name), "%s#%s", resource_file_path, object);
     return name;
 }
 
@@ -43,8 +49,8 @@ static int resource_readable(const char *object) {
 }
 
 const char *find_missing_resource(void) {
-    if (!exists(RESOURCE_FILE))
-        return RESOURCE_FILE;
+    if (!exists(resource_file_path))
+        return resource_file_path;
     const char *objects[] = {PALETTE_OBJECT, PATTERN_OBJECT, PALETTE_GRID_OBJECT,
                              PALETTE_FRAME_OBJECT};
     for (const char *object : objects) {
@@ -56,6 +62,21 @@ const char *find_missing_resource(void) {
             return resource_name(object);
     }
     return NULL;
+}
+
+int locate_data_files(char *places, size_t size) {
+    static_assert(sizeof(help_file_path) == sizeof(resource_file_path), "one path size");
+    char found[sizeof(resource_file_path)];
+    // Without a help text the editor still works; the help window says so.
+    if (find_data_file(HELP_FILE, found, sizeof(found)))
+        memcpy(help_file_path, found, sizeof(found));
+    if (find_data_file(RESOURCE_FILE, found, sizeof(found))) {
+        memcpy(resource_file_path, found, sizeof(found));
+        return 1;
+    }
+    // Not found: the same search once more, for the list of places.
+    find_data_file(RESOURCE_FILE, places, size);
+    return 0;
 }
 
 // A picture from the datafile matched to the game palette.
@@ -124,9 +145,7 @@ static int fail(const char *message) {
 }
 
 static int fail_missing(const char *what) {
-    allegro_message("Can't read %s! The editor needs its resource file in the working "
-                    "directory.\n",
-                    what);
+    allegro_message("Can't read %s! The editor's resource file is damaged.\n", what);
     return 0;
 }
 
@@ -150,13 +169,19 @@ int start_up(void) {
     session.image_filters = create_filter_list();
     if (!session.image_filters)
         return fail("Could not create file list filter!");
-    add_filter(session.image_filters, "pcx;bmp;tga;lbm", "Image Files (*.pcx;*.bmp;*.tga;*.lbm)",
-               1);
+    add_filter(session.image_filters, "pcx;bmp;tga;lbm;png",
+               "Image Files (*.pcx;*.bmp;*.tga;*.lbm;*.png)", 1);
 
     frame_pacer_start();
 
     // Resources are looked for before the window opens, so a missing datafile
     // is reported without an empty window behind the message.
+    char places[4 * sizeof(resource_file_path)];
+    if (!locate_data_files(places, sizeof(places))) {
+        allegro_message("Can't find the editor's resource file %s! It was looked for in:\n%s\n",
+                        RESOURCE_FILE, places);
+        return 0;
+    }
     const char *missing = find_missing_resource();
     if (missing)
         return fail_missing(missing);
@@ -173,6 +198,10 @@ int start_up(void) {
     const char *failed = NULL;
     if (!load_resources(&failed))
         return fail_missing(failed);
+    uint32_t icon[EDITOR_ICON_CELL * EDITOR_ICON_CELL];
+    if (draw_editor_icon(session.tool_icons[TOOL_SELECT], session.game_palette, EDITOR_ICON_CELL,
+                         icon))
+        set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return 0;
 

@@ -1,11 +1,15 @@
 // Start-up: library, input, filters, pacing, window, resources, work bitmaps.
 #pragma once
 
+#include <stddef.h>
+
 // 1 when everything is ready, 0 on the first failure (after its message).
 int start_up(void);
 
-// The resource datafile, looked for in the working directory.
+// The resource datafile's name, and where it is read: the file start-up
+// found (see app/data_files.h), the name in the working directory until then.
 extern const char *const RESOURCE_FILE;
+extern char resource_file_path[1024];
 // Object names inside it, as the editor asks for them.
 extern const char *const PALETTE_OBJECT;
 extern const char *const PATTERN_OBJECT;
@@ -14,9 +18,14 @@ extern const char *const PALETTE_FRAME_OBJECT;
 // "drawing_tool_<i>.pcx".
 const char *tool_bar_object(int tool);
 
-// Name of the first resource that cannot be opened ("zarvo.dat" itself or
-// "zarvo.dat#<object>"), or none when all are there.
+// Name of the first resource that cannot be opened (the datafile itself or
+// "<datafile>#<object>"), or none when all are there.
 const char *find_missing_resource(void);
+
+// Finds the datafile and the help text beside the executable, in the
+// installed share folder or in the working directory. 0 when the datafile is
+// nowhere, with places listing where it was looked for.
+int locate_data_files(char *places, size_t size);
 
 // Steps that need no window: the game palette, the pictures and the work
 // bitmaps. Each returns 1, or 0 with *failed naming what could not be made.

@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/window_title.h"
 #include "document/palette_match.h"
+#include "document/png_picture.h"
 #include "editing/canvas_input.h"
 #include "editing/selection.h"
 #include "ui/menus.h"
@@ -126,22 +127,16 @@ int cmd_new(void) {
     return 1;
 }
 
-int cmd_open(void) {
-    end_stroke();
-    if (!may_leave_document())
-        return 1;
-    char start[PATH_SIZE];
-    start_folder_of(session.avatar_path, session.image_path, start, sizeof(start));
-    const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
-    if (!chosen)
-        return 1;
+// Reads the avatar at path and makes it the open document; the open one is
+// kept when the file cannot be read.
+static void open_path(const char *chosen) {
     char path[PATH_SIZE];
     set_path(path, chosen);
     // The new file is read before the open document is let go.
     Avatar *opened = load_avatar(path, session.game_palette);
     if (!opened) {
         tell_file_problem("Could not read the avatar file:", path, NULL);
-        return 1;
+        return;
     }
     destroy_avatar(session.avatar);
     session.avatar = opened;
@@ -151,6 +146,23 @@ int cmd_open(void) {
     reset_editing_state();
     drop_selection();
     update_window_title();
+}
+
+int cmd_open(void) {
+    end_stroke();
+    if (!may_leave_document())
+        return 1;
+    char start[PATH_SIZE];
+    start_folder_of(session.avatar_path, session.image_path, start, sizeof(start));
+    const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
+    if (chosen)
+        open_path(chosen);
+    return 1;
+}
+
+int open_avatar_file(const char *path) {
+    if (may_leave_document())
+        open_path(path);
     return 1;
 }
 
@@ -176,6 +188,24 @@ static void import_picture(BITMAP *picture, const RGB *picture_palette) {
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
+// Reads the picture at path: PNG through its own checked reader, other
+// formats through Allegro's. None when it cannot be read, with reason set
+// when there is one to tell.
+static BITMAP *read_picture(const char *path, RGB *picture_palette, char *reason,
+                            size_t reason_size) {
+    reason[0] = 0;
+    if (is_png_path(path)) {
+        memcpy(picture_palette, session.game_palette, sizeof(PALETTE));
+        return read_png_picture(path, session.game_palette, reason, reason_size);
+    }
+    BITMAP *picture = load_bitmap(path, picture_palette);
+    if (picture && bitmap_color_depth(picture) != 8) {
+        destroy_bitmap(picture);
+        picture = NULL;
+    }
+    return picture;
+}
+
 int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
@@ -187,14 +217,14 @@ int cmd_load_image(void) {
         char path[PATH_SIZE];
         set_path(path, chosen);
         PALETTE picture_palette;
-        BITMAP *picture = load_bitmap(path, picture_palette);
-        if (picture && bitmap_color_depth(picture) == 8) {
+        char reason[160];
+        BITMAP *picture = read_picture(path, picture_palette, reason, sizeof(reason));
+        if (picture) {
             import_picture(picture, picture_palette);
-        } else {
-            tell_file_problem("Could not read the picture:", path, NULL);
-        }
-        if (picture)
             destroy_bitmap(picture);
+        } else {
+            tell_file_problem("Could not read the picture:", path, reason[0] ? reason : NULL);
+        }
         set_path(session.image_path, path);
     }
     drop_selection();

@@ -8,3 +8,7 @@ int cmd_save(void);
 int cmd_save_as(void);
 int cmd_load_image(void);
 int cmd_exit(void);
+
+// Opens the avatar file at path as Open does once a file is chosen: asks
+// about unsaved changes first, tells when the file cannot be read.
+int open_avatar_file(const char *path);

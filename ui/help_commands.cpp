@@ -9,6 +9,7 @@
 #include "ui/prompts.h"
 
 const char *const HELP_FILE = "avatar_editor.txt";
+char help_file_path[1024] = "avatar_editor.txt";
 
 char help_text[HELP_TEXT_SIZE];
 
@@ -21,8 +22,8 @@ DIALOG help_dialog[] = {
 
 void load_help_text(void) {
     memset(help_text, 0, sizeof(help_text));
-    PACKFILE *f = pack_fopen(HELP_FILE, F_READ);
-    long size = f ? (long)file_size_ex(HELP_FILE) : -1;
+    PACKFILE *f = pack_fopen(help_file_path, F_READ);
+    long size = f ? (long)file_size_ex(help_file_path) : -1;
     long got = -1;
     if (f && size >= 0) {
         long want = size < HELP_TEXT_SIZE - 1 ? size : HELP_TEXT_SIZE - 1;
@@ -32,7 +33,7 @@ void load_help_text(void) {
         pack_fclose(f);
     if (got < 0) {
         snprintf(help_text, sizeof(help_text), "The help file \"%s\" could not be read.",
-                 HELP_FILE);
+                 help_file_path);
         return;
     }
     help_text[got] = 0;

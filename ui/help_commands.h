@@ -6,6 +6,9 @@
 enum { HELP_TEXT_SIZE = 4096 };
 
 extern const char *const HELP_FILE;
+// Where the help text is read: the file start-up found, HELP_FILE in the
+// working directory until then.
+extern char help_file_path[1024];
 extern char help_text[HELP_TEXT_SIZE];
 extern DIALOG help_dialog[];
 

@@ -219,11 +219,13 @@ void EditorTest::SetUp() {
     // Keys are held until taken, which may be long: no repeats meanwhile.
     XAutoRepeatOff(dpy());
     XSync(dpy(), False);
-    editor = std::make_unique<Program>(x, dir.path());
+    editor = std::make_unique<Program>(x, dir.path(), editor_binary, editor_args);
     w = find_window(dpy(), "Zarvo Avatar Editor", 15000);
     ASSERT_NE(w, 0u) << editor->stderr_text();
     // The first frame is on screen once the background shows.
-    ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+    if (starts_empty) {
+        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+    }
     rest_pointer();
 }
 

@@ -202,6 +202,11 @@ class EditorTest : public ::testing::Test {
     XServer x;
     Workdir dir;
     EditorResources res;
+    // What SetUp starts: a fixture may set them in its constructor.
+    std::string editor_binary = ZARVO_EDITOR_BINARY;
+    std::vector<std::string> editor_args;
+    // SetUp waits for the empty editor's first frame; else only for the window.
+    bool starts_empty = true;
     std::unique_ptr<Program> editor;
     Window w = 0;
     Shot blank;

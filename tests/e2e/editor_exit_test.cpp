@@ -10,6 +10,11 @@ namespace {
 
 class Exit : public EditorTest {
   protected:
+    // The editor runs from its working directory, so the help text it reads
+    // is the one lying there.
+    Exit() {
+        editor_binary = dir.copy_program_in(ZARVO_EDITOR_BINARY, "zarvo-avatar-editor");
+    }
     void new_avatar() {
         rest_pointer();
         ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));

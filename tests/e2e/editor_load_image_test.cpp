@@ -1,7 +1,9 @@
 // Load Image with pictures made by other programs: a 128 x 116 picture in
 // BMP, TGA, LBM and PCX fills the current frame at half size in the game's
 // colours, its palette entry 0 see-through, and one Ctrl+Z takes it back; a
-// BMP that Allegro cannot read is told and changes nothing.
+// palette PNG and a true-colour PNG with transparency land on the expected
+// indices, their transparent pixels see-through; a BMP that Allegro cannot
+// read and a PNG too large to read are told and change nothing.
 #include <fstream>
 #include <iterator>
 
@@ -94,6 +96,51 @@ TEST_F(LoadImage, PicturesOfEveryOfferedFormatLoadAtHalfSizeAndUndoInOneStep) {
         EXPECT_TRUE(title_becomes(title_for("", true)));
         EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(before)));
     }
+}
+
+TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
+    std::string cd = "cd '" + dir.path() + "' && ";
+    ASSERT_TRUE(run_command(cd + "/usr/bin/convert pic.ppm PNG8:pal.png"));
+    // Alpha 0 over the blue quadrant, 100 over the green, 200 over the yellow.
+    ASSERT_TRUE(run_command(cd + "/usr/bin/convert pic.ppm \\( -size 128x116 xc:white "
+                                 "-fill 'gray(0)' -draw 'rectangle 64,0 127,57' "
+                                 "-fill 'rgb(100,100,100)' -draw 'rectangle 0,58 63,115' "
+                                 "-fill 'rgb(200,200,200)' -draw 'rectangle 64,58 127,115' \\) "
+                                 "-alpha off -compose CopyOpacity -composite PNG32:alpha.png"));
+    ASSERT_EQ(bytes("pal.png")[25], 3) << "not a palette PNG";
+    ASSERT_EQ(bytes("alpha.png")[25], 6) << "not a true-colour PNG with alpha";
+
+    FrameModel opaque, see_through;
+    opaque.fill_rect(0, 0, 31, 28, RED);
+    opaque.fill_rect(32, 0, 63, 28, BLUE);
+    opaque.fill_rect(0, 29, 31, 57, GREEN);
+    opaque.fill_rect(32, 29, 63, 57, YELLOW);
+    see_through.fill_rect(0, 0, 31, 28, RED);
+    see_through.fill_rect(32, 29, 63, 57, YELLOW);
+
+    ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
+    enter_in_selector("pal.png");
+    ASSERT_TRUE(frame_shows(opaque));
+    EXPECT_TRUE(title_becomes(title_for("", true)));
+
+    // Over the opaque picture: what stays of it shows where alpha is low.
+    ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
+    enter_in_selector("alpha.png", 7);
+    EXPECT_TRUE(frame_shows(see_through));
+    EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(opaque)));
+}
+
+TEST_F(LoadImage, PngTooLargeIsToldWithItsSize) {
+    ASSERT_TRUE(
+        run_command("cd '" + dir.path() + "' && /usr/bin/convert -size 5000x3 xc:red big.png"));
+    ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
+    enter_in_selector("big.png");
+    ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the picture:", dir.file("big.png"),
+                                      "It is 5000 x 3 pixels; at most 4096 x 4096."})));
+    tap(XK_Return);
+    ASSERT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(frame_shows(FrameModel()));
+    EXPECT_EQ(title(), title_for("", false));
 }
 
 TEST_F(LoadImage, UnreadablePictureIsToldAndChangesNothing) {

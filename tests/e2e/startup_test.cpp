@@ -3,6 +3,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <sys/stat.h>
+
 #include "tests/e2e/x_harness.h"
 
 namespace {
@@ -13,6 +16,7 @@ struct Resources {
     BITMAP *tool_bar = nullptr;
     BITMAP *grid = nullptr;
     BITMAP *panel = nullptr;
+    BITMAP *select_bar = nullptr; // the tool bar while the select tool is current
     Resources() {
         install_allegro(SYSTEM_NONE, &errno, atexit);
         set_color_depth(8);
@@ -23,9 +27,10 @@ struct Resources {
         tool_bar = load_pcx((dat + "drawing_tool_0.pcx").c_str(), nullptr);
         grid = load_pcx((dat + "drawing_palette.pcx").c_str(), nullptr);
         panel = load_pcx((dat + "drawing_palette_gui.pcx").c_str(), nullptr);
+        select_bar = load_pcx((dat + "drawing_tool_8.pcx").c_str(), nullptr);
     }
     ~Resources() {
-        for (BITMAP *b : {tool_bar, grid, panel})
+        for (BITMAP *b : {tool_bar, grid, panel, select_bar})
             if (b)
                 destroy_bitmap(b);
     }
@@ -44,7 +49,7 @@ TEST_F(Startup, WindowShowsTheEditorLayout) {
     ASSERT_TRUE(x.ok());
     ASSERT_NE(res.tool_bar, nullptr);
     Workdir dir;
-    Program editor(x, dir.path(), ZARVO_EDITOR_BINARY, {"--ignored", "argument"});
+    Program editor(x, dir.path());
     Window w = find_window(x.display(), "Zarvo Avatar Editor", 15000);
     ASSERT_NE(w, 0u) << editor.stderr_text();
     EXPECT_EQ(window_title(x.display(), w), "Zarvo Avatar Editor");
@@ -84,16 +89,62 @@ TEST_F(Startup, WindowShowsTheEditorLayout) {
         shot.save_ppm(dir.file("failure.ppm"));
 }
 
-TEST_F(Startup, MissingResourceFileIsReportedWithoutAWindow) {
+// The window carries the pencil button of the tool bar as its icon, in the
+// property window managers read.
+TEST_F(Startup, WindowHasTheEditorIcon) {
     ASSERT_TRUE(x.ok());
-    Workdir dir(false);
+    ASSERT_NE(res.select_bar, nullptr);
+    Workdir dir;
     Program editor(x, dir.path());
+    Window w = find_window(x.display(), "Zarvo Avatar Editor", 15000);
+    ASSERT_NE(w, 0u) << editor.stderr_text();
+    ASSERT_TRUE(wait_for_pixel(x.display(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+    Atom icon = XInternAtom(x.display(), "_NET_WM_ICON", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = nullptr;
+    ASSERT_EQ(XGetWindowProperty(x.display(), w, icon, 0, 1 << 16, False, XA_CARDINAL, &type,
+                                 &format, &count, &after, &data),
+              Success);
+    ASSERT_NE(data, nullptr) << "no icon on the window";
+    const unsigned long *v = (const unsigned long *)data;
+    ASSERT_EQ(count, 2u + 32 * 32);
+    EXPECT_EQ(v[0], 32u);
+    EXPECT_EQ(v[1], 32u);
+    for (int y = 0; y < 32; y++)
+        for (int x0 = 0; x0 < 32; x0++) {
+            Rgb c = res.colour(getpixel(res.select_bar, x0, y));
+            unsigned long expected = 0xFF000000ul | (unsigned long)c.r << 16 |
+                                     (unsigned long)c.g << 8 | (unsigned long)c.b;
+            ASSERT_EQ(v[2 + y * 32 + x0] & 0xFFFFFFFFul, expected) << x0 << "," << y;
+        }
+    XFree(data);
+}
+
+TEST_F(Startup, MissingResourceFileIsReportedWithEveryPlaceLookedAtAndNoWindow) {
+    ASSERT_TRUE(x.ok());
+    // A copy of the program with no data beside it, none in ../share and
+    // none in the working directory.
+    Workdir dir(false);
+    ASSERT_EQ(mkdir(dir.file("bin").c_str(), 0755), 0);
+    std::string program = dir.copy_program_in(ZARVO_EDITOR_BINARY, "bin/zarvo-avatar-editor");
+    Program editor(x, dir.path(), program);
     // The message box names the missing file and waits for its button.
     Window box = find_window(x.display(), "xmessage", 15000);
     ASSERT_NE(box, 0u) << editor.stderr_text();
     for (const std::string &t : window_titles(x.display()))
         EXPECT_EQ(t.find("Zarvo Avatar Editor"), std::string::npos) << t;
     EXPECT_TRUE(editor.running());
+    std::string message;
+    for (const std::string &line : child_command_lines(editor.pid()))
+        if (line.compare(0, 9, std::string("xmessage\0", 9)) == 0)
+            message = line;
+    ASSERT_FALSE(message.empty()) << "no message box of the editor";
+    for (const std::string &place :
+         {dir.file("bin/zarvo.dat"), dir.file("share/zarvo-avatar-editor/zarvo.dat"),
+          dir.file("zarvo.dat")})
+        EXPECT_NE(message.find(place), std::string::npos) << place << " not in " << message;
     int bw, bh;
     window_size(x.display(), box, &bw, &bh);
     pointer_to(x.display(), box, bw / 2, bh / 2);

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <signal.h>
@@ -125,6 +126,83 @@ void Workdir::copy_in(const std::string &from, const std::string &name) const {
     std::ifstream in(from, std::ios::binary);
     std::ofstream out(file(name), std::ios::binary);
     out << in.rdbuf();
+}
+
+std::string Workdir::copy_program_in(const std::string &from, const std::string &name) const {
+    copy_in(from, name);
+    chmod(file(name).c_str(), 0755);
+    return file(name);
+}
+
+static std::string read_file(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
+                const std::string &workdir, Finished *result, int timeout_ms) {
+    std::string out_path = workdir + "/.run-out", err_path = workdir + "/.run-err";
+    pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        if (chdir(workdir.c_str()) != 0)
+            _exit(126);
+        unsetenv("DISPLAY");
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0)
+            _exit(126);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(binary.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    long long deadline = now_ms() + timeout_ms;
+    int raw = 0;
+    while (waitpid(pid, &raw, WNOHANG) != pid) {
+        if (now_ms() >= deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+            return false;
+        }
+        sleep_ms(10);
+    }
+    result->status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    result->out = read_file(out_path);
+    result->err = read_file(err_path);
+    remove(out_path.c_str());
+    remove(err_path.c_str());
+    return true;
+}
+
+std::vector<std::string> child_command_lines(pid_t parent) {
+    std::vector<std::string> lines;
+    DIR *proc = opendir("/proc");
+    if (!proc)
+        return lines;
+    while (struct dirent *e = readdir(proc)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        std::string stat = read_file(std::string("/proc/") + e->d_name + "/stat");
+        // pid (name) state ppid ...: the name may hold spaces, so look after ')'.
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        int ppid = 0;
+        char state = 0;
+        if (sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent)
+            lines.push_back(read_file(std::string("/proc/") + e->d_name + "/cmdline"));
+    }
+    closedir(proc);
+    return lines;
 }
 
 Program::Program(const XServer &server, const std::string &workdir, const std::string &binary,

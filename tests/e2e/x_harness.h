@@ -62,6 +62,8 @@ class Workdir {
     }
     bool exists(const std::string &name) const;
     void copy_in(const std::string &from, const std::string &name) const;
+    // Copies a program here under name, executable; returns its path.
+    std::string copy_program_in(const std::string &from, const std::string &name) const;
 
   private:
     std::string path_;
@@ -90,6 +92,19 @@ class Program {
     bool exited_ = false;
     std::string err_path_;
 };
+
+// What a program run to its end without a display printed, and its exit
+// status (0..255, or -(signal)); false when it could not run or timed out.
+struct Finished {
+    int status = -1;
+    std::string out, err;
+};
+bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
+                const std::string &workdir, Finished *result, int timeout_ms = 20000);
+
+// The command lines of the running children of a process, each argument
+// ending in a zero byte.
+std::vector<std::string> child_command_lines(pid_t parent);
 
 // The top-level window whose title starts with prefix, or 0 after timeout_ms.
 Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms);

@@ -1,0 +1,105 @@
+// The command line: --help and --version answer on standard output without a
+// window, a wrong command line gets the usage on standard error and status 2,
+// and a file named on it is open when the editor starts, or told unreadable.
+#include "tests/e2e/editor_driver.h"
+
+namespace {
+
+TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
+    Workdir dir(false);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out_starts, err_has;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: zarvo-avatar-editor [OPTION]... [FILE]\n", ""},
+        {{"-h"}, 0, "Usage: zarvo-avatar-editor", ""},
+        {{"--version"}, 0, "zarvo-avatar-editor 1.2\n", ""},
+        {{"a.pcx", "--version"}, 0, "zarvo-avatar-editor 1.2\n", ""},
+        {{"--colour=red"}, 2, "", "unrecognized option '--colour=red'"},
+        {{"-x", "a.pcx"}, 2, "", "unrecognized option '-x'"},
+        {{"a.pcx", "b.pcx"}, 2, "", "'b.pcx' is one too many"},
+    };
+    for (const Case &c : cases) {
+        std::string shown;
+        for (const std::string &a : c.args)
+            shown += a + " ";
+        SCOPED_TRACE(shown);
+        Finished run;
+        // Without DISPLAY, a program that tried to open a window would fail.
+        ASSERT_TRUE(run_to_end(ZARVO_EDITOR_BINARY, c.args, dir.path(), &run));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(run.out.compare(0, c.out_starts.size(), c.out_starts), 0) << run.out;
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find(c.err_has), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("Usage: zarvo-avatar-editor [OPTION]... [FILE]"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+}
+
+// The editor started with an avatar file's name, relative to its working
+// directory.
+class OpenAtStart : public EditorTest {
+  protected:
+    OpenAtStart() {
+        starts_empty = false;
+        editor_args = {"start.pcx"};
+    }
+    void SetUp() override {
+        // Frame 0 in quadrants of four game colours, made by ImageMagick and
+        // netpbm before the editor starts.
+        std::string fill;
+        for (int i : {RED, BLUE, GREEN, YELLOW}) {
+            Rgb c = res.shown(i);
+            fill += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                    std::to_string(c.b) + ")'";
+            fill += i == RED     ? " -draw 'rectangle 0,0 31,28'"
+                    : i == BLUE  ? " -draw 'rectangle 32,0 63,28'"
+                    : i == GREEN ? " -draw 'rectangle 0,29 31,57'"
+                                 : " -draw 'rectangle 32,29 63,57'";
+        }
+        ASSERT_TRUE(run_command("cd '" + dir.path() +
+                                "' && /usr/bin/convert -size 256x58 xc:black +antialias" + fill +
+                                " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > start.pcx "
+                                "2>/dev/null"));
+        EditorTest::SetUp();
+    }
+};
+
+TEST_F(OpenAtStart, FileIsOpenWithItsNameAndPixels) {
+    ASSERT_TRUE(title_becomes(title_for("start.pcx", false)));
+    FrameModel model;
+    model.fill_rect(0, 0, 31, 28, RED);
+    model.fill_rect(32, 0, 63, 28, BLUE);
+    model.fill_rect(0, 29, 31, 57, GREEN);
+    model.fill_rect(32, 29, 63, 57, YELLOW);
+    EXPECT_TRUE(frame_shows(model));
+    EXPECT_TRUE(wait_for(no_alert()));
+}
+
+class OpenUnreadableAtStart : public EditorTest {
+  protected:
+    OpenUnreadableAtStart() {
+        starts_empty = false;
+        editor_args = {"nothing.pcx"};
+    }
+};
+
+TEST_F(OpenUnreadableAtStart, IsToldThenTheEditorIsEmpty) {
+    AlertBox box;
+    ASSERT_TRUE(
+        wait_for(alert_is(1, {"Could not read the avatar file:", dir.file("nothing.pcx")}, &box)));
+    click_button(box, 0);
+    ASSERT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(wait_for(pixel_is(150, 200, palette_rgb(0, 0, 16)))) << "no avatar is open";
+    EXPECT_EQ(title(), "Zarvo Avatar Editor");
+    EXPECT_TRUE(editor->running());
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// The editor as a user installs it: `cmake --install` into a fresh prefix puts
+// the program, its data, desktop entry, icons and manual page in place, and
+// the installed program starts from another working directory with its data
+// found; the Debian package of the same build, unpacked with dpkg -x into an
+// empty folder, starts the same way and depends on run-time libraries only.
+#include <unistd.h>
+
+#include "tests/e2e/editor_driver.h"
+
+namespace {
+
+std::string shell_word(const std::string &s) {
+    return "'" + s + "'";
+}
+
+std::string first_line_of(const std::string &command) {
+    FILE *p = popen(command.c_str(), "r");
+    std::string text;
+    if (!p)
+        return text;
+    char buf[512];
+    while (fgets(buf, sizeof(buf), p))
+        text += buf;
+    pclose(p);
+    return text.substr(0, text.find('\n'));
+}
+
+class Installed : public ::testing::Test {
+  protected:
+    // The program at path starts in an empty working directory elsewhere and
+    // shows its first frame: its data was found where it was installed.
+    void starts_with_its_data(const std::string &program) {
+        SCOPED_TRACE(program);
+        Workdir elsewhere(false);
+        Program editor(x, elsewhere.path(), program);
+        Window w = find_window(x.display(), "Zarvo Avatar Editor", 15000);
+        ASSERT_NE(w, 0u) << editor.stderr_text();
+        EXPECT_TRUE(wait_for_pixel(x.display(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+        EXPECT_TRUE(editor.running());
+    }
+    XServer x;
+    Workdir scratch{false};
+};
+
+TEST_F(Installed, EveryFileIsInPlaceAndTheProgramStartsFromAnywhere) {
+    ASSERT_TRUE(x.ok());
+    std::string prefix = scratch.file("prefix");
+    ASSERT_TRUE(run_command(ZARVO_CMAKE " --install " ZARVO_BUILD_DIR " --prefix " +
+                            shell_word(prefix) + " > /dev/null"));
+    for (const char *file :
+         {"bin/zarvo-avatar-editor", "share/zarvo-avatar-editor/zarvo.dat",
+          "share/zarvo-avatar-editor/avatar_editor.txt",
+          "share/applications/zarvo-avatar-editor.desktop",
+          "share/man/man1/zarvo-avatar-editor.1.gz", "share/doc/zarvo-avatar-editor/copyright"})
+        EXPECT_EQ(access((prefix + "/" + file).c_str(), F_OK), 0) << file;
+    EXPECT_TRUE(run_command("desktop-file-validate " +
+                            shell_word(prefix + "/share/applications/zarvo-avatar-editor.desktop")));
+    EXPECT_TRUE(
+        run_command("gzip -t " + shell_word(prefix + "/share/man/man1/zarvo-avatar-editor.1.gz")));
+    for (int size : {16, 32, 48, 64, 128}) {
+        std::string side = std::to_string(size);
+        std::string icon =
+            prefix + "/share/icons/hicolor/" + side + "x" + side + "/apps/zarvo-avatar-editor.png";
+        EXPECT_EQ(first_line_of("/usr/bin/identify -format '%m %wx%h' " + shell_word(icon)),
+                  "PNG " + side + "x" + side);
+    }
+    starts_with_its_data(prefix + "/bin/zarvo-avatar-editor");
+}
+
+TEST_F(Installed, UnpackedDebianPackageStartsWithItsData) {
+    ASSERT_TRUE(x.ok());
+    std::string out = scratch.file("package");
+    ASSERT_TRUE(run_command(ZARVO_CPACK " --config " ZARVO_BUILD_DIR "/CPackConfig.cmake -B " +
+                            shell_word(out) + " > " + shell_word(scratch.file("cpack.log")) + " 2>&1"))
+        << "see " << scratch.file("cpack.log");
+    std::string arch = first_line_of("dpkg --print-architecture");
+    std::string deb = out + "/zarvo-avatar-editor_" ZARVO_VERSION "_" + arch + ".deb";
+    ASSERT_EQ(access(deb.c_str(), F_OK), 0) << deb;
+    std::string depends = first_line_of("dpkg-deb -f " + shell_word(deb) + " Depends");
+    EXPECT_NE(depends.find("liballegro4.4"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libloadpng4.4"), std::string::npos) << depends;
+    EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
+
+    std::string root = scratch.file("root");
+    ASSERT_TRUE(run_command("dpkg -x " + shell_word(deb) + " " + shell_word(root)));
+    starts_with_its_data(root + "/usr/bin/zarvo-avatar-editor");
+}
+
+} // namespace
