@@ -125,7 +125,7 @@ TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
 
     // Over the opaque picture: what stays of it shows where alpha is low.
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
-    enter_in_selector("alpha.png", 7);
+    enter_in_selector("alpha.png");
     EXPECT_TRUE(frame_shows(see_through));
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(opaque)));
 }
