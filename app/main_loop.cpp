@@ -11,6 +11,7 @@
 #include "platform/monotonic_clock.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
+#include "ui/history_commands.h"
 #include "ui/shortcut_keys.h"
 
 // Ticks that hold the thread this long have shown a dialog or a message on
@@ -20,6 +21,10 @@ static const uint64_t LONG_TICKS = MONOTONIC_TICKS_PER_SECOND / 10;
 void logic_tick(void) {
     poll_shortcut_keys();
     canvas_input_tick();
+    keep_history_recoverable(session.stroke_active);
+    // A problem met in the middle of a stroke waits for its end.
+    if (!session.stroke_active)
+        tell_history_notice();
 }
 
 void run_main_loop(void) {

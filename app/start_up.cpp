@@ -8,12 +8,15 @@
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
 #include "app/session.h"
+#include "document/history.h"
 #include "document/palette_match.h"
+#include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/help_commands.h"
+#include "ui/history_commands.h"
 #include "ui/menus.h"
 #include "ui/shortcut_keys.h"
 
@@ -151,6 +154,8 @@ static int fail_missing(const char *what) {
 
 int start_up(void) {
     init_session(&session);
+    // A snapshot past the file-size limit fails and is told like any other.
+    ignore_file_size_limit_signal();
     if (allegro_init() != 0) {
         fprintf(stderr, "Can't initialise Allegro!\n");
         return 0;
@@ -209,6 +214,10 @@ int start_up(void) {
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_gui_hooks();
     refresh_menus();
+    // Without a history folder the editor still runs; the first edit tells why
+    // it cannot be undone.
+    open_history();
+    offer_history_recovery();
     logic_clock_start(60);
     return 1;
 }

@@ -41,6 +41,19 @@ void BM_BeforeChange(benchmark::State &state) {
 }
 BENCHMARK(BM_BeforeChange)->Unit(benchmark::kMicrosecond);
 
+// What every logic tick pays to keep the newest state recoverable when the
+// document has not changed since it was last kept.
+void BM_KeepRecoverableTick(benchmark::State &state) {
+    BenchEditor editor;
+    editor.start();
+    fill_busy(session.avatar);
+    keep_history_recoverable(0);
+    for (auto _ : state)
+        keep_history_recoverable(1);
+    editor.stop();
+}
+BENCHMARK(BM_KeepRecoverableTick)->Unit(benchmark::kMicrosecond);
+
 void BM_UndoStep(benchmark::State &state) {
     BenchEditor editor;
     editor.start();

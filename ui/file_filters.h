@@ -1,7 +1,7 @@
 // File-type filters offered by the open and save dialogs.
 #pragma once
 
-enum { FILTER_CAPACITY = 32, FILTER_TEXT_SIZE = 256 };
+enum { FILTER_CAPACITY = 32, FILTER_TEXT_SIZE = 256, DIALOG_FILTER_TEXT_SIZE = 1024 };
 
 struct FileFilter {
     char extensions[FILTER_TEXT_SIZE]; // "pcx;bmp;tga;lbm": no dots, ';' between
@@ -21,3 +21,13 @@ FileFilterList *create_filter_list(void);
 // does not fit its field.
 int add_filter(FileFilterList *list, const char *extensions, const char *description,
                int make_default);
+
+// The system dialog's filter text: for each entry its description, a zero
+// byte, its pattern ("*." before each extension: "*.pcx;*.bmp"), a zero byte;
+// one more zero byte ends it. With no list, or an empty one, a single zero
+// byte. The bytes used, or 0 and the empty text when it does not fit in size.
+int build_dialog_filter_text(const FileFilterList *filters, char *text, int size);
+
+// The first extension of the first entry ("pcx" of "pcx;bmp"), empty with no
+// entry; cut to fit size.
+void first_extension(const FileFilterList *filters, char *extension, int size);

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "platform/file_dialog.h"
 #include "ui/prompts.h"
 
 // Where the selector starts and what it returns; kept between calls so a
@@ -91,6 +92,17 @@ const char *select_file_allegro(int save_mode, const char *start_path, const cha
 
 const char *select_file(int save_mode, const char *start_path, const char *title,
                         const FileFilterList *filters) {
+    // The system's own dialog where there is one; it asks before replacing a
+    // file and returns only existing files to open.
+    char filter_text[DIALOG_FILTER_TEXT_SIZE];
+    char extension[FILTER_TEXT_SIZE];
+    build_dialog_filter_text(filters, filter_text, sizeof(filter_text));
+    first_extension(filters, extension, sizeof(extension));
+    NativeDialogRequest request = {save_mode, start_path, title, filter_text, extension};
+    int native = native_file_dialog(&request, selected_path, SELECTED_PATH_MAX + 1);
+    if (native != NATIVE_DIALOG_NONE)
+        return native == NATIVE_DIALOG_CHOSEN ? selected_path : NULL;
+
     const char *path = select_file_allegro(save_mode, start_path, title, filters);
     if (!path)
         return NULL;

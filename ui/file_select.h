@@ -14,6 +14,7 @@ enum {
     SELECTOR_H = 240
 };
 
+// The system's own dialog where it has one, Allegro's selector otherwise.
 // The chosen path (UTF-8), or none when the user cancelled or the choice
 // does not fit the editor's path fields. A folder, and in open mode (save_mode
 // 0) a file that does not exist, is told in an alert and gives none. In save

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "document/history.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "ui/win95_theme.h"

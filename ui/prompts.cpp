@@ -80,3 +80,18 @@ void tell_file_converted(const char *path) {
     after_dialog(prompt_hooks.alert(shown, "is not avatar-sized and was converted.",
                                     "Choose a name to save the avatar under.", "OK", NULL, 0, 0));
 }
+
+void tell_history_problem(const char *what, const char *reason, const char *outcome) {
+    after_dialog(prompt_hooks.alert(what, reason, outcome, "OK", NULL, 0, 0));
+}
+
+int ask_recover_changes(const char *path) {
+    char line[128];
+    if (path[0])
+        snprintf(line, sizeof(line), "left unsaved changes to %s.", get_filename(path));
+    else
+        snprintf(line, sizeof(line), "left unsaved changes to an untitled avatar.");
+    int answer = prompt_hooks.alert("An editor that ended without closing", line,
+                                    "Do you want to recover them?", "&Yes", "&No", 'y', 'n');
+    return after_dialog(answer) == 1;
+}

@@ -52,3 +52,10 @@ void tell_file_converted(const char *path);
 // The path as it fits in width pixels of the current font: whole when it
 // fits; else the file name in full behind the folder's beginning and "...".
 void shorten_path_to_fit(const char *path, int width, char *shown, size_t size);
+
+// A problem of the undo history: what failed, why, and what it means now.
+void tell_history_problem(const char *what, const char *reason, const char *outcome);
+// "An editor that ended without closing" "left unsaved changes to <name>."
+// "Do you want to recover them?" with "Yes" and "No"; 1 for Yes. path is the
+// file the changes belong to, "" for an untitled avatar.
+int ask_recover_changes(const char *path);

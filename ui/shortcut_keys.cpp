@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "document/history.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "ui/file_commands.h"

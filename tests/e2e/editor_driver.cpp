@@ -2,6 +2,8 @@
 
 #include "tests/e2e/editor_driver.h"
 
+#include <dirent.h>
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -219,14 +221,18 @@ void EditorTest::SetUp() {
     // Keys are held until taken, which may be long: no repeats meanwhile.
     XAutoRepeatOff(dpy());
     XSync(dpy(), False);
-    editor = std::make_unique<Program>(x, dir.path(), editor_binary, editor_args);
-    w = find_window(dpy(), "Zarvo Avatar Editor", 15000);
+    editor = start_editor();
+    w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
     ASSERT_NE(w, 0u) << editor->stderr_text();
     // The first frame is on screen once the background shows.
     if (starts_empty) {
-        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), start_timeout_ms()));
     }
     rest_pointer();
+}
+
+std::unique_ptr<Program> EditorTest::start_editor() {
+    return std::make_unique<Program>(x, dir.path(), editor_binary, editor_args);
 }
 
 void EditorTest::TearDown() {
@@ -621,10 +627,26 @@ void EditorTest::press_close_button() {
 }
 
 std::vector<std::string> EditorTest::history_files() const {
+    // Each editor's folder, and the files in it.
     std::vector<std::string> found;
-    for (const char *name : {"ae.undo0", "ae.undo1", "ae.undo2", "ae.undo3", "ae.undo4", "ae.undo5",
-                             "ae.undo6", "ae.undo7", "ae.redo"})
-        if (dir.exists(name))
-            found.push_back(name);
+    std::string app = dir.file(".state/zarvo-avatar-editor");
+    DIR *editors = opendir(app.c_str());
+    if (!editors)
+        return found;
+    while (struct dirent *e = readdir(editors)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        found.push_back(name + "/");
+        DIR *inside = opendir((app + "/" + name).c_str());
+        while (inside && (e = readdir(inside))) {
+            std::string file = e->d_name;
+            if (file != "." && file != "..")
+                found.push_back(name + "/" + file);
+        }
+        if (inside)
+            closedir(inside);
+    }
+    closedir(editors);
     return found;
 }

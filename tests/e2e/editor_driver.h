@@ -103,6 +103,12 @@ class EditorTest : public ::testing::Test {
     // On failure the window is saved in the working directory, which is then
     // kept and named in the failure message.
     void TearDown() override;
+    // Starts the editor in the working directory; a test of another build of
+    // the editor starts that one instead, and may need longer to show it.
+    virtual std::unique_ptr<Program> start_editor();
+    virtual int start_timeout_ms() const {
+        return 15000;
+    }
 
     Display *dpy() const {
         return x.display();
@@ -189,7 +195,7 @@ class EditorTest : public ::testing::Test {
     // With an avatar open: the editor still takes input and shows it, so no
     // modal box is open (the hovered-colour swatch follows the pointer).
     ::testing::AssertionResult editor_responds();
-    // Names of the history files in the working directory.
+    // The history folders of the editors run here and the files in them.
     std::vector<std::string> history_files() const;
 
     static int block_x(int cx) {

@@ -206,13 +206,17 @@ std::vector<std::string> child_command_lines(pid_t parent) {
 }
 
 Program::Program(const XServer &server, const std::string &workdir, const std::string &binary,
-                 const std::vector<std::string> &args) {
+                 const std::vector<std::string> &args,
+                 const std::vector<std::pair<std::string, std::string>> &env) {
     err_path_ = workdir + "/.stderr";
     pid_ = fork();
     if (pid_ == 0) {
         if (chdir(workdir.c_str()) != 0)
             _exit(126);
         setenv("DISPLAY", server.name().c_str(), 1);
+        setenv("XDG_STATE_HOME", (workdir + "/.state").c_str(), 1);
+        for (const auto &e : env)
+            setenv(e.first.c_str(), e.second.c_str(), 1);
         int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0)
             dup2(err, 2);

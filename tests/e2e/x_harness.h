@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Rgb {
@@ -70,12 +71,14 @@ class Workdir {
 };
 
 // A program started on the server in a working directory. The destructor
-// kills it if it still runs.
+// kills it if it still runs. Its history goes under "<workdir>/.state" unless
+// env sets XDG_STATE_HOME otherwise.
 class Program {
   public:
     Program(const XServer &server, const std::string &workdir,
             const std::string &binary = ZARVO_EDITOR_BINARY,
-            const std::vector<std::string> &args = {});
+            const std::vector<std::string> &args = {},
+            const std::vector<std::pair<std::string, std::string>> &env = {});
     ~Program();
     // Waits for the end; true with the exit status (0..255) or -(signal).
     bool wait_exit(int timeout_ms, int *status);

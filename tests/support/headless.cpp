@@ -143,9 +143,14 @@ void EditorFixture::SetUp() {
     // As start-up: the theme, so the menu bar picture can be drawn.
     start_headless_gui();
     install_gui_hooks();
+    // The history goes in a state folder of the test's own.
+    std::string state = scratch->path() + "/state";
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+    ASSERT_TRUE(open_history());
 }
 
 void EditorFixture::TearDown() {
+    delete_history_files();
     release_session();
     delete scratch;
     scratch = nullptr;

@@ -5,6 +5,7 @@
 
 #include "app/session.h"
 #include "document/history.h"
+#include "ui/history_commands.h"
 #include "tests/support/canvas_driver.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/window_title.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "tests/support/headless.h"
 #include "ui/file_commands.h"

@@ -110,4 +110,67 @@ TEST(ExtensionText, ATextThatDoesNotFitIsRefusedNotCut) {
     EXPECT_EQ(text[EXTENSION_TEXT_SIZE], '#') << "written past the buffer";
 }
 
+// The system dialog's filter pairs, zero bytes included.
+std::string dialog_filter_text(const FileFilterList *list, int size, int *used) {
+    std::vector<char> text((size_t)size + 8, '#');
+    *used = build_dialog_filter_text(list, text.data(), size);
+    EXPECT_EQ(text[(size_t)size], '#') << "written past the buffer";
+    return *used > 0 ? std::string(text.data(), (size_t)*used) : std::string(text.data());
+}
+
+TEST(DialogFilterText, GivesEachEntryItsDescriptionAndPattern) {
+    using namespace std::string_literals;
+    List image(create_filter_list());
+    add_filter(image.get(), "pcx;bmp;tga;lbm", "Image Files (*.pcx;*.bmp;*.tga;*.lbm)", 1);
+    List avatar(create_filter_list());
+    add_filter(avatar.get(), "pcx", "PCX Files (*.pcx)", 1);
+    List two(create_filter_list());
+    add_filter(two.get(), "pcx", "PCX", 0);
+    add_filter(two.get(), "bmp", "BMP", 1);
+    List empty(create_filter_list());
+    struct Case {
+        const FileFilterList *list;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {image.get(), "Image Files (*.pcx;*.bmp;*.tga;*.lbm)\0*.pcx;*.bmp;*.tga;*.lbm\0\0"s},
+        {avatar.get(), "PCX Files (*.pcx)\0*.pcx\0\0"s},
+        {two.get(), "PCX\0*.pcx\0BMP\0*.bmp\0\0"s},
+        {empty.get(), "\0"s},
+        {nullptr, "\0"s},
+    };
+    for (const Case &c : cases) {
+        int used = 0;
+        EXPECT_EQ(dialog_filter_text(c.list, DIALOG_FILTER_TEXT_SIZE, &used), c.text);
+        EXPECT_EQ(used, (int)c.text.size());
+    }
+}
+
+TEST(DialogFilterText, ATextThatDoesNotFitIsRefusedNotCut) {
+    using namespace std::string_literals;
+    List avatar(create_filter_list());
+    add_filter(avatar.get(), "pcx", "PCX Files (*.pcx)", 1);
+    const std::string whole = "PCX Files (*.pcx)\0*.pcx\0\0"s;
+    int used = 0;
+    EXPECT_EQ(dialog_filter_text(avatar.get(), (int)whole.size(), &used), whole);
+    for (int size = 1; size < (int)whole.size(); size++) {
+        EXPECT_EQ(dialog_filter_text(avatar.get(), size, &used), "") << size;
+        EXPECT_EQ(used, 0) << size;
+    }
+}
+
+TEST(DialogFilterText, DefaultExtensionIsTheFirstEntrysFirst) {
+    List image = make_list({"pcx;bmp;tga;lbm", "bmp"});
+    char extension[FILTER_TEXT_SIZE] = "stale";
+    first_extension(image.get(), extension, sizeof(extension));
+    EXPECT_STREQ(extension, "pcx");
+    first_extension(image.get(), extension, 3);
+    EXPECT_STREQ(extension, "pc") << "cut to fit";
+    List empty(create_filter_list());
+    first_extension(empty.get(), extension, sizeof(extension));
+    EXPECT_STREQ(extension, "");
+    first_extension(nullptr, extension, sizeof(extension));
+    EXPECT_STREQ(extension, "");
+}
+
 } // namespace

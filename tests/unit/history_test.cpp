@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +20,11 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "document/history_folder.h"
 #include "document/window_title.h"
+#include "platform/file_lock.h"
+#include "ui/history_commands.h"
+#include "ui/prompts.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
 
@@ -51,69 +58,92 @@ State document_state() {
 }
 
 struct Counters {
-    int undo_top, undo_count, redo_available, change_count, modified;
+    int undo_count, redo_available, change_count, modified;
     bool operator==(const Counters &o) const {
-        return undo_top == o.undo_top && undo_count == o.undo_count &&
-               redo_available == o.redo_available && change_count == o.change_count &&
-               modified == o.modified;
+        return undo_count == o.undo_count && redo_available == o.redo_available &&
+               change_count == o.change_count && modified == o.modified;
     }
 };
 
 void PrintTo(const Counters &c, std::ostream *os) {
-    *os << "{top " << c.undo_top << ", count " << c.undo_count << ", redo " << c.redo_available
-        << ", changes " << c.change_count << ", modified " << c.modified << "}";
+    *os << "{undo " << c.undo_count << ", redo " << c.redo_available << ", changes "
+        << c.change_count << ", modified " << c.modified << "}";
 }
 
 Counters counters() {
-    return {session.undo_top, session.undo_count, session.redo_available, session.change_count,
-            session.modified};
+    return {session.undo_count, session.redo_available, session.change_count, session.modified};
 }
 
-bool exists(const char *path) {
+bool exists(const std::string &path) {
     struct stat st;
-    return stat(path, &st) == 0;
+    return stat(path.c_str(), &st) == 0;
 }
 
-const char *const history_files[] = {"ae.undo0", "ae.undo1", "ae.undo2", "ae.undo3", "ae.undo4",
-                                     "ae.undo5", "ae.undo6", "ae.undo7", "ae.redo"};
+std::string in_history(const std::string &name) {
+    return std::string(history_folder()) + "/" + name;
+}
 
-std::vector<std::string> history_file_bytes() {
-    std::vector<std::string> all;
-    for (const char *f : history_files)
-        all.push_back(exists(f) ? read_bytes(f) : "<none>");
-    return all;
+// First lines of the alerts the commands showed.
+std::vector<std::string> alerts_shown;
+
+// Second lines of the alerts, and the buttons chosen for the next ones (1 when
+// none is left).
+std::vector<std::string> second_lines;
+std::vector<int> answers;
+
+int record_alert(const char *s1, const char *s2, const char *, const char *, const char *, int,
+                 int) {
+    alerts_shown.push_back(s1 ? s1 : "");
+    second_lines.push_back(s2 ? s2 : "");
+    if (answers.empty())
+        return 1;
+    int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+}
+
+// The history's problems told so far or waiting to be told, first lines only.
+std::vector<std::string> notices() {
+    std::vector<std::string> told = alerts_shown;
+    alerts_shown.clear();
+    HistoryNotice n;
+    while (take_history_notice(&n))
+        told.push_back(n.what);
+    return told;
 }
 
 // Writes an avatar with every pixel at value as if an earlier run had left it.
-void leave_stale_file(const char *path, int value) {
+void leave_file(const std::string &path, int value) {
     Avatar *a = create_blank_avatar();
     ASSERT_NE(a, nullptr);
     for (int i = 0; i < FRAME_COUNT; i++)
         clear_to_color(a->frames[i], value);
-    ASSERT_TRUE(save_avatar(a, session.game_palette, path));
+    ASSERT_TRUE(save_avatar(a, session.game_palette, path.c_str()));
     destroy_avatar(a);
 }
 
-// Makes the working directory read-only, for root too.
-class ReadOnlyWorkingDir {
+// Makes a folder read-only, for root too.
+class ReadOnlyFolder {
   public:
-    ReadOnlyWorkingDir() {
-        chmod(".", 0555);
+    explicit ReadOnlyFolder(const std::string &path) : path_(path) {
+        chmod(path_.c_str(), 0555);
     }
-    ~ReadOnlyWorkingDir() {
-        chmod(".", 0755);
+    ~ReadOnlyFolder() {
+        chmod(path_.c_str(), 0755);
     }
-    // Whether a new file really cannot be made here now.
+    // Whether a new file really cannot be made there now.
     bool holds() const {
-        int fd = open("probe", O_WRONLY | O_CREAT, 0644);
+        std::string probe = path_ + "/probe";
+        int fd = open(probe.c_str(), O_WRONLY | O_CREAT, 0644);
         if (fd < 0)
             return true;
         close(fd);
-        unlink("probe");
+        unlink(probe.c_str());
         return false;
     }
 
   private:
+    std::string path_;
     PermissionBitsHold hold_;
 };
 
@@ -122,12 +152,24 @@ class History : public EditorFixture {
     void SetUp() override {
         EditorFixture::SetUp();
         open_blank_avatar();
+        saved_hooks = prompt_hooks;
+        prompt_hooks.alert = record_alert;
+        alerts_shown.clear();
+        second_lines.clear();
+        answers.clear();
     }
-    // One edit the way the tools make it: the snapshot first, then the change.
+    void TearDown() override {
+        prompt_hooks = saved_hooks;
+        EditorFixture::TearDown();
+    }
+    PromptHooks saved_hooks;
+    // One edit the way the tools make it on the current frame: the snapshot
+    // first, then the change.
     State edit() {
         before_change();
         edits++;
-        putpixel(session.avatar->frames[edits % FRAME_COUNT], edits, edits, 1 + edits);
+        putpixel(session.avatar->frames[session.current_frame], edits % FRAME_W, edits / FRAME_W,
+                 1 + edits % 200);
         return document_state();
     }
     // Open the way the Open command does: read with matching, clean history.
@@ -153,7 +195,7 @@ TEST_F(History, NineEditsGoBackEightSteps) {
     std::vector<State> states = {document_state()};
     for (int k = 0; k < 9; k++)
         states.push_back(edit());
-    EXPECT_EQ(counters(), (Counters{1, 8, 0, 9, 1}));
+    EXPECT_EQ(counters(), (Counters{8, 0, 9, 1}));
 
     for (int k = 1; k <= 8; k++) {
         EXPECT_EQ(undo(), 1);
@@ -168,52 +210,80 @@ TEST_F(History, NineEditsGoBackEightSteps) {
     EXPECT_EQ(session.modified, 1);
 }
 
-TEST_F(History, RedoBringsBackOnlyTheLastUndo) {
+TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
     std::vector<State> states = {document_state()};
-    for (int k = 0; k < 3; k++)
+    for (int k = 0; k < 10; k++)
         states.push_back(edit());
-    undo();
-    undo();
-    ASSERT_EQ(document_state(), states[1]);
+    for (int k = 1; k <= 8; k++)
+        undo();
+    ASSERT_EQ(document_state(), states[2]);
+    EXPECT_EQ(counters(), (Counters{0, 8, 2, 1}));
 
-    redo();
-    EXPECT_EQ(document_state(), states[2]) << "the state the last undo replaced";
-    EXPECT_EQ(counters(), (Counters{2, 2, 0, 2, 1}));
-    redo();
-    EXPECT_EQ(document_state(), states[2]) << "a second redo does nothing";
-    EXPECT_EQ(counters(), (Counters{2, 2, 0, 2, 1}));
+    for (int k = 3; k <= 10; k++) {
+        redo();
+        ASSERT_EQ(document_state(), states[k]) << "redo " << k - 2;
+        EXPECT_EQ(session.redo_available, 10 - k);
+    }
+    Counters before = counters();
+    EXPECT_EQ(redo_step(), 0);
+    EXPECT_EQ(counters(), before);
 
-    // The state before the first undo is gone: undo walks back from here.
-    undo();
-    EXPECT_EQ(document_state(), states[1]);
-    undo();
-    EXPECT_EQ(document_state(), states[0]);
+    // Back three steps; a new change ends the way forward.
+    for (int k = 0; k < 3; k++)
+        undo();
+    ASSERT_EQ(document_state(), states[7]);
+    State changed = edit();
+    EXPECT_EQ(counters(), (Counters{6, 0, 8, 1}));
+    EXPECT_EQ(redo_step(), 0);
+    EXPECT_EQ(document_state(), changed);
+    // Undo walks back through the change and the states before it.
+    for (int k = 7; k >= 2; k--) {
+        undo();
+        ASSERT_EQ(document_state(), states[k]);
+    }
     EXPECT_EQ(session.undo_count, 0);
+    // ... and redo walks forward again to the change.
+    for (int k = 0; k < 6; k++)
+        redo();
+    EXPECT_EQ(document_state(), changed);
 }
 
-TEST_F(History, RedoAfterANewEditBecomesAnUndoStep) {
+TEST_F(History, UndoAndRedoShowTheFaceThatChanged) {
     State blank = document_state();
-    State first = edit();
-    undo();
-    ASSERT_EQ(document_state(), blank);
-    State second = edit();
-    EXPECT_EQ(session.redo_available, 1) << "an edit leaves redo as it was";
+    session.current_frame = 2;
+    State on_pain = edit();
+    session.current_frame = 3;
+    edit();
+    session.current_frame = 0;
 
-    redo();
-    EXPECT_EQ(document_state(), first);
-    EXPECT_EQ(counters(), (Counters{2, 2, 0, 2, 1}));
     undo();
-    EXPECT_EQ(document_state(), second);
+    EXPECT_EQ(session.current_frame, 3) << "the step changed only Upset";
     undo();
     EXPECT_EQ(document_state(), blank);
-    EXPECT_EQ(counters(), (Counters{0, 0, 1, 0, 0}));
+    EXPECT_EQ(session.current_frame, 2) << "the step changed only Pain";
+    session.current_frame = 1;
+    redo();
+    EXPECT_EQ(document_state(), on_pain);
+    EXPECT_EQ(session.current_frame, 2);
+
+    // A step that changes two faces leaves the face shown as it is.
+    before_change();
+    putpixel(session.avatar->frames[0], 1, 1, 9);
+    putpixel(session.avatar->frames[1], 1, 1, 9);
+    session.current_frame = 3;
+    undo();
+    EXPECT_EQ(session.current_frame, 3);
+    // So does one that changes nothing.
+    before_change();
+    undo();
+    EXPECT_EQ(session.current_frame, 3);
 }
 
 TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
     edit();
     ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, "face.pcx"));
     open_file("face.pcx");
-    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0, 0}));
+    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
 
     edit();
@@ -245,8 +315,6 @@ TEST_F(History, UndoingEveryEditOfANewDocumentMakesItCleanAgain) {
 }
 
 TEST_F(History, NewOrOpenForgetsTheHistory) {
-    // Files from an earlier run or the previous document are never read.
-    leave_stale_file("ae.undo7", 33);
     edit();
     edit();
     undo();
@@ -255,14 +323,14 @@ TEST_F(History, NewOrOpenForgetsTheHistory) {
     session.stroke_active = 1;
 
     reset_editing_state();
-    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0, 0}));
+    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
     EXPECT_EQ(session.selection_state, SEL_NONE);
     EXPECT_EQ(session.stroke_active, 0);
     State now = document_state();
     EXPECT_EQ(undo_step(), 0);
     EXPECT_EQ(redo_step(), 0);
     EXPECT_EQ(document_state(), now);
-    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0, 0}));
+    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
 }
 
 TEST_F(History, UndoAndRedoDropTheSelectionEvenWithNothingToDo) {
@@ -271,14 +339,15 @@ TEST_F(History, UndoAndRedoDropTheSelectionEvenWithNothingToDo) {
         EXPECT_EQ(command(), 1);
         EXPECT_EQ(session.selection_state, SEL_NONE);
     }
-    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0, 0}));
+    EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
 }
 
 TEST_F(History, UndoAndRedoWithoutADocumentDoNothing) {
+    edit();
+    edit();
+    undo();
     destroy_avatar(session.avatar);
     session.avatar = nullptr;
-    session.undo_count = 3;
-    session.redo_available = 1;
     Counters before = counters();
     EXPECT_EQ(undo(), 1);
     EXPECT_EQ(redo(), 1);
@@ -286,94 +355,328 @@ TEST_F(History, UndoAndRedoWithoutADocumentDoNothing) {
     EXPECT_EQ(counters(), before);
 }
 
-TEST_F(History, ExitDeletesTheNineFilesWhereverTheyAre) {
+TEST_F(History, HistoryLivesInAFolderOfItsOwnThatExitDeletes) {
+    std::string own = history_folder();
+    std::string app = scratch->path() + "/state/zarvo-avatar-editor/";
+    ASSERT_EQ(own.compare(0, app.size(), app), 0) << own;
+    // Another editor's folder beside it, and a file in the working folder
+    // under a history file's name.
+    std::string other = app + "editor-other";
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    leave_file(other + "/ae.undo0", 5);
+    leave_file("ae.undo0", 6);
     edit();
     edit();
     undo();
-    write_bytes("ae.undo6", "left over");
-    ASSERT_TRUE(exists("ae.undo0") && exists("ae.undo1") && exists("ae.redo"));
-    ASSERT_FALSE(exists("ae.undo3"));
+    EXPECT_TRUE(exists(in_history("ae.undo0")) && exists(in_history("ae.undo1")));
 
     delete_history_files();
-    for (const char *f : history_files)
-        EXPECT_FALSE(exists(f)) << f;
-    EXPECT_TRUE(exists("zarvo.dat")) << "only history files go";
+    EXPECT_FALSE(exists(own)) << "the own folder is gone";
+    EXPECT_TRUE(exists(other + "/ae.undo0")) << "another editor's history stays";
+    EXPECT_TRUE(exists("ae.undo0")) << "the working folder is not touched";
+    EXPECT_TRUE(exists("zarvo.dat"));
     delete_history_files();
 }
 
-TEST_F(History, ReadOnlyFolderLetsEditsGoOnAndRestoresNothingStale) {
-    // Two steps on disk, then the folder turns read-only. Stale files stand
-    // where the next snapshot and the redo state would have gone.
+TEST_F(History, ReadOnlyWorkingFolderKeepsUndoAndRedoWhole) {
+    ReadOnlyFolder read_only(".");
+    if (!read_only.holds())
+        GTEST_SKIP() << "the working folder cannot be made read-only here";
     State blank = document_state();
     State first = edit();
     State second = edit();
-    leave_stale_file("ae.undo2", 77);
-    leave_stale_file("ae.redo", 78);
-    ReadOnlyWorkingDir read_only;
-    if (!read_only.holds())
-        GTEST_SKIP() << "the working directory cannot be made read-only here";
-
-    State third = edit();
-    EXPECT_EQ(counters(), (Counters{2, 2, 0, 3, 1})) << "the unwritten snapshot is not counted";
-    EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
-
     undo();
-    EXPECT_EQ(document_state(), first) << "back to the newest snapshot on disk";
-    EXPECT_EQ(session.redo_available, 0) << "the redo file could not be written";
-    Counters before = counters();
-    redo();
     EXPECT_EQ(document_state(), first);
-    EXPECT_EQ(counters(), before);
     undo();
     EXPECT_EQ(document_state(), blank);
+    redo();
+    redo();
+    EXPECT_EQ(document_state(), second);
+    EXPECT_EQ(notices(), std::vector<std::string>{});
+}
+
+TEST_F(History, UnwritableHistoryIsToldOnceAndUndoKeepsThePictureOnScreen) {
+    State blank = document_state();
+    State first = edit();
+    State second = edit();
+    {
+        ReadOnlyFolder read_only(history_folder());
+        if (!read_only.holds())
+            GTEST_SKIP() << "the history folder cannot be made read-only here";
+        State third = edit();
+        State fourth = edit();
+        EXPECT_EQ(counters(), (Counters{2, 0, 4, 1})) << "the unwritten steps are not counted";
+        EXPECT_EQ(notices(), std::vector<std::string>{"Could not write the undo history:"})
+            << "told once, not at every edit";
+
+        // The picture on screen cannot be kept for Redo: Undo refuses.
+        EXPECT_EQ(undo(), 1);
+        EXPECT_EQ(document_state(), fourth) << "the newest picture is not thrown away";
+        EXPECT_EQ(counters(), (Counters{2, 0, 4, 1}));
+        EXPECT_EQ(notices(), std::vector<std::string>{"Could not keep the picture on screen:"});
+    }
+    // With the folder writable again the steps that were kept come back.
+    State fourth = document_state();
+    undo();
+    EXPECT_EQ(document_state(), first) << "back to the newest step kept";
     undo();
     EXPECT_EQ(document_state(), blank);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.change_count, 1) << "one edit could not be taken back";
-    EXPECT_EQ(session.modified, 1);
+    redo();
+    redo();
+    EXPECT_EQ(document_state(), fourth);
+    EXPECT_EQ(notices(), std::vector<std::string>{});
+    (void)second;
 }
 
-TEST_F(History, UnreadableSnapshotLeavesDocumentAndHistoryWhole) {
-    edit();
-    edit();
-    edit();
-    undo();
-    ASSERT_EQ(counters(), (Counters{2, 2, 1, 2, 1}));
-    write_bytes("ae.undo1", "not an avatar");
-    Avatar *open = session.avatar;
-    State now = document_state();
-    std::vector<std::string> files = history_file_bytes();
-
-    EXPECT_EQ(undo_step(), 0);
-    EXPECT_EQ(session.avatar, open);
-    EXPECT_EQ(document_state(), now);
-    EXPECT_EQ(counters(), (Counters{2, 2, 1, 2, 1}));
-    EXPECT_TRUE(history_file_bytes() == files) << "a history file was written";
-}
-
-TEST_F(History, UnreadableRedoFileKeepsTheOldestSnapshot) {
-    // Ring full; after an undo and a new edit the slot the redo would write
-    // holds the oldest snapshot.
+TEST_F(History, UnreadableSnapshotIsDroppedAndUndoGoesOnToTheOlderOne) {
     std::vector<State> states = {document_state()};
-    for (int k = 0; k < 9; k++)
+    for (int k = 0; k < 4; k++)
         states.push_back(edit());
     undo();
-    edit();
-    ASSERT_EQ(session.undo_count, 8);
-    ASSERT_EQ(session.redo_available, 1);
-    write_bytes("ae.redo", "not an avatar");
-    Counters before = counters();
-    State now = document_state();
-    std::vector<std::string> files = history_file_bytes();
+    ASSERT_EQ(document_state(), states[3]);
+    write_bytes(undo_slot_file(history_slot_at(-1)), "not an avatar");
+
+    EXPECT_EQ(undo_step(), 0);
+    EXPECT_EQ(document_state(), states[3]) << "the picture on screen stays";
+    EXPECT_EQ(counters(), (Counters{2, 1, 3, 1})) << "the unreadable step is gone";
+    EXPECT_EQ(notices(), std::vector<std::string>{"A step of the undo history could not be read."});
+
+    EXPECT_EQ(undo_step(), 1);
+    EXPECT_EQ(document_state(), states[1]) << "on to the step before it";
+    EXPECT_EQ(undo_step(), 1);
+    EXPECT_EQ(document_state(), states[0]);
+    EXPECT_EQ(undo_step(), 0);
+    // Forward again: over the dropped step, to the newest state.
+    redo();
+    EXPECT_EQ(document_state(), states[1]);
+    redo();
+    EXPECT_EQ(document_state(), states[3]);
+    redo();
+    EXPECT_EQ(document_state(), states[4]);
+    EXPECT_EQ(session.redo_available, 0);
+}
+
+TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
+    std::vector<State> states = {document_state()};
+    for (int k = 0; k < 3; k++)
+        states.push_back(edit());
+    for (int k = 0; k < 3; k++)
+        undo();
+    ASSERT_EQ(session.redo_available, 3);
+    write_bytes(undo_slot_file(history_slot_at(1)), "not an avatar");
+    unlink(undo_slot_file(history_slot_at(2)));
 
     EXPECT_EQ(redo_step(), 0);
-    EXPECT_EQ(document_state(), now);
-    EXPECT_EQ(counters(), before);
-    EXPECT_TRUE(history_file_bytes() == files) << "a history file was written";
-    // All eight steps still lead back through the states written before.
-    for (int k = 0; k < 8; k++)
-        undo();
-    EXPECT_EQ(document_state(), states[1]);
+    EXPECT_EQ(session.redo_available, 2);
+    EXPECT_EQ(redo_step(), 0);
+    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(notices().size(), 1u) << "told once";
+    EXPECT_EQ(redo_step(), 1);
+    EXPECT_EQ(document_state(), states[3]);
+    EXPECT_EQ(session.redo_available, 0);
+    undo();
+    EXPECT_EQ(document_state(), states[0]);
+}
+
+// A small file system of its own under the history, mounted for the test.
+class SmallDisk {
+  public:
+    SmallDisk(const std::string &at, const char *size) : at_(at) {
+        std::string options = std::string("size=") + size;
+        mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_)
+            umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const {
+        return mounted_;
+    }
+
+  private:
+    std::string at_;
+    bool mounted_;
+};
+
+// Every pixel differs from its neighbours: as large a snapshot as they get.
+void fill_busy(int seed) {
+    for (int i = 0; i < FRAME_COUNT; i++)
+        for (int y = 0; y < FRAME_H; y++)
+            for (int x = 0; x < FRAME_W; x++)
+                putpixel(session.avatar->frames[i], x, y, (x * 7 + y * 13 + i * 31 + seed) & 255);
+}
+
+TEST_F(History, FullDiskIsToldAndUndoNeverLosesTheNewestPicture) {
+    std::string folder = history_folder();
+    // Room for a few busy snapshots (about 16 KB each), not for eight.
+    SmallDisk disk(folder, "48k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::vector<State> states = {document_state()};
+    for (int k = 0; k < 6; k++) {
+        before_change();
+        fill_busy(k);
+        states.push_back(document_state());
+    }
+    std::vector<std::string> told = notices();
+    ASSERT_EQ(told, std::vector<std::string>{"Could not write the undo history:"});
+    int kept = session.undo_count;
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, 6);
+
+    // Each undo either goes back to a kept step or, with no room for the
+    // picture on screen, changes nothing: the newest picture is never lost.
+    State newest = document_state();
+    for (int k = 0; k < 8; k++) {
+        State before = document_state();
+        if (undo_step()) {
+            EXPECT_FALSE(document_state() == before);
+        } else {
+            EXPECT_EQ(document_state(), before);
+        }
+    }
+    while (redo_step()) {
+    }
+    EXPECT_EQ(document_state(), newest);
+}
+
+TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
+    // As start-up does: the limit makes a write fail instead of a signal.
+    struct sigaction old_action;
+    sigaction(SIGXFSZ, nullptr, &old_action);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    struct rlimit limit = old_limit;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    State blank = document_state();
+    before_change(); // a blank avatar fits under the limit
+    fill_busy(1);
+    State busy = document_state();
+    before_change(); // a busy one does not
+    putpixel(session.avatar->frames[0], 0, 0, 3);
+    State newest = document_state();
+
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    sigaction(SIGXFSZ, &old_action, nullptr);
+    std::vector<HistoryNotice> told;
+    HistoryNotice n;
+    while (take_history_notice(&n))
+        told.push_back(n);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].what, "Could not write the undo history:");
+    EXPECT_STREQ(told[0].reason, strerror(EFBIG));
+    EXPECT_EQ(session.undo_count, 1);
+    undo();
+    EXPECT_EQ(document_state(), blank);
+    redo();
+    EXPECT_EQ(document_state(), newest);
+    (void)busy;
+}
+
+// Histories left by other editors: the folder of one that still runs (its
+// lock held) and of ones that ended, as a kill leaves them.
+class Recovery : public History {
+  protected:
+    std::string app() const {
+        return scratch->path() + "/state/zarvo-avatar-editor/";
+    }
+    // A history as an editor leaves it: its lock file, a slot holding a
+    // picture with every pixel at value, and the state file.
+    std::string leave_history(const char *name, int value, int modified, const char *path) {
+        std::string folder = app() + name;
+        mkdir(folder.c_str(), 0700);
+        write_bytes((folder + "/ae.lock").c_str(), "");
+        leave_file(folder + "/ae.undo3", value);
+        RecoveryState state = {3, modified, path};
+        EXPECT_TRUE(write_recovery_state(folder.c_str(), &state));
+        return folder;
+    }
+};
+
+TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemUnderTheirFileName) {
+    destroy_avatar(session.avatar);
+    session.avatar = nullptr;
+    std::string running = leave_history("editor-running", 40, 1, "/faces/running.pcx");
+    FileLock *held = lock_file((running + "/ae.lock").c_str());
+    ASSERT_NE(held, nullptr);
+    std::string saved = leave_history("editor-saved", 41, 0, "/faces/saved.pcx");
+    std::string left = leave_history("editor-left", 42, 1, "/faces/fred.pcx");
+
+    answers = {1}; // Yes
+    offer_history_recovery();
+    EXPECT_EQ(alerts_shown, std::vector<std::string>{"An editor that ended without closing"});
+    EXPECT_EQ(second_lines, std::vector<std::string>{"left unsaved changes to fred.pcx."});
+    ASSERT_NE(session.avatar, nullptr);
+    EXPECT_EQ(getpixel(session.avatar->frames[2], 5, 5), 42);
+    EXPECT_STREQ(session.avatar_path, "/faces/fred.pcx");
+    EXPECT_EQ(session.modified, 1);
+    EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - /faces/fred.pcx");
+    EXPECT_FALSE(exists(left)) << "the recovered history now lives in this editor's own";
+    EXPECT_FALSE(exists(saved)) << "nothing unsaved: deleted without asking";
+    EXPECT_TRUE(exists(running + "/ae.undo3")) << "a running editor's history is never touched";
+
+    // The recovered picture is kept by this editor for the next crash.
+    keep_history_recoverable(0);
+    EXPECT_TRUE(exists(undo_slot_file(session.undo_top)));
+    unlock_file(held);
+}
+
+TEST_F(Recovery, NoDeletesTheLeftHistoryAndAskingGoesOnToTheNext) {
+    destroy_avatar(session.avatar);
+    session.avatar = nullptr;
+    std::string first = leave_history("editor-first", 42, 1, "");
+    std::string second = leave_history("editor-second", 43, 1, "/faces/ann.pcx");
+    answers = {2, 2}; // No, No
+    offer_history_recovery();
+    EXPECT_EQ(alerts_shown.size(), 2u);
+    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_FALSE(exists(first));
+    EXPECT_FALSE(exists(second));
+    EXPECT_TRUE(exists(history_folder())) << "the own folder stays";
+    alerts_shown.clear();
+    offer_history_recovery();
+    EXPECT_TRUE(alerts_shown.empty()) << "asked once only";
+}
+
+TEST_F(Recovery, DamagedStateOrSlotIsNeverOffered) {
+    destroy_avatar(session.avatar);
+    session.avatar = nullptr;
+    std::string garbage = leave_history("editor-garbage", 42, 1, "/a.pcx");
+    write_bytes((garbage + "/ae.state").c_str(), "zarvo avatar history 1\nslot 99\nmodified 1\n");
+    std::string no_slot = leave_history("editor-noslot", 42, 1, "/b.pcx");
+    unlink((no_slot + "/ae.undo3").c_str());
+    std::string bad_slot = leave_history("editor-badslot", 42, 1, "/c.pcx");
+    write_bytes((bad_slot + "/ae.undo3").c_str(), "not an avatar");
+
+    answers = {1};
+    offer_history_recovery();
+    // Only the unreadable picture gets as far as the question, and then it
+    // is told and deleted.
+    EXPECT_EQ(alerts_shown.size(), 2u);
+    EXPECT_EQ(session.avatar, nullptr);
+    for (const std::string &f : {garbage, no_slot, bad_slot})
+        EXPECT_FALSE(exists(f)) << f;
+}
+
+TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
+    State blank = document_state();
+    edit();
+    State drawn = edit();
+    strcpy(session.avatar_path, "/faces/fred.pcx");
+    keep_history_recoverable(0);
+    Avatar *kept = load_avatar(undo_slot_file(session.undo_top), nullptr);
+    ASSERT_NE(kept, nullptr);
+    Avatar *shown = session.avatar;
+    session.avatar = kept;
+    EXPECT_EQ(document_state(), drawn);
+    session.avatar = shown;
+    destroy_avatar(kept);
+    std::string state = read_bytes(in_history("ae.state").c_str());
+    EXPECT_NE(state.find("modified 1\n/faces/fred.pcx"), std::string::npos) << state;
+    (void)blank;
 }
 
 } // namespace

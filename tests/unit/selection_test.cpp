@@ -8,6 +8,7 @@
 
 #include "app/session.h"
 #include "document/history.h"
+#include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "tests/support/canvas_driver.h"

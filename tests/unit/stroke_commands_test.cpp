@@ -13,6 +13,7 @@
 #include "editing/transforms.h"
 #include "tests/support/canvas_driver.h"
 #include "ui/file_commands.h"
+#include "ui/history_commands.h"
 #include "ui/prompts.h"
 
 namespace {

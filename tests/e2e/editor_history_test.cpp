@@ -1,0 +1,196 @@
+// The undo history of the real editor: each running editor keeps its own, so
+// two editors in one folder never bring back each other's pictures nor
+// delete each other's history; a read-only working folder keeps Undo and
+// Redo working; and after a kill the next start offers the lost changes.
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/e2e/editor_driver.h"
+
+namespace {
+
+class HistoryE2E : public EditorTest {
+  protected:
+    void new_avatar() {
+        rest_pointer();
+        ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
+        capture_blank();
+    }
+    // The state files of the editors' history folders say "modified 1".
+    ::testing::AssertionResult changes_kept(int timeout_ms = 5000) {
+        for (int waited = 0; waited <= timeout_ms; waited += 50) {
+            for (const std::string &f : history_files()) {
+                if (f.size() < 9 || f.compare(f.size() - 9, 9, "/ae.state") != 0)
+                    continue;
+                std::ifstream in(dir.file(".state/zarvo-avatar-editor/" + f));
+                std::stringstream text;
+                text << in.rdbuf();
+                if (text.str().find("modified 1\n") != std::string::npos)
+                    return ::testing::AssertionSuccess();
+            }
+            usleep(50 * 1000);
+        }
+        return ::testing::AssertionFailure() << "no history keeps the changes";
+    }
+    // A top-level window of the editor other than but.
+    Window other_editor_window(Window but, int timeout_ms) {
+        for (int waited = 0; waited <= timeout_ms; waited += 50) {
+            Window root, parent, *children = nullptr;
+            unsigned count = 0;
+            Window found = 0;
+            if (XQueryTree(dpy(), DefaultRootWindow(dpy()), &root, &parent, &children, &count)) {
+                for (unsigned k = 0; k < count && !found; k++)
+                    if (children[k] != but &&
+                        window_title(dpy(), children[k]).find("Zarvo Avatar Editor") !=
+                            std::string::npos)
+                        found = children[k];
+                if (children)
+                    XFree(children);
+            }
+            if (found)
+                return found;
+            usleep(50 * 1000);
+        }
+        return 0;
+    }
+    // Starts an editor in the working folder and waits for its window.
+    void start_editor(std::unique_ptr<Program> *program, Window *window,
+                      const std::vector<std::pair<std::string, std::string>> &env = {}) {
+        *program = std::make_unique<Program>(x, dir.path(), ZARVO_EDITOR_BINARY,
+                                             std::vector<std::string>{}, env);
+        *window = other_editor_window(w, 15000);
+        ASSERT_NE(*window, 0u) << (*program)->stderr_text();
+    }
+    void kill_editor() {
+        Window old = w;
+        editor.reset();
+        for (int waited = 0; waited < 10000 && window_exists(dpy(), old); waited += 50)
+            usleep(50 * 1000);
+        ASSERT_FALSE(window_exists(dpy(), old));
+        // The server may give the next editor's window the same id.
+        w = 0;
+    }
+    size_t history_folders() {
+        size_t n = 0;
+        for (const std::string &f : history_files())
+            n += f.back() == '/';
+        return n;
+    }
+};
+
+TEST_F(HistoryE2E, TwoEditorsInOneFolderKeepTheirOwnHistory) {
+    new_avatar();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    ASSERT_TRUE(changes_kept());
+
+    // A second editor in the same folder, on top of the first.
+    Window first = w;
+    std::unique_ptr<Program> second;
+    start_editor(&second, &w);
+    ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+    EXPECT_TRUE(wait_for(no_alert())) << "the first editor's history is not offered";
+    new_avatar();
+    pick_colour(BLUE);
+    click_cell(30, 30, BLUE);
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_z}, cell_is(30, 30, 0)));
+    EXPECT_TRUE(wait_for(cell_is(10, 20, 0))) << "the first editor's picture came back";
+    hold_keys({XK_Control_L, XK_z});
+    EXPECT_TRUE(wait_for(cell_is(10, 20, 0)));
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_y}, cell_is(30, 30, BLUE)));
+    EXPECT_TRUE(wait_for(cell_is(10, 20, 0)));
+    EXPECT_EQ(history_folders(), 2u);
+
+    // The second one ends, discarding its picture.
+    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(2, {"Want to quit?"})));
+    tap(XK_y);
+    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."})));
+    tap(XK_d);
+    int status = 0;
+    ASSERT_TRUE(second->wait_exit(10000, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(history_folders(), 1u) << "only its own folder went";
+
+    // The first editor's history is whole.
+    w = first;
+    rest_pointer();
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_z}, cell_is(10, 20, 0)));
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_y}, cell_is(10, 20, RED)));
+}
+
+TEST_F(HistoryE2E, AKilledEditorsChangesAreRecoveredAtTheNextStart) {
+    new_avatar();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    click_cell(11, 20, RED);
+    ASSERT_TRUE(title_becomes(title_for("", true)));
+    ASSERT_TRUE(changes_kept());
+    kill_editor();
+    ASSERT_EQ(history_folders(), 1u) << "the killed editor's history is on disk";
+
+    start_editor(&editor, &w);
+    AlertBox box;
+    ASSERT_TRUE(wait_for(
+        alert_is(2,
+                 {"An editor that ended without closing",
+                  "left unsaved changes to an untitled avatar.", "Do you want to recover them?"},
+                 &box),
+        10000));
+    rest_pointer();
+    click_button(box, 0); // Yes
+    ASSERT_TRUE(title_becomes(title_for("", true)));
+    ASSERT_TRUE(wait_for(pixel_is(71, 428, palette_rgb(0, 32, 0))));
+    // The first start showed the blank canvas; the same layout here.
+    EXPECT_TRUE(wait_for(cell_is(10, 20, RED)));
+    EXPECT_TRUE(wait_for(cell_is(11, 20, RED)));
+    EXPECT_EQ(history_folders(), 1u) << "the left history was taken over";
+
+    // Killed again and started again: No deletes it for good.
+    ASSERT_TRUE(changes_kept());
+    kill_editor();
+    start_editor(&editor, &w);
+    ASSERT_TRUE(wait_for(
+        alert_is(2,
+                 {"An editor that ended without closing",
+                  "left unsaved changes to an untitled avatar.", "Do you want to recover them?"},
+                 &box),
+        10000));
+    rest_pointer();
+    click_button(box, 1); // No
+    ASSERT_TRUE(wait_for(no_alert()));
+    EXPECT_EQ(title(), "Zarvo Avatar Editor");
+    EXPECT_EQ(history_folders(), 1u) << "only the running editor's folder is left";
+}
+
+TEST_F(HistoryE2E, ReadOnlyWorkingFolderKeepsUndoAndRedo) {
+    kill_editor();
+    if (mount(dir.path().c_str(), dir.path().c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    if (mount(nullptr, dir.path().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+        0) {
+        umount2(dir.path().c_str(), MNT_DETACH);
+        GTEST_SKIP() << "no read-only remount here";
+    }
+    std::string state = dir.path() + "-state";
+    mkdir(state.c_str(), 0700);
+    start_editor(&editor, &w, {{"XDG_STATE_HOME", state}});
+    ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
+    new_avatar();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    click_cell(12, 20, RED);
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_z}, cell_is(12, 20, 0)));
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_z}, cell_is(10, 20, 0)));
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_y}, cell_is(10, 20, RED)));
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_y}, cell_is(12, 20, RED)));
+    EXPECT_TRUE(wait_for(no_alert()));
+    editor.reset();
+    umount2(dir.path().c_str(), MNT_DETACH);
+    run_command("rm -rf '" + state + "'");
+}
+
+} // namespace

@@ -1,0 +1,67 @@
+#include "ui/history_commands.h"
+
+#include "app/session.h"
+#include "document/history.h"
+#include "document/window_title.h"
+#include "document/history_folder.h"
+#include "editing/canvas_input.h"
+#include "editing/selection.h"
+#include "screen/render_screen.h"
+#include "ui/menus.h"
+#include "ui/prompts.h"
+
+void tell_history_notice(void) {
+    HistoryNotice notice;
+    if (take_history_notice(&notice))
+        tell_history_problem(notice.what, notice.reason, notice.outcome);
+}
+
+// A change is never undone out of sight: the face it was made on is shown.
+static void show_changed_frame(void) {
+    int frame = history_changed_frame();
+    if (frame >= 0)
+        session.current_frame = frame;
+}
+
+static int history_command(int (*step)(void)) {
+    if (!session.avatar)
+        return 1;
+    end_stroke();
+    if (step())
+        show_changed_frame();
+    drop_selection();
+    tell_history_notice();
+    return 1;
+}
+
+int undo(void) {
+    return history_command(undo_step);
+}
+
+int redo(void) {
+    return history_command(redo_step);
+}
+
+void offer_history_recovery(void) {
+    LeftHistory left;
+    int shown = 0;
+    while (find_left_history(history_folder(), &left)) {
+        // The question comes over the editor's own window.
+        if (!shown && session.menu_bar_image)
+            render_screen();
+        shown = 1;
+        if (!ask_recover_changes(left.path)) {
+            discard_left_history(&left);
+            continue;
+        }
+        if (!recover_left_history(&left)) {
+            tell_history_problem("The changes left by that editor", "could not be read.",
+                                 "They were deleted.");
+            continue;
+        }
+        drop_selection();
+        update_window_title();
+        refresh_menus();
+        return;
+    }
+}
