@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")"
 PACKAGES="liballegro4-dev libloadpng4-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
-xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm"
+xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm clang libclang-rt-14-dev"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
@@ -13,5 +13,10 @@ fi
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=ON -DZARVO_BENCH=ON \
     -DZARVO_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
-cd build-test
+(cd build-test && ctest --output-on-failure -j"$(nproc)")
+# The picture readers under libFuzzer: the regression corpus replayed, then
+# each target run for a few seconds.
+cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build-fuzz -j"$(nproc)"
+cd build-fuzz
 ctest --output-on-failure -j"$(nproc)"

@@ -1,15 +1,14 @@
 #include "document/avatar.h"
 
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/session.h"
 #include "document/palette_match.h"
+#include "document/picture_read.h"
+#include "platform/file_replace.h"
 
 const char *const frame_names[FRAME_COUNT] = {"Normal", "Happy", "Pain", "Upset"};
 
@@ -62,17 +61,6 @@ void destroy_avatar(Avatar *avatar) {
         return;
     destroy_frames(avatar->frames);
     free(avatar);
-}
-
-// Permission bits for the file that replaces path: those of the old file, or
-// what a newly created file would get.
-static mode_t replacement_mode(const char *path) {
-    struct stat st;
-    if (stat(path, &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 // The PCX writer's output collected in memory. The library's file writer does
@@ -153,65 +141,17 @@ static int encode_pcx(BITMAP *picture, const RGB *palette, ByteSink *sink) {
     return ok && !sink->failed;
 }
 
-static int write_all(int fd, const unsigned char *data, long size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return 0;
-        data += n;
-        size -= n;
-    }
-    return 1;
-}
-
-// Whether the file at path may be written over: it is writable or not there
-// yet. Replacing it by a rename would otherwise also succeed on a file that
-// the user made read-only.
-static int may_replace(const char *path) {
-    int fd = open(path, O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) {
-        close(fd);
-        return 1;
-    }
-    return errno == ENOENT;
-}
-
-// The bytes go to a temporary file beside path, which is renamed over path
-// only when it is whole and on disk, so a failed write never leaves a
-// truncated file under that name.
-static int replace_file_contents(const char *path, const unsigned char *data, long size) {
-    if (!may_replace(path))
-        return 0;
-    size_t len = strlen(path);
-    char *temp = (char *)malloc(len + 16);
-    if (!temp)
-        return 0;
-    snprintf(temp, len + 16, "%s.tmpXXXXXX", path);
-    int fd = mkstemp(temp);
-    if (fd < 0) {
-        free(temp);
-        return 0;
-    }
-    int ok = write_all(fd, data, size);
-    ok = ok && fsync(fd) == 0;
-    ok = ok && fchmod(fd, replacement_mode(path)) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp, path) == 0;
-    if (!ok)
-        unlink(temp);
-    free(temp);
-    return ok;
-}
-
-int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
+int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
+                      size_t reason_size) {
     BITMAP *first = avatar->frames[0];
     int w = first ? first->w : FRAME_W;
     int h = first ? first->h : FRAME_H;
     BITMAP *composite = create_bitmap(FRAME_COUNT * w, h);
-    if (!composite)
+    if (!composite) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "%s", strerror(ENOMEM));
         return 0;
+    }
     clear_to_color(composite, 0);
     for (int i = 0; i < FRAME_COUNT; i++) {
         if (avatar->frames[i])
@@ -220,19 +160,27 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
     ByteSink pcx = {NULL, 0, 0, 0};
     int ok = encode_pcx(composite, palette, &pcx);
     destroy_bitmap(composite);
-    ok = ok && replace_file_contents(path, pcx.data, pcx.size);
+    if (!ok && reason && reason_size)
+        snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+    ok = ok && replace_file_contents(path, pcx.data, (size_t)pcx.size, reason, reason_size);
     free(pcx.data);
     return ok;
 }
 
-Avatar *load_avatar(const char *path, const RGB *target_palette) {
+int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
+    return write_avatar_file(avatar, palette, path, NULL, 0);
+}
+
+Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
+                          const char **reason) {
     PALETTE file_palette;
-    BITMAP *picture = load_pcx(path, file_palette);
+    BITMAP *picture = decode_pcx(data, size, file_palette, reason);
     if (!picture)
         return NULL;
     // Strips narrower than one pixel cannot be scaled.
     if (picture->w < FRAME_COUNT) {
         destroy_bitmap(picture);
+        *reason = REASON_TOO_NARROW;
         return NULL;
     }
     if (target_palette)
@@ -240,6 +188,7 @@ Avatar *load_avatar(const char *path, const RGB *target_palette) {
     BITMAP *frames[FRAME_COUNT];
     if (!create_frames(frames)) {
         destroy_bitmap(picture);
+        *reason = strerror(ENOMEM);
         return NULL;
     }
     int q = picture->w / FRAME_COUNT;
@@ -247,9 +196,28 @@ Avatar *load_avatar(const char *path, const RGB *target_palette) {
         stretch_blit(picture, frames[i], i * q, 0, q, picture->h, 0, 0, FRAME_W, FRAME_H);
     destroy_bitmap(picture);
     Avatar *avatar = create_avatar(frames[0], frames[1], frames[2], frames[3]);
-    if (!avatar)
+    if (!avatar) {
         destroy_frames(frames);
+        *reason = strerror(ENOMEM);
+    }
     return avatar;
+}
+
+Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
+                         size_t reason_size) {
+    FileBytes bytes;
+    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
+        return NULL;
+    const char *why = REASON_UNREADABLE;
+    Avatar *avatar = avatar_from_bytes(bytes.data, bytes.size, target_palette, &why);
+    free_file_bytes(&bytes);
+    if (!avatar && reason && reason_size)
+        snprintf(reason, reason_size, "%s", why);
+    return avatar;
+}
+
+Avatar *load_avatar(const char *path, const RGB *target_palette) {
+    return read_avatar_file(path, target_palette, NULL, 0);
 }
 
 int replace_avatar_from_file(const char *path) {

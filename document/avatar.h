@@ -2,6 +2,7 @@
 #pragma once
 
 #include <allegro.h>
+#include <stddef.h>
 
 enum { FRAME_COUNT = 4, FRAME_W = 64, FRAME_H = 58 };
 
@@ -19,10 +20,20 @@ void destroy_avatar(Avatar *avatar);
 
 // Writes the four frames side by side as one PCX. 1 on success.
 int save_avatar(const Avatar *avatar, const RGB *palette, const char *path);
+// The same, telling why a write failed (reason may be none). Through a
+// symbolic link the file it names is written; nothing is changed on failure.
+int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
+                      size_t reason_size);
 
 // Reads any PCX as four equal strips scaled to the frame size; matches the
 // colours to target_palette first when one is given. None on failure.
 Avatar *load_avatar(const char *path, const RGB *target_palette);
+// The same, telling why a file was refused (reason may be none).
+Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
+                         size_t reason_size);
+// The avatar in a PCX file's bytes, or none with *reason set.
+Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
+                          const char **reason);
 
 // Puts the avatar read from path (no colour matching) in place of the open
 // one. 1 on success; on failure the open avatar stays.

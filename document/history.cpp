@@ -41,7 +41,6 @@ static int write_problem_told;
 static int unreadable_told;
 static int changed_frame = -1;
 
-
 static void set_notice(const char *what, const char *reason, const char *outcome) {
     snprintf(pending.what, sizeof(pending.what), "%s", what);
     snprintf(pending.reason, sizeof(pending.reason), "%s", reason);
@@ -360,4 +359,3 @@ int recover_left_history(LeftHistory *left) {
         release_left_history(left);
     return 1;
 }
-

@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/window_title.h"
 #include "document/palette_match.h"
+#include "document/picture_read.h"
 #include "document/png_picture.h"
 #include "editing/canvas_input.h"
 #include "editing/selection.h"
@@ -27,11 +28,9 @@ static void set_path(char *field, const char *path) {
 // file was written; then the document is clean. A failed write changes
 // neither the document's file nor the title.
 static int write_avatar_to(const char *path) {
-    errno = 0;
-    if (!save_avatar(session.avatar, session.game_palette, path)) {
-        int error = errno;
-        tell_file_problem("Could not write the avatar file:", path,
-                          error ? strerror(error) : "The file could not be written.");
+    char reason[128] = "";
+    if (!write_avatar_file(session.avatar, session.game_palette, path, reason, sizeof(reason))) {
+        tell_file_problem("Could not write the avatar file:", path, reason);
         return 0;
     }
     set_path(session.avatar_path, path);
@@ -133,9 +132,10 @@ static void open_path(const char *chosen) {
     char path[PATH_SIZE];
     set_path(path, chosen);
     // The new file is read before the open document is let go.
-    Avatar *opened = load_avatar(path, session.game_palette);
+    char reason[128];
+    Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason));
     if (!opened) {
-        tell_file_problem("Could not read the avatar file:", path, NULL);
+        tell_file_problem("Could not read the avatar file:", path, reason);
         return;
     }
     destroy_avatar(session.avatar);
@@ -188,9 +188,9 @@ static void import_picture(BITMAP *picture, const RGB *picture_palette) {
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
-// Reads the picture at path: PNG through its own checked reader, other
-// formats through Allegro's. None when it cannot be read, with reason set
-// when there is one to tell.
+// Reads the picture at path: PNG through its own checked reader, the other
+// formats through the editor's own. None when it cannot be read, with reason
+// set when there is one to tell.
 static BITMAP *read_picture(const char *path, RGB *picture_palette, char *reason,
                             size_t reason_size) {
     reason[0] = 0;
@@ -198,12 +198,7 @@ static BITMAP *read_picture(const char *path, RGB *picture_palette, char *reason
         memcpy(picture_palette, session.game_palette, sizeof(PALETTE));
         return read_png_picture(path, session.game_palette, reason, reason_size);
     }
-    BITMAP *picture = load_bitmap(path, picture_palette);
-    if (picture && bitmap_color_depth(picture) != 8) {
-        destroy_bitmap(picture);
-        picture = NULL;
-    }
-    return picture;
+    return read_picture_file(path, picture_palette, reason, reason_size);
 }
 
 int cmd_load_image(void) {

@@ -93,8 +93,10 @@ class OpenUnreadableAtStart : public EditorTest {
 
 TEST_F(OpenUnreadableAtStart, IsToldThenTheEditorIsEmpty) {
     AlertBox box;
-    ASSERT_TRUE(
-        wait_for(alert_is(1, {"Could not read the avatar file:", dir.file("nothing.pcx")}, &box)));
+    ASSERT_TRUE(wait_for(alert_is(
+        1,
+        {"Could not read the avatar file:", dir.file("nothing.pcx"), "No such file or directory"},
+        &box)));
     click_button(box, 0);
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(wait_for(pixel_is(150, 200, palette_rgb(0, 0, 16)))) << "no avatar is open";

@@ -88,7 +88,8 @@ TEST_F(FilePrompts, CancelledOrUnreadableOpenChangesNothing) {
     tap(XK_d);
     ASSERT_TRUE(wait_for(selector_is("Select Avatar File")));
     enter_in_selector("broken.pcx");
-    ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the avatar file:", dir.file("broken.pcx")})));
+    ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the avatar file:", dir.file("broken.pcx"),
+                                      "not a picture the editor can read"})));
     tap(XK_Return);
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds());

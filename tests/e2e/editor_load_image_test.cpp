@@ -162,7 +162,8 @@ TEST_F(LoadImage, UnreadablePictureIsToldAndChangesNothing) {
 
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
     enter_in_selector("bad.bmp");
-    ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the picture:", dir.file("bad.bmp")})));
+    ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the picture:", dir.file("bad.bmp"),
+                                      "not a picture the editor can read"})));
     tap(XK_Return);
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds());

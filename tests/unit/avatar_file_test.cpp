@@ -6,6 +6,9 @@
 
 #include <dirent.h>
 #include <signal.h>
+#include <errno.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -14,6 +17,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <iterator>
 #include <set>
 #include <string>
@@ -362,6 +366,8 @@ struct FailedWrite {
     const char *target;
     const char *kept;  // file whose bytes must not change
     rlim_t size_limit; // 0: no limit
+    int error;         // the system error told as the reason
+    bool permission_bits_hold = false;
 };
 
 void PrintTo(const FailedWrite &c, std::ostream *os) {
@@ -386,30 +392,154 @@ TEST_P(AvatarWriteFailure, ReportsFailureAndLeavesThePreviousFile) {
     Avatar *blank = create_blank_avatar();
     ASSERT_NE(blank, nullptr);
     int ok;
-    if (c.size_limit) {
-        FileSizeLimit limit(c.size_limit);
-        ok = save_avatar(blank, session.game_palette, c.target);
-    } else {
-        ok = save_avatar(blank, session.game_palette, c.target);
+    char reason[128] = "";
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (c.size_limit)
+            limit.reset(new FileSizeLimit(c.size_limit));
+        std::unique_ptr<PermissionBitsHold> hold;
+        if (c.permission_bits_hold)
+            hold.reset(new PermissionBitsHold());
+        ok = write_avatar_file(blank, session.game_palette, c.target, reason, sizeof(reason));
     }
     destroy_avatar(blank);
 
     EXPECT_FALSE(ok);
+    EXPECT_STREQ(reason, strerror(c.error));
     EXPECT_TRUE(read_bytes(c.kept) == kept) << c.kept << " changed";
     EXPECT_EQ(directory_entries(), before) << "a file was left behind or removed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, AvatarWriteFailure,
-    ::testing::Values(FailedWrite{"DiskFullBeforeTheEnd", [] {}, "face.pcx", "face.pcx", 1000},
-                      FailedWrite{"DiskFullAtTheStart", [] {}, "face.pcx", "face.pcx", 1},
-                      FailedWrite{"FolderIsAFile", [] {}, "face.pcx/avatar.pcx", "face.pcx", 0},
-                      FailedWrite{"TargetIsAFolder",
-                                  [] {
-                                      mkdir("folder.pcx", 0755);
-                                      write_bytes("folder.pcx/inside", "kept");
-                                  },
-                                  "folder.pcx", "folder.pcx/inside", 0}),
+    ::testing::Values(
+        FailedWrite{"FileSizeLimitBeforeTheEnd", [] {}, "face.pcx", "face.pcx", 1000, EFBIG},
+        FailedWrite{"FileSizeLimitAtTheStart", [] {}, "face.pcx", "face.pcx", 1, EFBIG},
+        FailedWrite{"FolderIsAFile", [] {}, "face.pcx/avatar.pcx", "face.pcx", 0, ENOTDIR},
+        FailedWrite{"TargetIsAFolder",
+                    [] {
+                        mkdir("folder.pcx", 0755);
+                        write_bytes("folder.pcx/inside", "kept");
+                    },
+                    "folder.pcx", "folder.pcx/inside", 0, EISDIR},
+        // No temporary file can be made beside the target, so it is never touched.
+        FailedWrite{"NoTemporaryFileInTheFolder",
+                    [] {
+                        mkdir("locked", 0755);
+                        write_bytes("locked/face.pcx", read_bytes("face.pcx"));
+                        chmod("locked", 0555);
+                    },
+                    "locked/face.pcx", "locked/face.pcx", 0, EACCES, true},
+        FailedWrite{"LinkLoop",
+                    [] {
+                        symlink("loop_b.pcx", "loop_a.pcx");
+                        symlink("loop_a.pcx", "loop_b.pcx");
+                    },
+                    "loop_a.pcx", "face.pcx", 0, ELOOP}),
     [](const ::testing::TestParamInfo<FailedWrite> &info) { return std::string(info.param.name); });
+
+bool is_link(const char *path) {
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST_F(AvatarFile, SavingThroughALinkWritesTheFileItNames) {
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    mkdir("real", 0755);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "real/face.pcx"));
+    ASSERT_EQ(symlink("real/face.pcx", "link.pcx"), 0);
+    ASSERT_EQ(symlink("link.pcx", "link_to_link.pcx"), 0);
+    ASSERT_EQ(symlink("real/new.pcx", "dangling.pcx"), 0);
+    std::set<std::string> top = directory_entries(), real = directory_entries("real");
+
+    clear_bitmap(avatar->frames[0]);
+    clear_to_color(avatar->frames[1], 7);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "link_to_link.pcx"));
+    EXPECT_TRUE(is_link("link_to_link.pcx"));
+    EXPECT_TRUE(is_link("link.pcx"));
+    std::string written = read_bytes("real/face.pcx");
+    EXPECT_EQ(directory_entries(), top);
+    EXPECT_EQ(directory_entries("real"), real);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "plain.pcx"));
+    EXPECT_TRUE(written == read_bytes("plain.pcx")) << "the file behind the links was not written";
+
+    // A link to a file not made yet: the file is made where the link points.
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "dangling.pcx"));
+    EXPECT_TRUE(is_link("dangling.pcx"));
+    EXPECT_TRUE(read_bytes("real/new.pcx") == written);
+}
+
+TEST_F(AvatarFile, SavingKeepsTheOwnerAndGroup) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file another owner";
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_EQ(chown("face.pcx", 4321, 8765), 0);
+    ASSERT_EQ(chmod("face.pcx", 0604), 0);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    struct stat st;
+    ASSERT_EQ(stat("face.pcx", &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+// A save that was cut off by a crash leaves its temporary file; the next
+// save of that file removes it, but not one of an editor still saving.
+TEST_F(AvatarFile, NextSaveRemovesATemporaryFileLeftByACrash) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    std::string stale = "face.pcx.saving-" + std::to_string(child) + "-AbC123";
+    std::string live = "face.pcx.saving-" + std::to_string(getppid()) + "-XyZ789";
+    write_bytes(stale.c_str(), "half a picture");
+    write_bytes(live.c_str(), "being written");
+    write_bytes("other.pcx.saving-1-AbC123", "another file's");
+
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    std::set<std::string> names = directory_entries();
+    EXPECT_EQ(names.count(stale), 0u) << "the stale temporary file is still there";
+    EXPECT_EQ(names.count(live), 1u);
+    EXPECT_EQ(names.count("other.pcx.saving-1-AbC123"), 1u);
+}
+
+// A full file system: the save fails with its reason, the old file stays
+// whole and no temporary file is left.
+TEST_F(AvatarFile, FullFileSystemKeepsTheOldFile) {
+    mkdir("small", 0755);
+    if (mount("tmpfs", "small", "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << strerror(errno);
+    struct Unmount {
+        ~Unmount() {
+            umount2("small", MNT_DETACH);
+        }
+    } unmount;
+    avatar = make_avatar(pattern);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "small/face.pcx"));
+    std::string kept = read_bytes("small/face.pcx");
+    // Fill what is left.
+    FILE *f = fopen("small/filler", "wb");
+    ASSERT_NE(f, nullptr);
+    std::string block(1024, 'x');
+    while (fwrite(block.data(), 1, block.size(), f) == block.size() && fflush(f) == 0) {
+    }
+    fclose(f);
+    std::set<std::string> before = directory_entries("small");
+
+    clear_to_color(avatar->frames[2], 3);
+    char reason[128] = "";
+    EXPECT_FALSE(
+        write_avatar_file(avatar, session.game_palette, "small/face.pcx", reason, sizeof(reason)));
+    EXPECT_STREQ(reason, strerror(ENOSPC));
+    EXPECT_TRUE(read_bytes("small/face.pcx") == kept);
+    EXPECT_EQ(directory_entries("small"), before);
+}
 
 } // namespace

@@ -1,0 +1,40 @@
+#!/bin/sh
+# Small valid pictures for one fuzz target, made by ImageMagick and netpbm.
+# Usage: make_seeds.sh TARGET DIR
+set -e
+target=$1 dir=$2
+mkdir -p "$dir"
+cd "$dir"
+convert -size 16x12 gradient:red-blue -depth 8 seed.ppm
+convert -size 7x5 xc:white -fill black -draw 'point 1,1' -depth 8 small.ppm
+case $target in
+open_avatar)
+    convert -size 256x58 plasma:fractal -seed 1 -colors 200 -depth 8 avatar.ppm 2>/dev/null ||
+        convert -size 256x58 gradient:yellow-green -depth 8 avatar.ppm
+    ppmtopcx -8bit avatar.ppm > avatar.pcx 2>/dev/null
+    ppmtopcx -8bit seed.ppm > seed.pcx 2>/dev/null
+    rm -f *.ppm ;;
+load_image_pcx)
+    ppmtopcx -8bit seed.ppm > seed8.pcx 2>/dev/null
+    ppmtopcx -24bit seed.ppm > seed24.pcx 2>/dev/null
+    ppmtopcx -8bit small.ppm > small.pcx 2>/dev/null
+    rm -f *.ppm ;;
+load_image_bmp)
+    convert seed.ppm BMP3:seed24.bmp
+    convert seed.ppm -colors 16 -type Palette BMP3:seed8.bmp
+    convert seed.ppm -colors 16 -type Palette -compress RLE BMP3:rle8.bmp
+    convert small.ppm -type Palette -compress RLE BMP3:rle_small.bmp
+    convert small.ppm -monochrome BMP3:mono.bmp
+    rm -f *.ppm ;;
+load_image_tga)
+    convert seed.ppm seed.tga
+    convert seed.ppm -compress RLE rle.tga
+    convert seed.ppm -colors 16 -type Palette mapped.tga
+    convert seed.ppm -colorspace Gray grey.tga
+    rm -f *.ppm ;;
+load_image_lbm)
+    ppmtoilbm -maxplanes 8 -fixplanes 8 seed.ppm > seed.lbm 2>/dev/null
+    ppmtoilbm -maxplanes 8 -fixplanes 8 -compress small.ppm > small.lbm 2>/dev/null
+    ppmtoilbm -maxplanes 8 -fixplanes 8 -nocompress seed.ppm > plain.lbm 2>/dev/null
+    rm -f *.ppm ;;
+esac

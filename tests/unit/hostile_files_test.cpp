@@ -1,0 +1,292 @@
+// Hostile pictures given to Open and Load Image: each is refused with an
+// alert that says why, and the open document stays exactly as it was. The
+// files are tiny hand-made byte strings of each kind that broke the
+// library's own loaders (sizes whose product wraps, huge palettes, runs past
+// the end of a row or of the picture, offsets past the end, cut-off files).
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "document/avatar.h"
+#include "document/picture_read.h"
+#include "tests/support/headless.h"
+#include "ui/file_commands.h"
+#include "ui/prompts.h"
+
+namespace {
+
+std::string le16(unsigned v) {
+    return {char(v & 255), char(v >> 8 & 255)};
+}
+std::string le32(uint32_t v) {
+    return le16(v & 0xFFFF) + le16(v >> 16);
+}
+std::string be16(unsigned v) {
+    return {char(v >> 8 & 255), char(v & 255)};
+}
+std::string be32(uint32_t v) {
+    return be16(v >> 16) + be16(v & 0xFFFF);
+}
+
+// A 128-byte PCX header, 8 bits per plane, run-length encoded.
+std::string pcx_header(unsigned xmax, unsigned ymax, unsigned bytes_per_line) {
+    std::string h = {10, 5, 1, 8};
+    h += le16(0) + le16(0) + le16(xmax) + le16(ymax) + le16(72) + le16(72);
+    h += std::string(48, 0);
+    h += std::string{0, 1};
+    h += le16(bytes_per_line) + le16(1);
+    h += std::string(128 - h.size(), 0);
+    return h;
+}
+
+// A BMP with a 40-byte header; the palette (4 bytes an entry) and pixels follow.
+std::string bmp(int32_t w, int32_t h, unsigned bits, unsigned compression, uint32_t offset,
+                const std::string &palette_and_pixels) {
+    std::string s = "BM" + le32(0) + le32(0) + le32(offset);
+    s += le32(40) + le32((uint32_t)w) + le32((uint32_t)h) + le16(1) + le16(bits) +
+         le32(compression) + std::string(20, 0);
+    return s + palette_and_pixels;
+}
+
+std::string grey_palette(int entries) {
+    std::string p;
+    for (int i = 0; i < entries; i++)
+        p += std::string{char(i), char(i), char(i), 0};
+    return p;
+}
+
+std::string tga(unsigned map_type, unsigned type, unsigned map_length, unsigned w, unsigned h,
+                unsigned bits, const std::string &rest) {
+    std::string s = {0, char(map_type), char(type)};
+    s += le16(0) + le16(map_length) + std::string{24} + le16(0) + le16(0) + le16(w) + le16(h);
+    s += std::string{char(bits), 0x20};
+    return s + rest;
+}
+
+std::string chunk(const char *id, const std::string &body) {
+    std::string s = std::string(id, 4) + be32((uint32_t)body.size()) + body;
+    if (body.size() & 1)
+        s += '\0';
+    return s;
+}
+
+std::string bmhd(unsigned w, unsigned h, unsigned planes, unsigned compression) {
+    return chunk("BMHD", be16(w) + be16(h) + be32(0) +
+                             std::string{char(planes), 0, char(compression), 0} + be16(0) +
+                             std::string{1, 1} + be16(w) + be16(h));
+}
+
+std::string form(const char *kind, const std::string &chunks) {
+    return "FORM" + be32((uint32_t)chunks.size() + 4) + std::string(kind, 4) + chunks;
+}
+
+const std::string cmap = chunk("CMAP", std::string(48, 7));
+
+struct Hostile {
+    const char *name;
+    std::string file; // extension chooses the format for Load Image
+    std::string bytes;
+    const char *reason; // told by Load Image
+};
+
+void PrintTo(const Hostile &c, std::ostream *os) {
+    *os << c.name;
+}
+
+std::vector<Hostile> hostile_files() {
+    return {
+        {"PcxSizeWraps", "wrap.pcx", pcx_header(65535, 65535, 0) + std::string(64, '\xC1'),
+         REASON_TOO_LARGE},
+        {"PcxHuge", "huge.pcx", pcx_header(32767, 65534, 32768) + std::string(64, '\xFF'),
+         REASON_TOO_LARGE},
+        {"BmpSizeWraps", "wrap.bmp", bmp(65536, 65536, 8, 0, 54, ""), REASON_TOO_LARGE},
+        {"BmpHugeHeight", "tall.bmp", bmp(4, 0x7FFFFFFF, 24, 0, 54, std::string(16, 0)),
+         REASON_TOO_LARGE},
+        {"BmpMostNegativeHeight", "down.bmp", bmp(4, INT32_MIN, 24, 0, 54, std::string(16, 0)),
+         REASON_TOO_LARGE},
+        {"BmpOffsetPastTheEnd", "far.bmp", bmp(2, 2, 24, 0, 0x7FFFFFF0, std::string(16, 0)),
+         REASON_TRUNCATED},
+        {"BmpRle8RunPastTheRow", "run8.bmp",
+         bmp(4, 2, 8, 1, 54 + 16, grey_palette(4) + std::string{9, 1, 0, 1}), REASON_UNREADABLE},
+        {"BmpRle8LiteralPastTheRow", "lit8.bmp",
+         bmp(4, 2, 8, 1, 54 + 16, grey_palette(4) + std::string{0, 6, 1, 2, 3, 1, 2, 3, 0, 1}),
+         REASON_UNREADABLE},
+        {"BmpRle8MovePastThePicture", "move8.bmp",
+         bmp(4, 2, 8, 1, 54 + 16, grey_palette(4) + std::string{0, 2, 0, 5, 2, 1, 0, 1}),
+         REASON_UNREADABLE},
+        {"BmpRle4RunPastTheRow", "run4.bmp",
+         bmp(4, 2, 4, 2, 54 + 16, grey_palette(4) + std::string{9, 0x12, 0, 1}), REASON_UNREADABLE},
+        {"BmpRle4MovePastTheRow", "move4.bmp",
+         bmp(4, 2, 4, 2, 54 + 16, grey_palette(4) + std::string{0, 2, 9, 0, 2, 1, 0, 1}),
+         REASON_UNREADABLE},
+        {"TgaPaletteOf300", "map.tga",
+         tga(1, 1, 300, 2, 2, 8, std::string(900, 1) + std::string(4, 1)), REASON_UNREADABLE},
+        {"TgaRleRunPastThePicture", "run.tga", tga(0, 10, 0, 2, 2, 24, "\xFF\x01\x02\x03"),
+         REASON_UNREADABLE},
+        {"TgaRawPacketPastThePicture", "raw.tga",
+         tga(0, 11, 0, 2, 2, 8, std::string{5} + std::string(6, 1)), REASON_UNREADABLE},
+        {"LbmColourMapOver768", "cmap.lbm",
+         form("PBM ", bmhd(2, 2, 8, 0) + chunk("CMAP", std::string(3000, 1)) +
+                          chunk("BODY", std::string(4, 1))),
+         REASON_UNREADABLE},
+        {"IlbmRunPastTheRow", "run.lbm",
+         form("ILBM", bmhd(16, 1, 1, 1) + cmap + chunk("BODY", std::string{-9, 1})),
+         REASON_UNREADABLE},
+        {"PbmRunPastTheRow", "run_pbm.lbm",
+         form("PBM ", bmhd(4, 2, 8, 1) + cmap + chunk("BODY", std::string{-20, 1, -3, 1})),
+         REASON_UNREADABLE},
+        {"PbmLiteralPastTheRow", "lit_pbm.lbm",
+         form("PBM ", bmhd(4, 2, 8, 1) + cmap + chunk("BODY", std::string{9} + std::string(10, 1))),
+         REASON_UNREADABLE},
+        {"LbmBodyCutShort", "short.lbm",
+         form("PBM ", bmhd(4, 4, 8, 0) + cmap + chunk("BODY", std::string(6, 1))),
+         REASON_TRUNCATED},
+    };
+}
+
+// Answers every file dialog with one path and records the alerts.
+std::string answer_path;
+std::vector<std::vector<std::string>> alerts;
+
+int record_alert(const char *s1, const char *s2, const char *s3, const char *, const char *, int,
+                 int) {
+    alerts.push_back({s1 ? s1 : "", s2 ? s2 : "", s3 ? s3 : ""});
+    return 1;
+}
+
+const char *answer_select(int, const char *, const char *, const FileFilterList *) {
+    return answer_path.c_str();
+}
+
+class HostileFile : public EditorFixture, public ::testing::WithParamInterface<Hostile> {
+  protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        saved = prompt_hooks;
+        prompt_hooks.alert = record_alert;
+        prompt_hooks.select_file = answer_select;
+        alerts.clear();
+        open_blank_avatar();
+        for (int i = 0; i < FRAME_COUNT; i++)
+            for (int x = 0; x < FRAME_W; x++)
+                putpixel(session.avatar->frames[i], x, (x * 7 + i) % FRAME_H, 1 + (x + i) % 200);
+        snprintf(session.avatar_path, PATH_SIZE, "%s", "kept.pcx");
+    }
+    void TearDown() override {
+        prompt_hooks = saved;
+        EditorFixture::TearDown();
+    }
+    // The open document, pixel for pixel, with its state.
+    std::string document() const {
+        std::string s = std::string(session.avatar_path) + "|" + std::to_string(session.modified) +
+                        "|" + std::to_string(session.undo_count) + "|";
+        for (int i = 0; i < FRAME_COUNT; i++)
+            for (int y = 0; y < FRAME_H; y++)
+                for (int x = 0; x < FRAME_W; x++)
+                    s += char(getpixel(session.avatar->frames[i], x, y));
+        return s;
+    }
+    PromptHooks saved;
+};
+
+TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
+    const Hostile &c = GetParam();
+    write_bytes(c.file.c_str(), c.bytes);
+    answer_path = c.file;
+    const Avatar *open = session.avatar;
+    std::string before = document();
+
+    cmd_load_image();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0][0], "Could not read the picture:");
+    EXPECT_EQ(alerts[0][1], c.file);
+    EXPECT_EQ(alerts[0][2], c.reason);
+    EXPECT_EQ(session.avatar, open);
+    EXPECT_TRUE(document() == before) << "Load Image changed the document";
+
+    // Open reads any file as an avatar file; none of these is one.
+    cmd_open();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1][0], "Could not read the avatar file:");
+    EXPECT_EQ(alerts[1][1], c.file);
+    EXPECT_NE(alerts[1][2], "");
+    EXPECT_EQ(session.avatar, open);
+    EXPECT_TRUE(document() == before) << "Open changed the document";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileFile, ::testing::ValuesIn(hostile_files()),
+                         [](const ::testing::TestParamInfo<Hostile> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// PCX files given to Open: Open tells the reason of each.
+TEST_F(HostileFile, OpenToldWhyAPcxIsRefused) {
+    Avatar *saved_avatar = create_blank_avatar();
+    ASSERT_NE(saved_avatar, nullptr);
+    for (int x = 0; x < FRAME_W; x++)
+        putpixel(saved_avatar->frames[3], x, FRAME_H - 1, 5);
+    ASSERT_TRUE(save_avatar(saved_avatar, session.game_palette, "whole.pcx"));
+    destroy_avatar(saved_avatar);
+    std::string whole = read_bytes("whole.pcx");
+    ASSERT_GT(whole.size(), 1000u);
+    write_bytes("cut.pcx", whole.substr(0, 300));
+    write_bytes("no_palette.pcx", whole.substr(0, whole.size() - 769));
+    write_bytes("wrap.pcx", pcx_header(65535, 65535, 0) + std::string(64, '\xC1'));
+    write_bytes("narrow.pcx",
+                pcx_header(2, 57, 4) + std::string(58 * 4, 1) + '\x0C' + std::string(768, 3));
+    write_bytes("empty.pcx", "");
+    const struct {
+        const char *file;
+        std::string reason;
+    } cases[] = {{"cut.pcx", REASON_TRUNCATED},    {"no_palette.pcx", REASON_TRUNCATED},
+                 {"wrap.pcx", REASON_TOO_LARGE},   {"narrow.pcx", REASON_TOO_NARROW},
+                 {"empty.pcx", REASON_UNREADABLE}, {"missing.pcx", strerror(ENOENT)},
+                 {".", strerror(EISDIR)}};
+    std::string before = document();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        alerts.clear();
+        answer_path = c.file;
+        cmd_open();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0][2], c.reason);
+        EXPECT_TRUE(document() == before);
+    }
+    // The whole file opens.
+    alerts.clear();
+    answer_path = "whole.pcx";
+    cmd_open();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(getpixel(session.avatar->frames[3], 10, FRAME_H - 1), 5);
+}
+
+// A well-formed chunky LBM of odd width (rows padded to even) loads whole.
+TEST_F(HostileFile, OddWidthChunkyLbmLoads) {
+    std::string palette;
+    for (int i = 0; i < 256; i++)
+        palette += std::string{char(i), char(i), char(i)};
+    // 3 x 2: rows "1 2 3" and "4 5 6", each padded with one byte.
+    std::string body = {1, 2, 3, 9, 4, 5, 6, 9};
+    for (int compression : {0, 1}) {
+        SCOPED_TRACE(compression);
+        std::string data = compression ? std::string{3, 1, 2, 3, 9, 3, 4, 5, 6, 9} : body;
+        std::string file =
+            form("PBM ", bmhd(3, 2, 8, compression) + chunk("CMAP", palette) + chunk("BODY", data));
+        PALETTE pal;
+        const char *why = nullptr;
+        BITMAP *b = decode_lbm((const unsigned char *)file.data(), file.size(), pal, &why);
+        ASSERT_NE(b, nullptr) << why;
+        EXPECT_EQ(b->w, 3);
+        EXPECT_EQ(b->h, 2);
+        for (int y = 0; y < 2; y++)
+            for (int x = 0; x < 3; x++)
+                EXPECT_EQ(getpixel(b, x, y), 1 + x + 3 * y);
+        EXPECT_EQ(pal[200].r, 200 / 4);
+        destroy_bitmap(b);
+    }
+}
+
+} // namespace
