@@ -10,6 +10,7 @@
 #include "app/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
+#include "document/picture_formats.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
@@ -174,8 +175,7 @@ int start_up(void) {
     session.image_filters = create_filter_list();
     if (!session.image_filters)
         return fail("Could not create file list filter!");
-    add_filter(session.image_filters, "pcx;bmp;tga;lbm;png",
-               "Image Files (*.pcx;*.bmp;*.tga;*.lbm;*.png)", 1);
+    add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1);
 
     frame_pacer_start();
 

@@ -2,13 +2,14 @@
 
 #include <errno.h>
 #include <limits.h>
-#include <loadpng.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <vector>
+
+#include "document/picture_formats.h"
 
 // A PNG file this large is no picture of at most 4096 x 4096 pixels.
 static const long MAX_FILE_BYTES = 256L * 1024 * 1024;
@@ -144,6 +145,10 @@ BITMAP *decode_png_picture(const unsigned char *bytes, size_t size, const RGB *t
                            size_t reason_size) {
     if (!check_header(bytes, size, reason, reason_size))
         return NULL;
+    if (!PNG_PICTURES_READ) {
+        snprintf(reason, reason_size, "It is a PNG picture, which this editor cannot read.");
+        return NULL;
+    }
     if (size > (size_t)INT_MAX) {
         snprintf(reason, reason_size, "The PNG file is too large.");
         return NULL;
@@ -152,16 +157,10 @@ BITMAP *decode_png_picture(const unsigned char *bytes, size_t size, const RGB *t
         snprintf(reason, reason_size, "The PNG file is cut short or damaged.");
         return NULL;
     }
-    // The add-on keeps the file's own depth and alpha, and no gamma is
-    // applied: the pixels are matched as stored.
-    int conversion = get_color_conversion();
-    double gamma = _png_screen_gamma;
-    set_color_conversion(COLORCONV_NONE);
-    _png_screen_gamma = 0.0;
+    // The file's own depth and alpha, with no gamma applied: the pixels are
+    // matched as stored.
     PALETTE own;
-    BITMAP *decoded = load_memory_png(bytes, (int)size, own);
-    _png_screen_gamma = gamma;
-    set_color_conversion(conversion);
+    BITMAP *decoded = decode_png_pixels(bytes, (int)size, own);
     if (!decoded) {
         snprintf(reason, reason_size, "The PNG data is damaged or not supported.");
         return NULL;

@@ -60,8 +60,8 @@ int replace_file_contents(const char *path, const unsigned char *data, size_t si
     CloseHandle(h);
     // Replacing keeps the old file's attributes and security where it exists.
     if (ok && attributes != INVALID_FILE_ATTRIBUTES)
-        ok = ReplaceFileW(target.c_str(), temp.c_str(), NULL, REPLACE_FILE_IGNORE_MERGE_ERRORS,
-                          NULL, NULL);
+        ok = ReplaceFileW(target.c_str(), temp.c_str(), NULL, REPLACEFILE_IGNORE_MERGE_ERRORS, NULL,
+                          NULL);
     else if (ok)
         ok = MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     if (!ok) {
