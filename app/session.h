@@ -61,6 +61,8 @@ struct EditorSession {
     int change_count;
     int modified;
     char avatar_path[PATH_SIZE];
+    // Read from a picture that is not avatar-sized: its first Save asks for a name.
+    int avatar_converted;
     char image_path[PATH_SIZE];
 
     // Tools, colours and pointer.
@@ -72,6 +74,8 @@ struct EditorSession {
     int stroke_active;
     int hold_count;
     int anchor_x, anchor_y;
+    // Pointer cell of the stroke's previous tick, where the pencil goes on from.
+    int stroke_last_x, stroke_last_y;
     int sample_x, sample_y;
     int sample_buttons;
     int previous_buttons;

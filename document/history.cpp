@@ -1,4 +1,5 @@
 #include "document/history.h"
+#include "document/window_title.h"
 
 #include <allegro.h>
 #include <errno.h>
@@ -39,10 +40,6 @@ static int notice_pending;
 static int write_problem_told;
 static int unreadable_told;
 static int changed_frame = -1;
-
-enum { TITLE_SIZE = 1024 };
-#define TITLE_TEXT "Zarvo Avatar Editor - "
-static char window_title[TITLE_SIZE];
 
 static void set_notice(const char *what, const char *reason, const char *outcome) {
     snprintf(pending.what, sizeof(pending.what), "%s", what);
@@ -361,30 +358,4 @@ int recover_left_history(LeftHistory *left) {
     else
         release_left_history(left);
     return 1;
-}
-
-void update_window_title(void) {
-    const char *mark = session.modified ? "*" : "";
-    memset(window_title, 0, sizeof(window_title));
-    if (session.avatar_path[0]) {
-        // A path too long for the title keeps its end, where the file name is.
-        const char *path = session.avatar_path;
-        const char *cut = "";
-        size_t room = TITLE_SIZE - 1 - strlen(mark) - strlen(TITLE_TEXT);
-        size_t len = strlen(path);
-        if (len > room) {
-            cut = "...";
-            path += len - (room - strlen(cut));
-            while ((*path & 0xC0) == 0x80) // never start inside a UTF-8 sequence
-                path++;
-        }
-        uszprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "%s%s", mark, cut, path);
-    } else {
-        uszprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "Untitled", mark);
-    }
-    set_window_title(window_title);
-}
-
-const char *window_title_text(void) {
-    return window_title;
 }

@@ -1,5 +1,5 @@
 // Undo and redo kept as avatar files in a folder of this editor's own, the
-// modified mark and the title, and the newest state kept for recovery after
+// modified mark, and the newest state kept for recovery after
 // a crash.
 #pragma once
 
@@ -59,10 +59,6 @@ struct HistoryNotice {
     char outcome[128];
 };
 int take_history_notice(HistoryNotice *notice);
-
-void update_window_title(void);
-// The text last handed to the window.
-const char *window_title_text(void);
 
 // "ae.undo0" .. "ae.undo8", inside the history folder.
 const char *undo_slot_file(int slot);

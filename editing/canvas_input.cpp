@@ -123,3 +123,8 @@ void canvas_input_tick(void) {
     if (session.stroke_active)
         apply_tool_tick();
 }
+
+void end_stroke(void) {
+    // A stroke only starts on a press, so the held button stays idle.
+    session.stroke_active = 0;
+}

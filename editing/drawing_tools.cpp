@@ -11,7 +11,8 @@
 
 enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
 
-static void set_up_stroke(BITMAP *frame) {
+// 1 on the tick a stroke is set up.
+static int set_up_stroke(BITMAP *frame) {
     int pressed = session.sample_buttons & ~session.previous_buttons;
     int color;
     if (pressed & LEFT_BUTTON)
@@ -19,7 +20,7 @@ static void set_up_stroke(BITMAP *frame) {
     else if (pressed & RIGHT_BUTTON)
         color = session.secondary_color;
     else
-        return;
+        return 0;
     // The select tool only makes an undo step when a fresh selection is grabbed
     // or clicked away; its later drags undo together with the first.
     if (session.current_tool != TOOL_SELECT || session.selection_state == SEL_MADE)
@@ -33,6 +34,7 @@ static void set_up_stroke(BITMAP *frame) {
     session.anchor_x = session.sample_x;
     session.anchor_y = session.sample_y;
     blit(frame, session.stroke_backup, 0, 0, 0, 0, frame->w, frame->h);
+    return 1;
 }
 
 static int shift_down(void) {
@@ -80,16 +82,21 @@ static void restore(BITMAP *frame) {
 
 void apply_tool_tick(void) {
     BITMAP *frame = session.avatar->frames[session.current_frame];
-    set_up_stroke(frame);
+    int starting = set_up_stroke(frame);
 
     int px = canvas_cell_x(session.sample_x), py = canvas_cell_y(session.sample_y);
+    if (starting) {
+        session.stroke_last_x = px;
+        session.stroke_last_y = py;
+    }
     int ax = canvas_cell_x(session.anchor_x), ay = canvas_cell_y(session.anchor_y);
     if (shift_down())
         constrain_end_cell(session.current_tool, ax, ay, &px, &py);
     int c = session.stroke_color;
     switch (session.current_tool) {
     case TOOL_PENCIL:
-        putpixel(frame, px, py, c);
+        // Joined to the previous tick's cell, so a fast drag leaves no gaps.
+        line(frame, session.stroke_last_x, session.stroke_last_y, px, py, c);
         break;
     case TOOL_LINE:
         restore(frame);
@@ -127,4 +134,6 @@ void apply_tool_tick(void) {
     default:
         break;
     }
+    session.stroke_last_x = px;
+    session.stroke_last_y = py;
 }

@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/canvas_input.h"
 #include "screen/layout.h"
 
 // Ticks of the current drag of a committed selection, counted from the
@@ -69,10 +70,26 @@ static void compose_frame(BITMAP *picture) {
                 session.selection_rect.y1);
 }
 
+// The offset of a selection whose rectangle at rest is r, limited so that
+// at least one of its cells stays on the frame, where it can be grabbed again.
+static CellOffset keep_on_frame(const CellRect &r, int dx, int dy) {
+    BITMAP *frame = current_frame();
+    if (dx < -r.x2)
+        dx = -r.x2;
+    if (dx > frame->w - 1 - r.x1)
+        dx = frame->w - 1 - r.x1;
+    if (dy < -r.y2)
+        dy = -r.y2;
+    if (dy > frame->h - 1 - r.y1)
+        dy = frame->h - 1 - r.y1;
+    return CellOffset{dx, dy};
+}
+
 static void move_committed(void) {
     const CellRect &s = session.source_rect;
     CellOffset d = pointer_delta();
-    int dx = session.drag_offset.dx + d.dx, dy = session.drag_offset.dy + d.dy;
+    CellOffset o = keep_on_frame(s, session.drag_offset.dx + d.dx, session.drag_offset.dy + d.dy);
+    int dx = o.dx, dy = o.dy;
     session.selection_rect = CellRect{s.x1 + dx, s.y1 + dy, s.x2 + dx, s.y2 + dy};
     compose_frame(session.stroke_backup);
 }
@@ -83,8 +100,10 @@ static void move_pasted(void) {
     CellRect &r = session.selection_rect;
     CellOffset d = pointer_delta();
     int w = r.x2 - r.x1, h = r.y2 - r.y1;
-    int x1 = session.source_rect.x1 + session.drag_offset.dx + d.dx;
-    int y1 = session.source_rect.y1 + session.drag_offset.dy + d.dy;
+    int sx = session.source_rect.x1, sy = session.source_rect.y1;
+    CellOffset o = keep_on_frame(CellRect{sx, sy, sx + w, sy + h}, session.drag_offset.dx + d.dx,
+                                 session.drag_offset.dy + d.dy);
+    int x1 = sx + o.dx, y1 = sy + o.dy;
     r = CellRect{x1, y1, x1 + w, y1 + h};
     compose_frame(session.selection_buffer);
 }
@@ -192,6 +211,9 @@ int copy_selection(void) {
 int paste_selection(void) {
     if (!session.avatar || !session.clipboard)
         return 1;
+    // A stroke going on under the paste would keep changing the picture the
+    // pasted pixels float over.
+    end_stroke();
     before_change();
     blit(session.clipboard, session.selection_layer, 0, 0, 0, 0, session.clipboard->w,
          session.clipboard->h);

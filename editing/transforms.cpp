@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/canvas_input.h"
 #include "editing/selection.h"
 
 typedef void (*DrawTransformed)(BITMAP *frame, BITMAP *source);
@@ -14,6 +15,7 @@ typedef void (*DrawTransformed)(BITMAP *frame, BITMAP *source);
 static int transform_frame(DrawTransformed draw) {
     if (!session.avatar)
         return 1;
+    end_stroke();
     before_change();
     // A floating selection would later rebuild the frame from the picture
     // before this change; whatever it drew stays and is transformed.

@@ -39,6 +39,22 @@ static void draw_frame_strip(BITMAP *bb, BITMAP *frame) {
     }
 }
 
+enum { OUTLINE_DASH = 3 };
+
+// A rectangle outline of black and white dashes, so that it shows over
+// pixels of any colour. The dashes run on along x + y, unbroken at corners.
+static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
+    int colors[2] = {makecol(0, 0, 0), makecol(255, 255, 255)};
+    for (int x = x1; x <= x2; x++) {
+        putpixel(bb, x, y1, colors[((x + y1) / OUTLINE_DASH) & 1]);
+        putpixel(bb, x, y2, colors[((x + y2) / OUTLINE_DASH) & 1]);
+    }
+    for (int y = y1 + 1; y < y2; y++) {
+        putpixel(bb, x1, y, colors[((x1 + y) / OUTLINE_DASH) & 1]);
+        putpixel(bb, x2, y, colors[((x2 + y) / OUTLINE_DASH) & 1]);
+    }
+}
+
 static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     int w = frame->w, h = frame->h;
     int x2 = CANVAS_X + CANVAS_ZOOM * w - 1, y2 = CANVAS_Y + CANVAS_ZOOM * h - 1;
@@ -55,9 +71,9 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     if (session.show_grid)
         draw_pixel_grid(bb, w, h);
     if (session.selection_state != SEL_NONE)
-        rect(bb, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
-             CANVAS_X + CANVAS_ZOOM * r.x2 + CANVAS_ZOOM - 1,
-             CANVAS_Y + CANVAS_ZOOM * r.y2 + CANVAS_ZOOM - 1, makecol(0, 0, 0));
+        draw_dashed_rect(bb, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
+                         CANVAS_X + CANVAS_ZOOM * r.x2 + CANVAS_ZOOM - 1,
+                         CANVAS_Y + CANVAS_ZOOM * r.y2 + CANVAS_ZOOM - 1);
     set_clip_rect(bb, 0, 0, bb->w - 1, bb->h - 1);
 }
 

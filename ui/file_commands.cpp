@@ -1,68 +1,99 @@
 #include "ui/file_commands.h"
 
 #include <allegro.h>
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include "app/session.h"
 #include "document/avatar.h"
+#include "document/avatar_size.h"
 #include "document/history.h"
+#include "document/window_title.h"
 #include "document/palette_match.h"
 #include "document/picture_read.h"
 #include "document/png_picture.h"
+#include "editing/canvas_input.h"
 #include "editing/selection.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
+#include "ui/start_folder.h"
 
 static void set_path(char *field, const char *path) {
     snprintf(field, PATH_SIZE, "%s", path);
 }
 
-// Writes the avatar to avatar_path with the extension forced to ".pcx".
-// 1 only when the file was written; then the document is clean.
-static int save_to_avatar_path(void) {
-    replace_extension(session.avatar_path, session.avatar_path, "pcx", PATH_SIZE);
+// Writes the avatar to path, which then becomes its file. 1 only when the
+// file was written; then the document is clean. A failed write changes
+// neither the document's file nor the title.
+static int write_avatar_to(const char *path) {
     char reason[128] = "";
-    if (!write_avatar_file(session.avatar, session.game_palette, session.avatar_path, reason,
-                           sizeof(reason))) {
-        tell_file_problem("Could not write the avatar file:", session.avatar_path, reason);
+    if (!write_avatar_file(session.avatar, session.game_palette, path, reason, sizeof(reason))) {
+        tell_file_problem("Could not write the avatar file:", path, reason);
         return 0;
     }
+    set_path(session.avatar_path, path);
     session.modified = 0;
     session.change_count = 0;
+    session.avatar_converted = 0;
     update_window_title();
     return 1;
 }
 
-// Save As: asks for a path, then saves there. 1 only when written.
-static int save_as(void) {
-    const char *chosen =
-        ask_for_file(1, session.avatar_path, "Save Avatar As", session.avatar_filters);
-    if (!chosen)
-        return 0;
-    char previous[PATH_SIZE];
-    set_path(previous, session.avatar_path);
-    set_path(session.avatar_path, chosen);
-    // The dialog asked about the name as chosen; with its extension forced to
-    // ".pcx" it may name another file that is already there.
-    replace_extension(session.avatar_path, session.avatar_path, "pcx", PATH_SIZE);
-    int forced_onto_other_file =
-        strcmp(session.avatar_path, chosen) != 0 && exists(session.avatar_path);
-    if (!forced_onto_other_file || ask_replace_file(session.avatar_path)) {
-        if (save_to_avatar_path())
-            return 1;
-    }
-    // The document still belongs to its old file, if it had one.
-    set_path(session.avatar_path, previous);
-    update_window_title();
-    return 0;
+// The file an avatar saved under path is written to: the name with ".pcx".
+static void avatar_file_name(const char *path, char *target) {
+    set_path(target, path);
+    replace_extension(target, target, "pcx", PATH_SIZE);
 }
 
-// Save: to the avatar's own file, or through Save As when it has none.
+// Asks for a path, starting at proposal, and saves there. Replacing a file
+// is asked about once, for the file that will be written; No goes back to
+// the file selector. 1 only when written.
+static int save_as_from(const char *proposal) {
+    char start[PATH_SIZE];
+    set_path(start, proposal);
+    for (;;) {
+        const char *chosen = ask_for_file(1, start, "Save Avatar As", session.avatar_filters);
+        if (!chosen)
+            return 0;
+        char target[PATH_SIZE];
+        avatar_file_name(chosen, target);
+        // stat, unlike Allegro's exists, also sees a name beginning with a dot.
+        struct stat st;
+        if (stat(target, &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                tell_file_problem("Could not write the avatar file:", target,
+                                  "It is a folder, not a file.");
+                set_path(start, target);
+                continue;
+            }
+            if (!ask_replace_file(target)) {
+                set_path(start, target);
+                continue;
+            }
+        }
+        return write_avatar_to(target);
+    }
+}
+
+static int save_as(void) {
+    return save_as_from(session.avatar_path);
+}
+
+// Save: to the avatar's own file, or through Save As when it has none. A
+// document read from a picture of another size is not written over that
+// picture without a question: its first Save asks for a name.
 static int save(void) {
     if (!session.avatar_path[0])
         return save_as();
-    return save_to_avatar_path();
+    char target[PATH_SIZE];
+    avatar_file_name(session.avatar_path, target);
+    if (session.avatar_converted) {
+        tell_file_converted(session.avatar_path);
+        return save_as_from(target);
+    }
+    return write_avatar_to(target);
 }
 
 // Asks about unsaved changes before the document is let go. 1 when the
@@ -81,6 +112,7 @@ static int may_leave_document(void) {
 }
 
 int cmd_new(void) {
+    end_stroke();
     if (!may_leave_document())
         return 1;
     destroy_avatar(session.avatar);
@@ -88,6 +120,7 @@ int cmd_new(void) {
     reset_editing_state();
     drop_selection();
     session.avatar_path[0] = 0;
+    session.avatar_converted = 0;
     update_window_title();
     refresh_menus();
     return 1;
@@ -108,6 +141,7 @@ static void open_path(const char *chosen) {
     destroy_avatar(session.avatar);
     session.avatar = opened;
     set_path(session.avatar_path, path);
+    session.avatar_converted = !is_avatar_sized_file(path);
     refresh_menus();
     reset_editing_state();
     drop_selection();
@@ -115,10 +149,12 @@ static void open_path(const char *chosen) {
 }
 
 int cmd_open(void) {
+    end_stroke();
     if (!may_leave_document())
         return 1;
-    const char *chosen =
-        ask_for_file(0, session.avatar_path, "Select Avatar File", session.avatar_filters);
+    char start[PATH_SIZE];
+    start_folder_of(session.avatar_path, session.image_path, start, sizeof(start));
+    const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
     if (chosen)
         open_path(chosen);
     return 1;
@@ -168,8 +204,10 @@ static BITMAP *read_picture(const char *path, RGB *picture_palette, char *reason
 int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
-    const char *chosen =
-        ask_for_file(0, session.image_path, "Select Image File", session.image_filters);
+    end_stroke();
+    char start[PATH_SIZE];
+    start_folder_of(session.image_path, session.avatar_path, start, sizeof(start));
+    const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
     if (chosen) {
         char path[PATH_SIZE];
         set_path(path, chosen);

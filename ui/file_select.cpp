@@ -1,6 +1,7 @@
 #include "ui/file_select.h"
 
 #include <allegro.h>
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -41,6 +42,33 @@ static int may_be_cut(const char *path) {
     return ustrsize(path) > SELECTED_PATH_MAX - uwidth_max(U_CURRENT);
 }
 
+// The path field as the user last left it by typing or clicking in it. Any
+// other text there (the start path, a file clicked in the list) was put
+// there by the selector, and a name in it is replaced, not added to, by the
+// first character typed: otherwise typing "planet.pcx" over "face.pcx" would
+// ask for "face.pcxplanet.pcx".
+static char user_text[SELECTED_PATH_SIZE];
+static int (*edit_proc_outside)(int, DIALOG *, int);
+
+static void keep_user_text(const DIALOG *d) {
+    ustrzcpy(user_text, sizeof(user_text), (const char *)d->dp);
+}
+
+int selector_edit_proc(int msg, DIALOG *d, int c) {
+    char *text = (char *)d->dp;
+    if (msg == MSG_UCHAR && c >= ' ' && ustrcmp(text, user_text) != 0) {
+        char *name = get_filename(text);
+        if (ugetc(name)) {
+            usetc(name, 0);
+            d->d2 = ustrlen(text);
+        }
+    }
+    int result = edit_proc_outside ? edit_proc_outside(msg, d, c) : d_edit_proc(msg, d, c);
+    if (msg == MSG_UCHAR || msg == MSG_CLICK || (msg == MSG_CHAR && (result & D_USED_CHAR)))
+        keep_user_text(d);
+    return result;
+}
+
 const char *select_file_allegro(int save_mode, const char *start_path, const char *title,
                                 const FileFilterList *filters) {
     (void)save_mode;
@@ -48,9 +76,14 @@ const char *select_file_allegro(int save_mode, const char *start_path, const cha
         ustrzcpy(selected_path, sizeof(selected_path), start_path);
     char extensions[EXTENSION_TEXT_SIZE];
     build_extension_text(filters, extensions, sizeof(extensions));
+    user_text[0] = 0;
+    edit_proc_outside = gui_edit_proc;
+    gui_edit_proc = selector_edit_proc;
     // Allegro's OK is TRUE, which is -1.
-    if (!file_select_ex(title, selected_path, extensions, sizeof(selected_path), SELECTOR_W,
-                        SELECTOR_H))
+    int chosen = file_select_ex(title, selected_path, extensions, sizeof(selected_path), SELECTOR_W,
+                                SELECTOR_H);
+    gui_edit_proc = edit_proc_outside;
+    if (!chosen)
         return NULL;
     if (may_be_cut(selected_path))
         return NULL;
@@ -73,14 +106,21 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     const char *path = select_file_allegro(save_mode, start_path, title, filters);
     if (!path)
         return NULL;
+    // A folder, or a path ending in a separator, names no file.
     struct stat st;
     int found = stat(path, &st) == 0;
-    if (!save_mode)
-        return found && !S_ISDIR(st.st_mode) ? path : NULL;
-    // A folder, or a path ending in a separator, names no file to write.
-    if (!ugetc(get_filename(path)) || (found && S_ISDIR(st.st_mode)))
+    int error = errno;
+    if (!ugetc(get_filename(path)) || (found && S_ISDIR(st.st_mode))) {
+        tell_file_problem(save_mode ? "Could not save to:" : "Could not open:", path,
+                          "It is a folder, not a file.");
         return NULL;
-    if (found && !ask_replace_file(path))
+    }
+    if (!save_mode && !found) {
+        tell_file_problem("Could not open:", path,
+                          error == ENOENT ? "The file does not exist." : strerror(error));
         return NULL;
+    }
+    // Whether to replace a file that is there is asked by the command, about
+    // the file it will actually write.
     return path;
 }

@@ -1,6 +1,8 @@
 // Asking the user for a file to open or to save to.
 #pragma once
 
+#include <allegro.h>
+
 #include "ui/file_filters.h"
 
 enum {
@@ -14,14 +16,18 @@ enum {
 
 // The system's own dialog where it has one, Allegro's selector otherwise.
 // The chosen path (UTF-8), or none when the user cancelled or the choice
-// does not fit the editor's path fields. save_mode 0: only an existing file
-// is returned. save_mode non-zero: a new name is returned as it is; for a
-// file that exists the user is asked whether to replace it, and No returns
-// none. start_path may be none (the last path shown is offered again);
-// filters may be none (every file is shown). The result stays valid until
+// does not fit the editor's path fields. A folder, and in open mode (save_mode
+// 0) a file that does not exist, is told in an alert and gives none. In save
+// mode a name is returned whether or not its file exists. start_path may be none (the last path
+// shown is offered again); filters may be none (every file is shown). The result stays valid until
 // the next call.
 const char *select_file(int save_mode, const char *start_path, const char *title,
                         const FileFilterList *filters);
+
+// The selector's path field: a name the selector put there (the start
+// path's, a file clicked in the list) is replaced by the first character
+// typed instead of being added to. Installed while the selector runs.
+int selector_edit_proc(int msg, DIALOG *d, int c);
 
 // Allegro's own file selector, 320 x 240, in the dialog theme; the path it
 // was closed with, or none on Cancel or for a path that does not fit the

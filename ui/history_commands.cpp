@@ -2,7 +2,9 @@
 
 #include "app/session.h"
 #include "document/history.h"
+#include "document/window_title.h"
 #include "document/history_folder.h"
+#include "editing/canvas_input.h"
 #include "editing/selection.h"
 #include "screen/render_screen.h"
 #include "ui/menus.h"
@@ -24,6 +26,7 @@ static void show_changed_frame(void) {
 static int history_command(int (*step)(void)) {
     if (!session.avatar)
         return 1;
+    end_stroke();
     if (step())
         show_changed_frame();
     drop_selection();

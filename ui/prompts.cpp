@@ -45,20 +45,40 @@ int ask_replace_file(const char *path) {
     return after_dialog(answer) == 1;
 }
 
-void tell_file_problem(const char *what, const char *path, const char *reason) {
-    // The path may be long: the alert shows its end, where the file name is.
-    char shown[64];
-    size_t len = strlen(path);
-    if (len < sizeof(shown)) {
-        snprintf(shown, sizeof(shown), "%s", path);
-    } else {
-        const char *tail = path + len - (sizeof(shown) - 4);
-        while ((*tail & 0xC0) == 0x80)
-            tail++;
-        snprintf(shown, sizeof(shown), "...%s", tail);
+void shorten_path_to_fit(const char *path, int width, char *shown, size_t size) {
+    snprintf(shown, size, "%s", path);
+    if (text_length(font, shown) <= width)
+        return;
+    const char *name = get_filename(path);
+    size_t folder_len = (size_t)(name - path);
+    // The folder's beginning, as much of it as fits before ".../" and the name.
+    for (size_t keep = folder_len; keep > 0; keep--) {
+        if ((path[keep] & 0xC0) == 0x80) // never cut inside a UTF-8 sequence
+            continue;
+        snprintf(shown, size, "%.*s...%c%s", (int)keep, path, OTHER_PATH_SEPARATOR, name);
+        if (text_length(font, shown) <= width)
+            return;
     }
+    // Too long a name is shown whole all the same: it is the one thing the
+    // user must recognise.
+    if (folder_len)
+        snprintf(shown, size, "...%c%s", OTHER_PATH_SEPARATOR, name);
+    else
+        snprintf(shown, size, "%s", name);
+}
+
+void tell_file_problem(const char *what, const char *path, const char *reason) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
     after_dialog(
         prompt_hooks.alert(what, shown, reason && reason[0] ? reason : NULL, "OK", NULL, 0, 0));
+}
+
+void tell_file_converted(const char *path) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
+    after_dialog(prompt_hooks.alert(shown, "is not avatar-sized and was converted.",
+                                    "Choose a name to save the avatar under.", "OK", NULL, 0, 0));
 }
 
 void tell_history_problem(const char *what, const char *reason, const char *outcome) {

@@ -2,6 +2,8 @@
 // dialog they open. Each goes through a hook so tests can answer in its place.
 #pragma once
 
+#include <stddef.h>
+
 struct FileFilterList;
 
 struct PromptHooks {
@@ -32,9 +34,24 @@ int ask_want_to_quit(void);
 // "<name>" "already exists." "Do you want to replace it?" with "Yes" and
 // "No"; 1 for Yes.
 int ask_replace_file(const char *path);
-// A message naming a file that could not be read or written, and why when
-// reason is given.
+enum {
+    PROMPT_TEXT_SIZE = 1024,
+    // Widest line of an alert that the 408-pixel window shows whole.
+    ALERT_TEXT_WIDTH = 368
+};
+
+// A message naming a file that could not be read or written, and why
+// (reason may be none): what failed, the path shortened to fit the window,
+// the reason.
 void tell_file_problem(const char *what, const char *path, const char *reason);
+
+// Tells that the picture at path was converted to an avatar, before Save
+// asks where to write it.
+void tell_file_converted(const char *path);
+
+// The path as it fits in width pixels of the current font: whole when it
+// fits; else the file name in full behind the folder's beginning and "...".
+void shorten_path_to_fit(const char *path, int width, char *shown, size_t size);
 
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);

@@ -136,7 +136,8 @@ TEST_F(Drawing, SavedAvatarHoldsTheDrawnIndicesAndOpensAgain) {
     ASSERT_TRUE(keys_until({XK_F3}, alert_is(3, {"You have unsaved changes."}, &box)));
     click_button(box, 1); // Discard
     ASSERT_TRUE(wait_for(selector_is("Select Avatar File")));
-    enter_in_selector(""); // the field holds the avatar's own path
+    // The selector starts in the avatar's folder, with no name.
+    enter_in_selector("face.pcx");
     ASSERT_TRUE(title_becomes(title_for("face.pcx", false)));
     EXPECT_TRUE(frame_shows(happy, 1));
     pick_frame(0);

@@ -83,7 +83,6 @@ TEST_F(LoadImage, PicturesOfEveryOfferedFormatLoadAtHalfSizeAndUndoInOneStep) {
     };
     const Case cases[] = {
         {"pic.bmp", false}, {"pic.tga", false}, {"pic.lbm", true}, {"pic.pcx", true}};
-    size_t erase = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         Rgb see_through = c.palette_based ? first_palette_colour(c.file) : Rgb{-1, -1, -1};
@@ -91,9 +90,8 @@ TEST_F(LoadImage, PicturesOfEveryOfferedFormatLoadAtHalfSizeAndUndoInOneStep) {
             ASSERT_NE(see_through.r, -1) << "no palette in the file";
         }
         ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
-        // The path field offers the last picture again.
-        enter_in_selector(c.file, (int)erase);
-        erase = c.file.size();
+        // The selector starts in the last picture's folder, with no name.
+        enter_in_selector(c.file);
         ASSERT_TRUE(frame_shows(half_size(see_through)));
         EXPECT_TRUE(title_becomes(title_for("", true)));
         EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(before)));
@@ -127,7 +125,7 @@ TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
 
     // Over the opaque picture: what stays of it shows where alpha is low.
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
-    enter_in_selector("alpha.png", 7);
+    enter_in_selector("alpha.png");
     EXPECT_TRUE(frame_shows(see_through));
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(opaque)));
 }

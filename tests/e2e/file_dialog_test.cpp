@@ -1,6 +1,7 @@
 // File selection with a real window: the typed path comes back in open and
-// save mode, Cancel gives none, an open dialog gives only an existing file,
-// replacing a file is asked first, and an over-long path is refused.
+// save mode, a typed name replaces the one the selector started with, Cancel
+// gives none, an open dialog gives only an existing file and says why not,
+// and an over-long path is refused.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -61,7 +62,7 @@ class FileDialog : public ::testing::Test {
     size_t lines_seen = 0;
 };
 
-TEST_F(FileDialog, OpenReturnsOnlyAnExistingFile) {
+TEST_F(FileDialog, OpenReturnsOnlyAnExistingFileAndSaysWhyNot) {
     write_file("face.pcx", "not really a picture");
     start_probe(dir.path() + "/");
 
@@ -70,8 +71,11 @@ TEST_F(FileDialog, OpenReturnsOnlyAnExistingFile) {
     key_tap(dpy(), XK_Return);
     EXPECT_EQ(result(), dir.file("face.pcx"));
 
+    // A name that is not there: an alert says so, and nothing comes back.
     open_selector(XK_F3);
     type_text(dpy(), "missing.pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(1500), "") << "no alert before the answer";
     key_tap(dpy(), XK_Return);
     EXPECT_EQ(result(), "none");
 
@@ -80,7 +84,29 @@ TEST_F(FileDialog, OpenReturnsOnlyAnExistingFile) {
     EXPECT_EQ(result(), "none");
 }
 
-TEST_F(FileDialog, SaveTakesANewNameAndAsksBeforeReplacing) {
+TEST_F(FileDialog, ATypedNameReplacesTheStartNameInsteadOfJoiningIt) {
+    write_file("face.pcx", "the open file");
+    write_file("planet.pcx", "the file beside it");
+    start_probe(dir.path() + "/face.pcx");
+
+    for (KeySym mode : {XK_F3, XK_F2}) {
+        open_selector(mode);
+        type_text(dpy(), "planet.pcx");
+        key_tap(dpy(), XK_Return);
+        EXPECT_EQ(result(), dir.file("planet.pcx"));
+    }
+
+    // Once the user has edited the text, typing goes on where the cursor is.
+    open_selector(XK_F3);
+    key_tap(dpy(), XK_BackSpace);
+    key_tap(dpy(), XK_BackSpace);
+    key_tap(dpy(), XK_BackSpace);
+    type_text(dpy(), "pcx");
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), dir.file("face.pcx"));
+}
+
+TEST_F(FileDialog, SaveReturnsANewOrAnExistingName) {
     write_file("old.pcx", "keep me");
     start_probe(dir.path() + "/");
 
@@ -89,21 +115,12 @@ TEST_F(FileDialog, SaveTakesANewNameAndAsksBeforeReplacing) {
     key_tap(dpy(), XK_Return);
     EXPECT_EQ(result(), dir.file("new.pcx"));
 
-    // An existing name: nothing comes back while the question is open.
+    // Whether to replace it is for the command to ask, about the file it writes.
     open_selector(XK_F2);
     type_text(dpy(), "old.pcx");
     key_tap(dpy(), XK_Return);
-    EXPECT_EQ(result(1500), "") << "replaced without asking";
-    key_tap(dpy(), XK_n);
-    EXPECT_EQ(result(), "none");
-    EXPECT_EQ(read_file("old.pcx"), "keep me");
-
-    open_selector(XK_F2);
-    type_text(dpy(), "old.pcx");
-    key_tap(dpy(), XK_Return);
-    EXPECT_EQ(result(1500), "");
-    key_tap(dpy(), XK_y);
     EXPECT_EQ(result(), dir.file("old.pcx"));
+    EXPECT_EQ(read_file("old.pcx"), "keep me");
 
     open_selector(XK_F2);
     key_tap(dpy(), XK_Escape);

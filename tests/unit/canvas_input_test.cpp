@@ -135,27 +135,23 @@ TEST_F(CanvasInput, HoldCountCountsTicksOfTheLeftButton) {
 
 TEST_F(CanvasInput, PointerLeftOfOrAboveTheCanvasMapsByTruncation) {
     // x 4..7 and y 53..56 lie outside the canvas but still give cell 0; one
-    // pixel further out gives -1, which the frame clips.
+    // pixel further out gives -1, which the frame clips. The pencil joins the
+    // pressed cell to the pointer's: a line ending on cell 0 sets it, one
+    // ending on -1 crosses the edge one cell further on.
     struct Case {
-        int x, y, cell_x, cell_y;
+        int press_x, press_y, x, y, edge_x, edge_y, set;
     } cases[] = {
-        {4, cell_y(10), 0, 10},  {7, cell_y(10), 0, 10},  {3, cell_y(10), -1, 10},
-        {cell_x(10), 53, 10, 0}, {cell_x(10), 56, 10, 0}, {cell_x(10), 52, 10, -1},
+        {20, 30, 4, cell_y(10), 0, 10, 40},  {20, 30, 7, cell_y(10), 0, 10, 40},
+        {20, 30, 3, cell_y(10), 0, 10, 0},   {30, 20, cell_x(10), 53, 10, 0, 40},
+        {30, 20, cell_x(10), 56, 10, 0, 40}, {30, 20, cell_x(10), 52, 10, 0, 0},
     };
     session.primary_color = 40;
     for (const Case &c : cases) {
         open_blank_avatar();
-        mouse_tick(cell_x(10), cell_y(10), LEFT);
-        putpixel(current_frame_bitmap(), 10, 10, 0);
+        mouse_tick(cell_x(c.press_x), cell_y(c.press_y), LEFT);
         mouse_tick(c.x, c.y, LEFT);
         release_tick();
-        BITMAP *f = current_frame_bitmap();
-        if (c.cell_x < 0 || c.cell_y < 0) {
-            EXPECT_EQ(count_color(f, 40), 0) << c.x << "," << c.y;
-        } else {
-            EXPECT_EQ(count_color(f, 40), 1) << c.x << "," << c.y;
-            EXPECT_EQ(getpixel(f, c.cell_x, c.cell_y), 40) << c.x << "," << c.y;
-        }
+        EXPECT_EQ(getpixel(current_frame_bitmap(), c.edge_x, c.edge_y), c.set) << c.x << "," << c.y;
     }
 }
 

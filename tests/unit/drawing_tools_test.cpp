@@ -61,14 +61,16 @@ TEST_F(DrawingTools, PencilClickSetsOnePixelAndMakesOneUndoStep) {
     EXPECT_EQ(count_color(current_frame_bitmap(), 0), 64 * 58);
 }
 
-TEST_F(DrawingTools, FastPencilDragLeavesGaps) {
+TEST_F(DrawingTools, FastPencilDragLeavesNoGaps) {
     use_tool(TOOL_PENCIL, 9);
     mouse_tick(cell_x(5), cell_y(5), LEFT);
     mouse_tick(cell_x(15), cell_y(5), LEFT);
     mouse_tick(cell_x(25), cell_y(9), LEFT);
     release_tick();
     BITMAP *f = current_frame_bitmap();
-    EXPECT_EQ(count_color(f, 9), 3);
+    // Lines of 11 cells from (5, 5) to (15, 5) and on to (25, 9), sharing one.
+    EXPECT_EQ(count_color(f, 9), 21);
+    EXPECT_EQ(getpixel(f, 10, 5), 9);
     EXPECT_EQ(getpixel(f, 5, 5), 9);
     EXPECT_EQ(getpixel(f, 15, 5), 9);
     EXPECT_EQ(getpixel(f, 25, 9), 9);

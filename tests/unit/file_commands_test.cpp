@@ -11,6 +11,7 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "document/window_title.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "tests/support/headless.h"
@@ -26,9 +27,13 @@ struct Script {
     std::vector<std::string> asked;       // second line of each alert
     std::vector<std::string> first_lines; // first line of each alert
     std::vector<std::string> dialogs;     // title of each file dialog
+    std::vector<std::string> starts;      // start path of each file dialog
+    std::vector<std::string> reasons;     // third line of each alert
 } script;
 
-int fake_alert(const char *s1, const char *s2, const char *, const char *, const char *, int, int) {
+int fake_alert(const char *s1, const char *s2, const char *s3, const char *, const char *, int,
+               int) {
+    script.reasons.push_back(s3 ? s3 : "");
     script.first_lines.push_back(s1 ? s1 : "");
     script.asked.push_back(s2 ? s2 : "");
     if (script.answers.empty())
@@ -50,8 +55,9 @@ int scripted_alert3(const char *s1, const char *s2, const char *, const char *, 
 }
 
 std::string chosen_path;
-const char *fake_select(int, const char *, const char *title, const FileFilterList *) {
+const char *fake_select(int, const char *start, const char *title, const FileFilterList *) {
     script.dialogs.push_back(title);
+    script.starts.push_back(start ? start : "(none)");
     if (script.paths.empty())
         return nullptr;
     chosen_path = script.paths.front();
@@ -352,6 +358,200 @@ TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne) {
     cmd_load_image();
     EXPECT_TRUE(script.dialogs.empty());
     EXPECT_EQ(session.avatar, nullptr);
+}
+
+// A PCX file of the avatar's colours w x h, the left half colour 40.
+void write_picture(const std::string &path, int w, int h) {
+    BITMAP *pic = create_bitmap(w, h);
+    clear_bitmap(pic);
+    rectfill(pic, 0, 0, w / 2 - 1, h - 1, 40);
+    ASSERT_EQ(save_pcx(path.c_str(), pic, session.game_palette), 0);
+    destroy_bitmap(pic);
+}
+
+TEST_F(FileCommands, OpenAndLoadImageStartInTheFolderWithNoName) {
+    struct Case {
+        const char *name;
+        std::string avatar_path, image_path;
+        int (*command)(void);
+        std::string start;
+    } cases[] = {
+        {"open beside the avatar", "/home/ann/faces/face.pcx", "/tmp/pics/sun.bmp", cmd_open,
+         "/home/ann/faces/"},
+        {"open of an untitled avatar: beside the last picture", "", "/tmp/pics/sun.bmp", cmd_open,
+         "/tmp/pics/"},
+        {"open with nothing yet: the working folder", "", "", cmd_open, ""},
+        {"a relative name: the working folder", "face.pcx", "", cmd_open, ""},
+        {"load image beside the last picture", "/home/ann/faces/face.pcx", "/tmp/pics/sun.bmp",
+         cmd_load_image, "/tmp/pics/"},
+        {"first load image: beside the avatar", "/home/ann/faces/face.pcx", "", cmd_load_image,
+         "/home/ann/faces/"},
+    };
+    for (const Case &c : cases) {
+        cmd_new();
+        snprintf(session.avatar_path, PATH_SIZE, "%s", c.avatar_path.c_str());
+        snprintf(session.image_path, PATH_SIZE, "%s", c.image_path.c_str());
+        script = Script();
+        script.paths = {""};
+        c.command();
+        ASSERT_EQ(script.starts.size(), 1u) << c.name;
+        EXPECT_EQ(script.starts[0], c.start) << c.name;
+    }
+}
+
+TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelector) {
+    std::string dir = scratch->path();
+    write_bytes((dir + "/face.bmp").c_str(), "a picture to keep");
+    write_bytes((dir + "/face.pcx").c_str(), "an avatar to keep");
+    write_bytes((dir + "/.hidden.pcx").c_str(), "a hidden file to keep");
+    cmd_new();
+    edit(1, 1, 21);
+    struct Case {
+        std::string chosen;
+        std::string asked_about; // "" when nothing is asked
+    } cases[] = {
+        {dir + "/face.bmp", "face.pcx"},
+        {dir + "/face", "face.pcx"},
+        {dir + "/.hidden.bmp", ".hidden.pcx"},
+        {dir + "/.hidden.pcx", ".hidden.pcx"},
+    };
+    for (const Case &c : cases) {
+        script = Script();
+        script.answers = {2}; // No
+        script.paths = {c.chosen, ""};
+        cmd_save_as();
+        ASSERT_EQ(script.asked.size(), 1u) << c.chosen;
+        EXPECT_EQ(script.first_lines[0], c.asked_about);
+        EXPECT_EQ(script.asked[0], "already exists.");
+        // No: the selector again, proposing the file that was asked about.
+        ASSERT_EQ(script.dialogs.size(), 2u) << c.chosen;
+        EXPECT_EQ(script.starts[1], dir + "/" + c.asked_about);
+        EXPECT_EQ(session.modified, 1);
+    }
+    EXPECT_EQ(read_bytes((dir + "/face.pcx").c_str()), "an avatar to keep");
+    EXPECT_EQ(read_bytes((dir + "/.hidden.pcx").c_str()), "a hidden file to keep");
+    EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
+
+    // Yes writes the avatar file; the picture the name was typed as stays.
+    script = Script();
+    script.answers = {1};
+    script.paths = {dir + "/face.bmp"};
+    cmd_save_as();
+    EXPECT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(session.modified, 0);
+    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
+}
+
+TEST_F(FileCommands, AFailedSaveKeepsPathAndTitleOnTheSameFile) {
+    std::string dir = scratch->path();
+    cmd_new();
+    std::string odd = dir + "/face.dat";
+    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, odd.c_str()));
+    script.answers = {UNSAVED_DISCARD};
+    script.paths = {odd};
+    cmd_open();
+    ASSERT_STREQ(session.avatar_path, odd.c_str());
+    edit(2, 2, 5);
+    // Save writes "face.pcx", whose place is taken by a folder.
+    ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
+    script = Script();
+    cmd_save();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_NE(script.asked[0].find("face.pcx"), std::string::npos);
+    EXPECT_STREQ(session.avatar_path, odd.c_str());
+    EXPECT_EQ(window_title_text(), "*Zarvo Avatar Editor - " + odd);
+}
+
+TEST_F(FileCommands, AlertsNameTheFileSoItFitsAndSayWhy) {
+    std::string dir = scratch->path();
+    std::string deep = dir + "/" + std::string(60, 'f') + "/" + std::string(70, 'g');
+    ASSERT_EQ(mkdir((dir + "/" + std::string(60, 'f')).c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((deep + "/taken.pcx").c_str(), 0755), 0);
+    struct Case {
+        const char *name;
+        std::string path; // chosen in Save As
+        std::string reason;
+        std::string shown_end;
+    } cases[] = {
+        {"missing folder", dir + "/no-such-folder/face.pcx", "No such file or directory",
+         "/face.pcx"},
+        {"a file where a folder should be", dir + "/plain.txt/face.pcx", "Not a directory",
+         "/face.pcx"},
+        {"a folder in the file's place, deep down", deep + "/taken.pcx",
+         "It is a folder, not a file.", "/taken.pcx"},
+    };
+    write_bytes((dir + "/plain.txt").c_str(), "text");
+    cmd_new();
+    edit(1, 1, 2);
+    for (const Case &c : cases) {
+        script = Script();
+        script.paths = {c.path, ""};
+        cmd_save_as();
+        ASSERT_GE(script.asked.size(), 1u) << c.name;
+        EXPECT_NE(script.first_lines[0].find("Could not write"), std::string::npos) << c.name;
+        EXPECT_EQ(script.reasons[0], c.reason) << c.name;
+        const std::string &shown = script.asked[0];
+        EXPECT_LE(text_length(font, shown.c_str()), ALERT_TEXT_WIDTH) << c.name << ": " << shown;
+        EXPECT_EQ(shown.compare(0, 5, dir.substr(0, 5)), 0) << "the folder's beginning " << shown;
+        ASSERT_GE(shown.size(), c.shown_end.size());
+        EXPECT_EQ(shown.substr(shown.size() - c.shown_end.size()), c.shown_end) << c.name;
+        if (text_length(font, c.path.c_str()) > ALERT_TEXT_WIDTH) {
+            EXPECT_NE(shown.find("..."), std::string::npos) << c.name << ": " << shown;
+        }
+        EXPECT_EQ(session.modified, 1);
+    }
+}
+
+TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
+    std::string dir = scratch->path();
+    std::string wide = dir + "/wide.pcx";
+    write_picture(wide, 128, 58);
+    std::string before = read_bytes(wide.c_str());
+    cmd_new();
+    script.answers = {UNSAVED_DISCARD};
+    script.paths = {wide};
+    cmd_open();
+    ASSERT_STREQ(session.avatar_path, wide.c_str());
+    edit(0, 0, 9);
+
+    // Cancelled: nothing is written.
+    script = Script();
+    script.paths = {""};
+    cmd_save();
+    ASSERT_EQ(script.asked.size(), 1u);
+    EXPECT_NE(script.asked[0].find("converted"), std::string::npos);
+    EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
+    EXPECT_EQ(script.starts[0], wide);
+    EXPECT_EQ(read_bytes(wide.c_str()), before);
+    EXPECT_EQ(session.modified, 1);
+
+    // Saved under a new name; the next Save goes there without a question.
+    script = Script();
+    script.paths = {dir + "/mine.pcx"};
+    cmd_save();
+    EXPECT_STREQ(session.avatar_path, (dir + "/mine.pcx").c_str());
+    EXPECT_EQ(session.modified, 0);
+    edit(0, 1, 9);
+    script = Script();
+    cmd_save();
+    EXPECT_TRUE(script.dialogs.empty());
+    EXPECT_TRUE(script.asked.empty());
+    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(read_bytes(wide.c_str()), before);
+
+    // An avatar-sized file is saved over without a question.
+    std::string proper = dir + "/proper.pcx";
+    write_picture(proper, 256, 58);
+    script = Script();
+    script.paths = {proper};
+    cmd_open();
+    edit(0, 0, 3);
+    script = Script();
+    cmd_save();
+    EXPECT_TRUE(script.dialogs.empty());
+    EXPECT_EQ(session.modified, 0);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/history_folder.h"
+#include "document/window_title.h"
 #include "platform/file_lock.h"
 #include "ui/history_commands.h"
 #include "ui/prompts.h"
@@ -352,66 +353,6 @@ TEST_F(History, UndoAndRedoWithoutADocumentDoNothing) {
     EXPECT_EQ(redo(), 1);
     EXPECT_EQ(session.avatar, nullptr);
     EXPECT_EQ(counters(), before);
-}
-
-TEST_F(History, TitleShowsMarkAndPath) {
-    struct Row {
-        const char *path;
-        int modified;
-        const char *title;
-    };
-    const Row rows[] = {
-        {"", 0, "Zarvo Avatar Editor - Untitled"},
-        {"", 1, "*Zarvo Avatar Editor - Untitled"},
-        {"/home/ann/faces/fred.pcx", 0, "Zarvo Avatar Editor - /home/ann/faces/fred.pcx"},
-        {"/home/ann/faces/fred.pcx", 1, "*Zarvo Avatar Editor - /home/ann/faces/fred.pcx"},
-        {"/home/zoë/gesichter/jürgen.pcx", 1,
-         "*Zarvo Avatar Editor - /home/zoë/gesichter/jürgen.pcx"},
-    };
-    for (const Row &r : rows) {
-        strcpy(session.avatar_path, r.path);
-        session.modified = r.modified;
-        update_window_title();
-        EXPECT_STREQ(window_title_text(), r.title);
-    }
-}
-
-TEST_F(History, LongPathIsShortenedAtItsStart) {
-    const std::string fixed = "*Zarvo Avatar Editor - ";
-    const std::string name = "/fred.pcx";
-    // Exactly fills the title: kept whole.
-    std::string fits = std::string(1023 - fixed.size() - name.size(), 'a') + name;
-    // One byte more, and a path as long as the field holds: both shortened.
-    std::string over = "b" + fits;
-    std::string longest = std::string(PATH_SIZE - 1 - name.size(), 'c') + name;
-    // Three-byte letters: the cut would fall inside one and moves past it.
-    std::string wide;
-    while (wide.size() + 3 <= PATH_SIZE - 1 - name.size())
-        wide += "\xE2\x82\xAC";
-    wide += name;
-
-    session.modified = 1;
-    for (const std::string &path : {fits, over, longest, wide}) {
-        ASSERT_LT(path.size(), (size_t)PATH_SIZE);
-        strcpy(session.avatar_path, path.c_str());
-        update_window_title();
-        std::string title = window_title_text();
-        EXPECT_LE(title.size(), 1023u);
-        EXPECT_EQ(title.compare(0, fixed.size(), fixed), 0) << title;
-        EXPECT_EQ(title.compare(title.size() - name.size(), name.size(), name), 0);
-        if (path == fits) {
-            EXPECT_EQ(title, fixed + path);
-            continue;
-        }
-        std::string rest = title.substr(fixed.size());
-        EXPECT_EQ(rest.compare(0, 3, "..."), 0) << rest.substr(0, 10);
-        EXPECT_NE(rest[3] & 0xC0, 0x80) << "cut inside a letter";
-        EXPECT_EQ(path.compare(path.size() - (rest.size() - 3), std::string::npos, rest, 3,
-                               std::string::npos),
-                  0)
-            << "the kept text is the end of the path";
-        EXPECT_GE(title.size(), 1021u) << "no more is cut than needed";
-    }
 }
 
 TEST_F(History, HistoryLivesInAFolderOfItsOwnThatExitDeletes) {

@@ -41,6 +41,25 @@ int pattern_pixel(int x, int y) {
     return ::testing::AssertionSuccess();
 }
 
+// A line of the selection outline: only black and white, with both showing
+// within any few pixels, so it stands out over dark and light pixels alike.
+::testing::AssertionResult outline_line(int x1, int y1, int x2, int y2) {
+    int black = makecol(0, 0, 0), white = makecol(255, 255, 255);
+    int run = 0, last = -1;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++) {
+            int p = back_buffer_pixel(x, y);
+            if (p != black && p != white)
+                return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << p;
+            run = p == last ? run + 1 : 1;
+            last = p;
+            if (run > 4)
+                return ::testing::AssertionFailure()
+                       << "(" << x << ", " << y << ") ends a run of " << run << " pixels of " << p;
+        }
+    return ::testing::AssertionSuccess();
+}
+
 class ScreenWithoutDocument : public EditorFixture {};
 
 TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
@@ -169,7 +188,6 @@ TEST_F(Screen, CanvasShowsFiveByFiveBlocksOverThePattern) {
 }
 
 TEST_F(Screen, FloatingLayerAndOutlineOfTheSelection) {
-    int black = makecol(0, 0, 0);
     putpixel(session.selection_layer, 0, 0, 60);
     putpixel(session.selection_layer, 2, 2, 61);
     session.selection_rect = CellRect{10, 5, 12, 7};
@@ -181,20 +199,30 @@ TEST_F(Screen, FloatingLayerAndOutlineOfTheSelection) {
 
     session.selection_state = SEL_MADE;
     compose_screen();
-    EXPECT_TRUE(filled_with(58, 82, 72, 82, black));
-    EXPECT_TRUE(filled_with(58, 96, 72, 96, black));
-    EXPECT_TRUE(filled_with(58, 82, 58, 96, black));
-    EXPECT_TRUE(filled_with(72, 82, 72, 96, black));
+    EXPECT_TRUE(outline_line(58, 82, 72, 82));
+    EXPECT_TRUE(outline_line(58, 96, 72, 96));
+    EXPECT_TRUE(outline_line(58, 82, 58, 96));
+    EXPECT_TRUE(outline_line(72, 82, 72, 96));
     EXPECT_TRUE(filled_with(59, 83, 62, 86, 60)) << "outline runs on the outer pixels only";
     EXPECT_EQ(back_buffer_pixel(65, 89), pattern_pixel(65 - 8, 89 - 57));
 
     // Touching the right and bottom edges, all four sides stay inside the clip.
     session.selection_rect = CellRect{60, 50, 63, 57};
     compose_screen();
-    EXPECT_TRUE(filled_with(308, 307, 327, 307, black));
-    EXPECT_TRUE(filled_with(308, 346, 327, 346, black));
-    EXPECT_TRUE(filled_with(308, 307, 308, 346, black));
-    EXPECT_TRUE(filled_with(327, 307, 327, 346, black));
+    EXPECT_TRUE(outline_line(308, 307, 327, 307));
+    EXPECT_TRUE(outline_line(308, 346, 327, 346));
+    EXPECT_TRUE(outline_line(308, 307, 308, 346));
+    EXPECT_TRUE(outline_line(327, 307, 327, 346));
+
+    // Over a frame of black or of white pixels the outline still shows.
+    for (int fill : {makecol(0, 0, 0), makecol(255, 255, 255)}) {
+        clear_to_color(current_frame_bitmap(), fill);
+        session.selection_rect = CellRect{10, 5, 20, 15};
+        compose_screen();
+        EXPECT_TRUE(outline_line(58, 82, 112, 82)) << "over " << fill;
+        EXPECT_TRUE(outline_line(58, 82, 58, 136)) << "over " << fill;
+    }
+    clear_bitmap(current_frame_bitmap());
 
     // A selection hanging over the left edge is cut at the canvas.
     session.selection_rect = CellRect{-1, 0, 2, 2};

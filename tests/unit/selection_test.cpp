@@ -444,3 +444,48 @@ TEST_F(Selection, ThumbnailDropsAPasteWhateverTheTool) {
 }
 
 } // namespace
+
+TEST_F(Selection, ADraggedSelectionKeepsACellOnTheFrame) {
+    struct Case {
+        const char *name;
+        bool pasted;
+        int dx, dy;           // cells the pointer travels
+        int kept_dx, kept_dy; // the offset the selection is given
+    } cases[] = {
+        {"far left", false, -40, 0, -14, 0},
+        {"far right", false, 80, 0, 53, 0},
+        {"far up", false, 0, -40, 0, -14},
+        {"far down", false, 0, 70, 0, 47},
+        {"paste far up left", true, -30, -30, -4, -4},
+        {"paste far down right", true, 90, 90, 63, 57},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open_blank_avatar();
+        session.current_tool = TOOL_SELECT;
+        paint(current_frame_bitmap());
+        BITMAP *commit = copy_of(current_frame_bitmap());
+        CellRect s{10, 10, 14, 14};
+        drag_cells(s.x1, s.y1, s.x2, s.y2);
+        if (c.pasted) {
+            copy_selection();
+            paste_selection();
+            commit = copy_of(current_frame_bitmap());
+            s = CellRect{0, 0, 4, 4};
+        }
+        // The pointer runs off the window's edges; the selection stops at the frame's.
+        drag_pixels(cell_x(s.x1), cell_y(s.y1), 5 * c.dx, 5 * c.dy);
+        const CellRect &r = session.selection_rect;
+        EXPECT_EQ(r.x1, s.x1 + c.kept_dx);
+        EXPECT_EQ(r.y1, s.y1 + c.kept_dy);
+        EXPECT_TRUE(r.x2 >= 0 && r.x1 <= FRAME_W - 1 && r.y2 >= 0 && r.y1 <= FRAME_H - 1);
+
+        // Its cell left on the frame grabs it, and it comes back whole.
+        int gx = std::min(std::max(r.x1, 0), FRAME_W - 1);
+        int gy = std::min(std::max(r.y1, 0), FRAME_H - 1);
+        drag_pixels(cell_x(gx), cell_y(gy), 5 * (s.x1 - r.x1), 5 * (s.y1 - r.y1));
+        EXPECT_EQ(session.selection_rect.x1, s.x1);
+        EXPECT_EQ(session.selection_rect.y1, s.y1);
+        EXPECT_TRUE(same_picture(current_frame_bitmap(), commit));
+    }
+}

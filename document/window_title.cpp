@@ -1,0 +1,59 @@
+#include "document/window_title.h"
+
+#include <allegro.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "app/session.h"
+#include "platform/window_title.h"
+
+#define TITLE_TEXT "Zarvo Avatar Editor - "
+#define CUT_MARK "..."
+static char window_title[WINDOW_TITLE_MAX_BYTES + 1];
+
+// Bytes of text that end on a whole UTF-8 letter, at most limit.
+static size_t whole_letters(const char *text, size_t limit) {
+    size_t len = strlen(text);
+    if (len <= limit)
+        return len;
+    while (limit > 0 && (text[limit] & 0xC0) == 0x80)
+        limit--;
+    return limit;
+}
+
+void shorten_title(const char *mark, const char *path, char *title, size_t size) {
+    int room = (int)size - 1;
+    int fixed = (int)(strlen(mark) + strlen(TITLE_TEXT));
+    if (fixed + (int)strlen(path) <= room) {
+        snprintf(title, size, "%s" TITLE_TEXT "%s", mark, path);
+        return;
+    }
+    // The middle of the folder goes; its beginning and the file name stay.
+    const char *name = get_filename(path);
+    size_t folder_len = (size_t)(name - path);
+    int left = room - fixed - (int)strlen(CUT_MARK) - (folder_len ? 1 : 0) - (int)strlen(name);
+    if (left >= 0) {
+        size_t keep = whole_letters(path, left < (int)folder_len ? (size_t)left : folder_len);
+        char separator[2] = {folder_len ? name[-1] : (char)0, 0};
+        snprintf(title, size, "%s" TITLE_TEXT "%.*s" CUT_MARK "%s%s", mark, (int)keep, path,
+                 separator, name);
+        return;
+    }
+    // A name longer than the title itself: its beginning.
+    int name_room = room - fixed - (int)strlen(CUT_MARK);
+    size_t keep = whole_letters(name, name_room > 0 ? (size_t)name_room : 0);
+    snprintf(title, size, "%s" TITLE_TEXT "%.*s" CUT_MARK, mark, (int)keep, name);
+}
+
+void update_window_title(void) {
+    const char *mark = session.modified ? "*" : "";
+    if (session.avatar_path[0])
+        shorten_title(mark, session.avatar_path, window_title, sizeof(window_title));
+    else
+        snprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "Untitled", mark);
+    set_window_title_utf8(window_title);
+}
+
+const char *window_title_text(void) {
+    return window_title;
+}
