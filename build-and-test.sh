@@ -5,7 +5,8 @@
 set -e
 cd "$(dirname "$0")"
 PACKAGES="liballegro4-dev libloadpng4-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
-xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm clang libclang-rt-14-dev"
+xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm clang libclang-rt-14-dev \
+desktop-file-utils dpkg-dev file"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
