@@ -53,8 +53,9 @@ TEST_F(Installed, EveryFileIsInPlaceAndTheProgramStartsFromAnywhere) {
           "share/applications/zarvo-avatar-editor.desktop",
           "share/man/man1/zarvo-avatar-editor.1.gz", "share/doc/zarvo-avatar-editor/copyright"})
         EXPECT_EQ(access((prefix + "/" + file).c_str(), F_OK), 0) << file;
-    EXPECT_TRUE(run_command("desktop-file-validate " +
-                            shell_word(prefix + "/share/applications/zarvo-avatar-editor.desktop")));
+    EXPECT_TRUE(
+        run_command("desktop-file-validate " +
+                    shell_word(prefix + "/share/applications/zarvo-avatar-editor.desktop")));
     EXPECT_TRUE(
         run_command("gzip -t " + shell_word(prefix + "/share/man/man1/zarvo-avatar-editor.1.gz")));
     for (int size : {16, 32, 48, 64, 128}) {
@@ -71,7 +72,8 @@ TEST_F(Installed, UnpackedDebianPackageStartsWithItsData) {
     ASSERT_TRUE(x.ok());
     std::string out = scratch.file("package");
     ASSERT_TRUE(run_command(ZARVO_CPACK " --config " ZARVO_BUILD_DIR "/CPackConfig.cmake -B " +
-                            shell_word(out) + " > " + shell_word(scratch.file("cpack.log")) + " 2>&1"))
+                            shell_word(out) + " > " + shell_word(scratch.file("cpack.log")) +
+                            " 2>&1"))
         << "see " << scratch.file("cpack.log");
     std::string arch = first_line_of("dpkg --print-architecture");
     std::string deb = out + "/zarvo-avatar-editor_" ZARVO_VERSION "_" + arch + ".deb";
