@@ -3,7 +3,9 @@
 // system's save dialog, and the exit through the prompts.
 #include "tests/e2e/editor_driver.h"
 
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,8 +18,19 @@ class WineEditor : public EditorTest {
         setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        // The tests share the prefix one at a time: what an earlier editor
+        // left behind is not this one's history.
+        std::string rm = "rm -rf '" + history_root() + "'";
+        EXPECT_EQ(system(rm.c_str()), 0);
         return std::make_unique<Program>(x, dir.path(), ZARVO_WINE,
                                          std::vector<std::string>{"zarvo-avatar-editor.exe"});
+    }
+    // The editor keeps its history under the user's local application data,
+    // which Wine puts in the prefix under the Unix user's name.
+    std::string history_root() const override {
+        const struct passwd *pw = getpwuid(getuid());
+        return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + (pw ? pw->pw_name : "") +
+               "/AppData/Local/zarvo-avatar-editor";
     }
     // Wine starts its own services with the first program of the prefix.
     int start_timeout_ms() const override {
