@@ -3,9 +3,12 @@
 // system's save dialog, and the exit through the prompts.
 #include "tests/e2e/editor_driver.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,6 +98,17 @@ class WineEditor : public EditorTest {
         rest_pointer();
         return pressed;
     }
+    // The names in the working folder, sorted.
+    std::vector<std::string> file_names() const {
+        std::vector<std::string> names;
+        if (DIR *d = opendir(dir.path().c_str())) {
+            while (struct dirent *e = readdir(d))
+                names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     Check window_shown(const std::string &title) const {
         return [this, title](const Shot &, std::string *why) {
             *why = "no window \"" + title + "\"";
@@ -164,6 +178,23 @@ TEST_F(WineEditor, ClickDrawsAndSaveAsWritesAPcxThroughTheSaveDialog) {
     EXPECT_EQ(pic.at(10, 20), res.shown(RED));
     EXPECT_EQ(pic.at(40, 50), res.shown(BLUE));
     EXPECT_EQ(pic.at(11, 20), pic.at(0, 0)) << "only the drawn pixels differ";
+
+    // Save replaces the file it wrote, through the system's replace call,
+    // and leaves nothing else beside it.
+    std::string saved_title = title();
+    std::vector<std::string> files_before = file_names();
+    pick_colour(GREEN);
+    click_cell(30, 30, GREEN);
+    ASSERT_TRUE(title_becomes("*" + saved_title));
+    ASSERT_TRUE(tap_until({XK_F2}, [this, saved_title](const Shot &, std::string *why) {
+        *why = "title \"" + title() + "\"";
+        return title() == saved_title;
+    }));
+    ForeignPicture replaced;
+    ASSERT_TRUE(read_with_imagemagick(dir.file("face.pcx"), &replaced));
+    EXPECT_EQ(replaced.at(30, 30), res.shown(GREEN));
+    EXPECT_EQ(replaced.at(10, 20), res.shown(RED));
+    EXPECT_EQ(file_names(), files_before);
 }
 
 TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
