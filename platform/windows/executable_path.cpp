@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/windows/wide_text.h"
+
 int executable_path(char *out, size_t size) {
     if (size == 0)
         return 0;
@@ -10,11 +12,5 @@ int executable_path(char *out, size_t size) {
     DWORD n = GetModuleFileNameW(NULL, wide, sizeof(wide) / sizeof(wide[0]));
     if (n == 0 || n >= sizeof(wide) / sizeof(wide[0]))
         return 0;
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, (int)n, out, (int)size - 1, NULL, NULL);
-    if (bytes <= 0 || (size_t)bytes >= size) {
-        out[0] = 0;
-        return 0;
-    }
-    out[bytes] = 0;
-    return 1;
+    return wide_to_utf8(wide, out, size);
 }

@@ -8,24 +8,24 @@
 
 #include <string>
 
+#include "platform/windows/wide_text.h"
+
 namespace {
 
 enum { FILE_NAME_UNITS = 1024 };
 
-// UTF-8 of the given length (embedded zeros kept) as UTF-16.
+// Texts of the editor as the dialog takes them; one that is not UTF-8 is
+// left empty.
 std::wstring widen(const char *text, size_t length) {
-    if (!text || !length)
-        return std::wstring();
-    int units = MultiByteToWideChar(CP_UTF8, 0, text, (int)length, NULL, 0);
-    if (units <= 0)
-        return std::wstring();
-    std::wstring wide((size_t)units, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, (int)length, &wide[0], units);
+    std::wstring wide;
+    utf8_to_wide(text, length, &wide);
     return wide;
 }
 
 std::wstring widen(const char *text) {
-    return text ? widen(text, strlen(text)) : std::wstring();
+    std::wstring wide;
+    utf8_to_wide(text, &wide);
+    return wide;
 }
 
 size_t filter_text_length(const char *text) {
@@ -79,9 +79,7 @@ int native_file_dialog(const NativeDialogRequest *request, char *path, size_t pa
     if (!chosen)
         return NATIVE_DIALOG_CANCELLED;
 
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, file, -1, NULL, 0, NULL, NULL);
-    if (bytes <= 0 || (size_t)bytes > path_size)
+    if (!wide_to_utf8(file, path, path_size))
         return NATIVE_DIALOG_CANCELLED;
-    WideCharToMultiByte(CP_UTF8, 0, file, -1, path, bytes, NULL, NULL);
     return NATIVE_DIALOG_CHOSEN;
 }

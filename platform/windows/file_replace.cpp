@@ -6,34 +6,35 @@
 
 #include <string>
 
-namespace {
+#include "platform/windows/wide_text.h"
 
-std::wstring wide(const char *utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, NULL, 0);
-    if (n <= 0)
-        return std::wstring();
-    std::wstring w((size_t)n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &w[0], n);
-    w.resize((size_t)n - 1);
-    return w;
-}
+namespace {
 
 void set_reason(char *reason, size_t reason_size, DWORD error) {
     if (!reason || !reason_size)
         return;
-    char text[256] = "";
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
-                             error, 0, text, sizeof(text), NULL);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == '.'))
+    // The system's words in the user's language, which the editor shows as
+    // UTF-8 like all its texts.
+    wchar_t text[256] = L"";
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
+                             error, 0, text, sizeof(text) / sizeof(text[0]), NULL);
+    while (n > 0 && (text[n - 1] == L'\n' || text[n - 1] == L'\r' || text[n - 1] == L'.'))
         text[--n] = 0;
-    snprintf(reason, reason_size, "%s", n ? text : "unknown error");
+    std::string words;
+    if (!n || !wide_to_utf8(text, n, &words))
+        words = "unknown error";
+    snprintf(reason, reason_size, "%s", words.c_str());
 }
 
 } // namespace
 
 int replace_file_contents(const char *path, const unsigned char *data, size_t size, char *reason,
                           size_t reason_size) {
-    std::wstring target = wide(path);
+    std::wstring target;
+    if (!utf8_to_wide(path, &target) || target.empty()) {
+        set_reason(reason, reason_size, ERROR_INVALID_NAME);
+        return 0;
+    }
     DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         set_reason(reason, reason_size, ERROR_ACCESS_DENIED);
