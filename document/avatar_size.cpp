@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "document/avatar.h"
+#include "platform/file_open.h"
 
 enum { PCX_HEADER_BYTES = 12 };
 
@@ -12,7 +13,7 @@ static int little_endian_16(const unsigned char *b) {
 
 int is_avatar_sized_file(const char *path) {
     unsigned char header[PCX_HEADER_BYTES];
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_file(path, "rb");
     if (!f)
         return 0;
     size_t got = fread(header, 1, sizeof(header), f);

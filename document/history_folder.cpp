@@ -9,6 +9,7 @@
 
 #include "document/history.h"
 #include "platform/file_lock.h"
+#include "platform/file_open.h"
 #include "platform/state_folder.h"
 
 #define APP_FOLDER "zarvo-avatar-editor"
@@ -93,14 +94,14 @@ int write_recovery_state(const char *folder, const RecoveryState *state) {
     char path[HISTORY_PATH_SIZE + 16], temp[HISTORY_PATH_SIZE + 16];
     join(path, sizeof(path), folder, STATE_FILE);
     join(temp, sizeof(temp), folder, STATE_FILE ".new");
-    FILE *f = fopen(temp, "wb");
+    FILE *f = open_file(temp, "wb");
     if (!f)
         return 0;
     int ok = fprintf(f, STATE_HEADER "slot %d\nmodified %d\n", state->slot, state->modified) > 0;
     ok = ok && fputs(state->path, f) >= 0;
     ok = fclose(f) == 0 && ok;
     // The rename replaces the old state file whole, or not at all.
-    ok = ok && rename(temp, path) == 0;
+    ok = ok && rename_file(temp, path);
     if (!ok)
         delete_file(temp);
     return ok;
@@ -111,7 +112,7 @@ int write_recovery_state(const char *folder, const RecoveryState *state) {
 static int read_recovery_state(const char *folder, LeftHistory *left, int *modified) {
     char path[HISTORY_PATH_SIZE + 16];
     join(path, sizeof(path), folder, STATE_FILE);
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_file(path, "rb");
     if (!f)
         return 0;
     static char text[STATE_FILE_MAX + 1];

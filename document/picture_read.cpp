@@ -5,9 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include "document/picture_decode.h"
+#include "platform/file_open.h"
 
 const char *const REASON_UNREADABLE = "not a picture the editor can read";
 const char *const REASON_NOT_8_BIT = "not 8-bit";
@@ -25,30 +25,30 @@ int read_file_bytes(const char *path, long max_bytes, FileBytes *out, char *reas
     out->data = NULL;
     out->size = 0;
     // Only a regular file: a pipe or a device could block or never end.
-    struct stat st;
-    if (stat(path, &st) != 0) {
+    FileInfo info;
+    if (!look_up_file(path, &info)) {
         set_reason(reason, reason_size, strerror(errno));
         return 0;
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (info.kind == FILE_KIND_FOLDER) {
         set_reason(reason, reason_size, strerror(EISDIR));
         return 0;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (info.kind != FILE_KIND_REGULAR) {
         set_reason(reason, reason_size, REASON_UNREADABLE);
         return 0;
     }
-    if (st.st_size > max_bytes) {
+    if (info.size > max_bytes) {
         set_reason(reason, reason_size, REASON_TOO_LARGE);
         return 0;
     }
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_file(path, "rb");
     if (!f) {
         set_reason(reason, reason_size, strerror(errno));
         return 0;
     }
     // Read one byte more than allowed, to see a file that grew meanwhile.
-    size_t capacity = (size_t)st.st_size + 1;
+    size_t capacity = (size_t)info.size + 1;
     unsigned char *data = (unsigned char *)malloc(capacity);
     if (!data) {
         fclose(f);

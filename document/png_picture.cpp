@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/picture_formats.h"
+#include "platform/file_open.h"
 
 // A PNG file this large is no picture of at most 4096 x 4096 pixels.
 static const long MAX_FILE_BYTES = 256L * 1024 * 1024;
@@ -31,7 +32,7 @@ int is_png_path(const char *path) {
     if (ustricmp(get_extension(path), "png") == 0)
         return 1;
     unsigned char start[sizeof(PNG_SIGNATURE)];
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_file(path, "rb");
     if (!f)
         return 0;
     size_t got = fread(start, 1, sizeof(start), f);
@@ -173,7 +174,7 @@ BITMAP *decode_png_picture(const unsigned char *bytes, size_t size, const RGB *t
 }
 
 BITMAP *read_png_picture(const char *path, const RGB *target, char *reason, size_t reason_size) {
-    FILE *f = fopen(path, "rb");
+    FILE *f = open_file(path, "rb");
     if (!f) {
         snprintf(reason, reason_size, "%s.", strerror(errno));
         return NULL;

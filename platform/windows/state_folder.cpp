@@ -3,30 +3,44 @@
 #include <windows.h>
 
 #include <errno.h>
-#include <string.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
-static int is_folder(const char *path) {
-    DWORD attributes = GetFileAttributesA(path);
+#include "platform/windows/system_error.h"
+#include "platform/windows/wide_text.h"
+
+// The wide calls: the user's folders hold the user's name, which the ANSI
+// calls lose when it has letters outside the code page.
+static int is_folder(const std::wstring &path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 int make_private_folder(const char *path) {
-    // The user's own profile folders are already closed to other users.
-    if (!CreateDirectoryA(path, NULL) && GetLastError() != ERROR_ALREADY_EXISTS)
+    std::wstring wide;
+    if (!utf8_to_wide(path, &wide)) {
+        errno = ENOENT;
         return 0;
-    return is_folder(path);
+    }
+    // The user's own profile folders are already closed to other users.
+    if (!CreateDirectoryW(wide.c_str(), NULL) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        errno = errno_for_system_error(GetLastError());
+        return 0;
+    }
+    if (!is_folder(wide)) {
+        errno = ENOTDIR;
+        return 0;
+    }
+    return 1;
 }
 
 int user_state_folder(char *out, size_t size) {
-    const char *names[] = {"LOCALAPPDATA", "APPDATA", "TEMP", "TMP"};
-    for (const char *name : names) {
-        const char *base = getenv(name);
-        if (base && base[0] && strlen(base) < size && is_folder(base)) {
-            snprintf(out, size, "%s", base);
+    const wchar_t *names[] = {L"LOCALAPPDATA", L"APPDATA", L"TEMP", L"TMP"};
+    for (const wchar_t *name : names) {
+        const wchar_t *base = _wgetenv(name);
+        if (base && base[0] && is_folder(base) && wide_to_utf8(base, out, size))
             return 1;
-        }
     }
     snprintf(out, size, "no folder for the user's data");
     return 0;
@@ -41,10 +55,15 @@ int make_unique_folder(const char *parent, const char *prefix, char *out, size_t
             errno = ENAMETOOLONG;
             return 0;
         }
-        if (CreateDirectoryA(out, NULL))
+        std::wstring wide;
+        if (!utf8_to_wide(out, &wide)) {
+            errno = ENOENT;
+            return 0;
+        }
+        if (CreateDirectoryW(wide.c_str(), NULL))
             return 1;
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            errno = EACCES;
+            errno = errno_for_system_error(GetLastError());
             return 0;
         }
     }
@@ -53,5 +72,6 @@ int make_unique_folder(const char *parent, const char *prefix, char *out, size_t
 }
 
 int remove_empty_folder(const char *path) {
-    return RemoveDirectoryA(path) != 0;
+    std::wstring wide;
+    return utf8_to_wide(path, &wide) && RemoveDirectoryW(wide.c_str()) != 0;
 }
