@@ -4,10 +4,13 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/start_up.h"
+#include "platform/program_arguments.h"
 #include "screen/render_screen.h"
 #include "ui/file_commands.h"
 
 int main(int argc, char **argv) {
+    // A file's name on the command line is UTF-8, as every name in the editor.
+    utf8_program_arguments(&argc, &argv);
     // Help, version and usage errors are answered before any window opens.
     CommandLine line = parse_command_line(argc, argv);
     int status = answer_command_line(line);
