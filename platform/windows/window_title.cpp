@@ -3,13 +3,37 @@
 #include <allegro.h>
 #include <winalleg.h>
 
-enum { TITLE_UNITS = 512 };
+#include "platform/windows/wide_text.h"
+
+// The library's window is an ANSI one: a title set on it the usual way passes
+// through the ANSI code page and loses the letters outside it. The wide
+// default handler stores the title as given, when the window's own thread
+// calls it; this message asks that thread to.
+static UINT set_title_message(void) {
+    static UINT message = RegisterWindowMessageW(L"ZarvoAvatarEditorSetTitle");
+    return message;
+}
+
+// Runs on the window's thread before the library's handling. 0 when handled.
+static int before_library(HWND window, UINT message, WPARAM, LPARAM lparam, int *result) {
+    if (!message || message != set_title_message())
+        return 1;
+    *result = (int)DefWindowProcW(window, WM_SETTEXT, 0, lparam);
+    return 0;
+}
 
 void set_window_title_utf8(const char *title) {
-    wchar_t wide[TITLE_UNITS];
+    std::wstring wide;
     HWND window = win_get_window();
-    if (window && MultiByteToWideChar(CP_UTF8, 0, title, -1, wide, TITLE_UNITS) > 0)
-        SetWindowTextW(window, wide);
-    else
+    if (!window || !set_title_message() || !utf8_to_wide(title, &wide)) {
         set_window_title(title);
+        return;
+    }
+    static int hooked = 0;
+    if (!hooked) {
+        win_set_msg_pre_proc(before_library);
+        hooked = 1;
+    }
+    // Sent, not posted: the text is read before this returns.
+    SendMessageW(window, set_title_message(), 0, (LPARAM)wide.c_str());
 }
