@@ -1,6 +1,7 @@
 // The Windows build of the editor, as packed in its zip, run under Wine in a
 // private X server: its window and layout, drawing, Save As through the
-// system's save dialog, and the exit through the prompts.
+// system's save dialog, the exit through the prompts, and names outside the
+// ANSI code page.
 #include "tests/e2e/editor_driver.h"
 
 #include <dirent.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -25,15 +28,28 @@ class WineEditor : public EditorTest {
         // left behind is not this one's history.
         std::string rm = "rm -rf '" + history_root() + "'";
         EXPECT_EQ(system(rm.c_str()), 0);
-        return std::make_unique<Program>(x, dir.path(), ZARVO_WINE,
-                                         std::vector<std::string>{"zarvo-avatar-editor.exe"});
+        std::vector<std::string> args = {"zarvo-avatar-editor.exe"};
+        args.insert(args.end(), editor_args.begin(), editor_args.end());
+        return std::make_unique<Program>(x, dir.path(), ZARVO_WINE, args, wine_env);
     }
+    // Wine turns Unix words into Windows' wide ones through the Unix locale.
+    std::vector<std::pair<std::string, std::string>> wine_env;
     // The editor keeps its history under the user's local application data,
     // which Wine puts in the prefix under the Unix user's name.
     std::string history_root() const override {
+        return local_app_data() + "/zarvo-avatar-editor";
+    }
+    // The user's local application data folder in the prefix, and as Windows
+    // names it.
+    virtual std::string local_app_data() const {
+        return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + user_name() + "/AppData/Local";
+    }
+    static std::string user_name() {
         const struct passwd *pw = getpwuid(getuid());
-        return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + (pw ? pw->pw_name : "") +
-               "/AppData/Local/zarvo-avatar-editor";
+        return pw ? pw->pw_name : "";
+    }
+    static std::string windows_local_app_data() {
+        return "C:\\users\\" + user_name() + "\\AppData\\Local";
     }
     // Wine starts its own services with the first program of the prefix.
     int start_timeout_ms() const override {
@@ -210,6 +226,144 @@ TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
     ASSERT_TRUE(press_button(box, 1)); // Discard
     ASSERT_TRUE(editor_exits(20000));
     EXPECT_TRUE(history_files().empty()) << ::testing::PrintToString(history_files());
+}
+
+// Names with a letter of the ANSI code page Wine gives the program (ä) and
+// one that code page cannot hold (Ω).
+const char NON_ANSI_PICTURE[] = "Gesicht-\xc3\xa4-\xce\xa9.pcx";
+const char NON_ANSI_FOLDER[] = "Daten-\xce\xa9";
+const std::vector<std::pair<std::string, std::string>> UTF8_LOCALE = {{"LC_ALL", "C.UTF-8"}};
+
+// The editor started with such a name on its command line, naming an avatar
+// in quadrants of four game colours made by ImageMagick and netpbm.
+class WineNonAsciiCommandLine : public WineEditor {
+  protected:
+    WineNonAsciiCommandLine() {
+        starts_empty = false;
+        editor_args = {NON_ANSI_PICTURE};
+        wine_env = UTF8_LOCALE;
+    }
+    void SetUp() override {
+        std::string draw = " -size 256x58 xc:black +antialias";
+        for (const Quadrant &q : quadrants) {
+            Rgb c = res.shown(q.index);
+            draw += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                    std::to_string(c.b) + ")' -draw 'rectangle " + std::to_string(q.x1) + "," +
+                    std::to_string(q.y1) + " " + std::to_string(q.x1 + 31) + "," +
+                    std::to_string(q.y1 + 28) + "'";
+        }
+        ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert" + draw +
+                                " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > '" +
+                                NON_ANSI_PICTURE + "' 2>/dev/null && rm start.ppm"));
+        WineEditor::SetUp();
+    }
+    struct Quadrant {
+        int x1, y1, index;
+    };
+    const Quadrant quadrants[4] = {{0, 0, RED}, {32, 0, BLUE}, {0, 29, GREEN}, {32, 29, YELLOW}};
+};
+
+TEST_F(WineNonAsciiCommandLine, TheNamedAvatarOpensAndSaveWritesItBack) {
+    ASSERT_TRUE(wait_for([this](const Shot &, std::string *why) {
+        std::string t = title(), name = std::string("\\") + NON_ANSI_PICTURE;
+        *why = "title \"" + t + "\"";
+        return t.rfind("Zarvo Avatar Editor - ", 0) == 0 && t.size() > name.size() &&
+               t.compare(t.size() - name.size(), name.size(), name) == 0;
+    }));
+    FrameModel model;
+    for (const Quadrant &q : quadrants)
+        model.fill_rect(q.x1, q.y1, q.x1 + 31, q.y1 + 28, q.index);
+    ASSERT_TRUE(frame_shows(model));
+
+    std::string saved_title = title();
+    std::vector<std::string> files_before = file_names();
+    pick_colour(YELLOW);
+    click_cell(10, 10, YELLOW);
+    ASSERT_TRUE(title_becomes("*" + saved_title));
+    ASSERT_TRUE(tap_until({XK_F2}, title_is(saved_title)));
+    ForeignPicture saved;
+    ASSERT_TRUE(read_with_imagemagick(dir.file(NON_ANSI_PICTURE), &saved));
+    EXPECT_EQ(saved.width, 256);
+    EXPECT_EQ(saved.height, 58);
+    EXPECT_EQ(saved.at(10, 10), res.shown(YELLOW));
+    EXPECT_EQ(saved.at(11, 10), res.shown(RED));
+    EXPECT_EQ(saved.at(40, 40), res.shown(YELLOW));
+    EXPECT_EQ(file_names(), files_before) << "the file is replaced, nothing left beside it";
+}
+
+// The user's local application data folder has such a name, as it has when
+// the user's own name is outside the code page: the history lives there.
+class WineNonAsciiHistory : public WineEditor {
+  protected:
+    WineNonAsciiHistory() {
+        wine_env = UTF8_LOCALE;
+    }
+    std::string local_app_data() const override {
+        return WineEditor::local_app_data() + "/" + NON_ANSI_FOLDER;
+    }
+    // Windows gives programs the folder from the session's environment in
+    // the registry; the prefix's other tests keep the usual one. The tool
+    // runs on the test's display: a Wine program started without one would
+    // leave the prefix's desktop without one too.
+    bool set_local_app_data(const std::string &windows_path) const {
+        return run_command("DISPLAY='" + x.name() +
+                           "' LC_ALL=C.UTF-8 '" ZARVO_WINE "' reg add 'HKCU\\Volatile Environment' "
+                           "/v LOCALAPPDATA /d '" +
+                           windows_path + "' /f >/dev/null 2>&1");
+    }
+    void SetUp() override {
+        setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
+        setenv("WINEDEBUG", "-all", 1);
+        ASSERT_TRUE(run_command("mkdir -p '" + local_app_data() + "'"));
+        changed_registry = true;
+        ASSERT_TRUE(set_local_app_data(windows_local_app_data() + "\\" + NON_ANSI_FOLDER));
+        WineEditor::SetUp();
+    }
+    void TearDown() override {
+        WineEditor::TearDown();
+        editor.reset();
+        if (changed_registry) {
+            EXPECT_TRUE(set_local_app_data(windows_local_app_data()));
+        }
+    }
+    // The text of the one state file of the histories, or "".
+    std::string state_text() const {
+        for (const std::string &f : history_files()) {
+            if (f.size() >= 9 && f.compare(f.size() - 9, 9, "/ae.state") == 0) {
+                std::ifstream in(history_root() + "/" + f);
+                std::stringstream text;
+                text << in.rdbuf();
+                return text.str();
+            }
+        }
+        return "";
+    }
+    Check state_says(const std::string &line) const {
+        return [this, line](const Shot &, std::string *why) {
+            std::string state = state_text();
+            *why = "history " + ::testing::PrintToString(history_files()) + ", state \"" + state +
+                   "\"";
+            return state.find(line) != std::string::npos;
+        };
+    }
+    bool changed_registry = false;
+};
+
+TEST_F(WineNonAsciiHistory, UndoStepsAndTheRecoveryStateAreKeptThere) {
+    new_avatar();
+    // The state file follows the document: unchanged, then changed.
+    ASSERT_TRUE(wait_for(state_says("modified 0\n")));
+    pick_colour(GREEN);
+    click_cell(5, 5, GREEN);
+    pick_colour(BLUE);
+    click_cell(6, 5, BLUE);
+    ASSERT_TRUE(wait_for(state_says("modified 1\n")));
+    choose(EDIT_MENU, EDIT_UNDO);
+    ASSERT_TRUE(wait_for(both(cell_is(6, 5, 0), cell_is(5, 5, GREEN))));
+    choose(EDIT_MENU, EDIT_UNDO);
+    ASSERT_TRUE(wait_for(cell_is(5, 5, 0)));
+    choose(EDIT_MENU, EDIT_REDO);
+    EXPECT_TRUE(wait_for(both(cell_is(5, 5, GREEN), cell_is(6, 5, 0))));
 }
 
 } // namespace
