@@ -1,18 +1,22 @@
 #!/bin/sh
 # Installs the build and test packages, builds the editor, its tests and
-# benchmarks under AddressSanitizer and UndefinedBehaviorSanitizer, and runs
-# every test. Fails on any failure.
+# benchmarks under AddressSanitizer and UndefinedBehaviorSanitizer, cross-builds
+# the Windows zip, and runs every test, the Windows program's under Wine.
+# Fails on any failure.
 set -e
 cd "$(dirname "$0")"
 PACKAGES="liballegro4-dev libloadpng4-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
 xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm clang libclang-rt-14-dev \
-desktop-file-utils dpkg-dev file"
+desktop-file-utils dpkg-dev file \
+mingw-w64 binutils-mingw-w64-x86-64 patch wine wine64"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
 fi
+# The Windows zip first: the tests labelled windows run its program.
+packaging/windows/build-windows.sh build-win64
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_TESTS=ON -DZARVO_BENCH=ON \
-    -DZARVO_SANITIZE=ON
+    -DZARVO_SANITIZE=ON -DZARVO_WINDOWS_PACKAGE_DIR="$(cat build-win64/package-dir.txt)"
 cmake --build build-test -j"$(nproc)"
 (cd build-test && ctest --output-on-failure -j"$(nproc)")
 # The picture readers under libFuzzer: the regression corpus replayed, then

@@ -49,25 +49,6 @@ struct Figures {
     std::vector<double> first_ms, idle_cpu, drawing_cpu, rss_kib, latency_ms;
 };
 
-// User + system CPU seconds of a process so far.
-double cpu_seconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; i++) {
-        if (i == 14)
-            utime = std::stoull(f);
-        if (i == 15)
-            stime = std::stoull(f);
-    }
-    return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
-}
-
 // Resident set size in KiB.
 double resident_kib(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -266,13 +247,13 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
     }
     sleep_ms(1000); // let the last input and start-up work settle
 
-    double cpu0 = cpu_seconds(program.pid());
+    double cpu0 = process_cpu_seconds(program.pid());
     sleep_ms(seconds * 1000);
-    f->idle_cpu = 100.0 * (cpu_seconds(program.pid()) - cpu0) / seconds;
+    f->idle_cpu = 100.0 * (process_cpu_seconds(program.pid()) - cpu0) / seconds;
 
-    cpu0 = cpu_seconds(program.pid());
+    cpu0 = process_cpu_seconds(program.pid());
     draw_continuously(dpy, w, cx, cy, rx, ry, seconds);
-    f->drawing_cpu = 100.0 * (cpu_seconds(program.pid()) - cpu0) / seconds;
+    f->drawing_cpu = 100.0 * (process_cpu_seconds(program.pid()) - cpu0) / seconds;
     f->rss_kib = resident_kib(program.pid());
     return true;
 }

@@ -18,24 +18,6 @@
 
 namespace {
 
-double cpu_seconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t close = text.rfind(')');
-    if (close == std::string::npos)
-        return 0;
-    std::istringstream fields(text.substr(close + 2));
-    std::string f;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; i++) {
-        if (i == 14)
-            utime = std::stoull(f);
-        if (i == 15)
-            stime = std::stoull(f);
-    }
-    return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
-}
-
 std::string read_all(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -82,10 +64,11 @@ bool measure(const XServer &x, const Workdir &dir, const std::string &exe, const
         return false;
     sleep_ms(2000);
     pid_t server = find_wineserver(prefix);
-    double p0 = cpu_seconds(program.pid()), s0 = server > 0 ? cpu_seconds(server) : 0;
+    double p0 = process_cpu_seconds(program.pid()),
+           s0 = server > 0 ? process_cpu_seconds(server) : 0;
     sleep_ms(seconds * 1000);
-    out->program = cpu_seconds(program.pid()) - p0;
-    out->server = server > 0 ? cpu_seconds(server) - s0 : 0;
+    out->program = process_cpu_seconds(program.pid()) - p0;
+    out->server = server > 0 ? process_cpu_seconds(server) - s0 : 0;
     return true;
 }
 

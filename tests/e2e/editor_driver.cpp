@@ -646,7 +646,7 @@ void EditorTest::press_close_button() {
 std::vector<std::string> EditorTest::history_files() const {
     // Each editor's folder, and the files in it.
     std::vector<std::string> found;
-    std::string app = dir.file(".state/zarvo-avatar-editor");
+    std::string app = history_root();
     DIR *editors = opendir(app.c_str());
     if (!editors)
         return found;

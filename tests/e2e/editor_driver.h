@@ -207,6 +207,10 @@ class EditorTest : public ::testing::Test {
     ::testing::AssertionResult editor_responds();
     // The history folders of the editors run here and the files in them.
     std::vector<std::string> history_files() const;
+    // Where the editors run here keep their history folders.
+    virtual std::string history_root() const {
+        return dir.file(".state/zarvo-avatar-editor");
+    }
 
     static int block_x(int cx) {
         return 8 + ZOOM * cx;

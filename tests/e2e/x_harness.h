@@ -108,6 +108,8 @@ bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
 // The command lines of the running children of a process, each argument
 // ending in a zero byte.
 std::vector<std::string> child_command_lines(pid_t parent);
+// User + system CPU seconds of a process so far, or -1 when it is gone.
+double process_cpu_seconds(pid_t pid);
 
 // The top-level window whose title starts with prefix, or 0 after timeout_ms.
 Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms);

@@ -3,7 +3,12 @@
 // system's save dialog, and the exit through the prompts.
 #include "tests/e2e/editor_driver.h"
 
+#include <dirent.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,8 +21,19 @@ class WineEditor : public EditorTest {
         setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        // The tests share the prefix one at a time: what an earlier editor
+        // left behind is not this one's history.
+        std::string rm = "rm -rf '" + history_root() + "'";
+        EXPECT_EQ(system(rm.c_str()), 0);
         return std::make_unique<Program>(x, dir.path(), ZARVO_WINE,
                                          std::vector<std::string>{"zarvo-avatar-editor.exe"});
+    }
+    // The editor keeps its history under the user's local application data,
+    // which Wine puts in the prefix under the Unix user's name.
+    std::string history_root() const override {
+        const struct passwd *pw = getpwuid(getuid());
+        return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + (pw ? pw->pw_name : "") +
+               "/AppData/Local/zarvo-avatar-editor";
     }
     // Wine starts its own services with the first program of the prefix.
     int start_timeout_ms() const override {
@@ -81,6 +97,17 @@ class WineEditor : public EditorTest {
         sleep_ms(100);
         rest_pointer();
         return pressed;
+    }
+    // The names in the working folder, sorted.
+    std::vector<std::string> file_names() const {
+        std::vector<std::string> names;
+        if (DIR *d = opendir(dir.path().c_str())) {
+            while (struct dirent *e = readdir(d))
+                names.push_back(e->d_name);
+            closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
     Check window_shown(const std::string &title) const {
         return [this, title](const Shot &, std::string *why) {
@@ -151,6 +178,23 @@ TEST_F(WineEditor, ClickDrawsAndSaveAsWritesAPcxThroughTheSaveDialog) {
     EXPECT_EQ(pic.at(10, 20), res.shown(RED));
     EXPECT_EQ(pic.at(40, 50), res.shown(BLUE));
     EXPECT_EQ(pic.at(11, 20), pic.at(0, 0)) << "only the drawn pixels differ";
+
+    // Save replaces the file it wrote, through the system's replace call,
+    // and leaves nothing else beside it.
+    std::string saved_title = title();
+    std::vector<std::string> files_before = file_names();
+    pick_colour(GREEN);
+    click_cell(30, 30, GREEN);
+    ASSERT_TRUE(title_becomes("*" + saved_title));
+    ASSERT_TRUE(tap_until({XK_F2}, [this, saved_title](const Shot &, std::string *why) {
+        *why = "title \"" + title() + "\"";
+        return title() == saved_title;
+    }));
+    ForeignPicture replaced;
+    ASSERT_TRUE(read_with_imagemagick(dir.file("face.pcx"), &replaced));
+    EXPECT_EQ(replaced.at(30, 30), res.shown(GREEN));
+    EXPECT_EQ(replaced.at(10, 20), res.shown(RED));
+    EXPECT_EQ(file_names(), files_before);
 }
 
 TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
