@@ -9,3 +9,6 @@ void canvas_input_tick(void);
 // the stroke's next tick, and a button still held draws nothing more until
 // it is pressed again.
 void end_stroke(void);
+
+// For a document just made or read: no stroke, no selection, a new history.
+void reset_editing_state(void);

@@ -13,6 +13,7 @@
 #include "app/start_up.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/canvas_input.h"
 #include "document/window_title.h"
 #include "editing/selection.h"
 #include "screen/layout.h"

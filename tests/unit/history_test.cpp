@@ -20,6 +20,7 @@
 #include "app/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/canvas_input.h"
 #include "document/history_folder.h"
 #include "document/window_title.h"
 #include "platform/file_lock.h"
