@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history_folder.h"
 #include "platform/file_lock.h"

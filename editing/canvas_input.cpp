@@ -2,9 +2,8 @@
 
 #include <allegro.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
-#include "document/history.h"
 #include "editing/drawing_tools.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
@@ -123,18 +122,4 @@ void canvas_input_tick(void) {
 
     if (session.stroke_active)
         apply_tool_tick();
-}
-
-void end_stroke(void) {
-    // A stroke only starts on a press, so the held button stays idle.
-    session.stroke_active = 0;
-}
-
-void reset_editing_state(void) {
-    session.stroke_color = 0;
-    session.stroke_active = 0;
-    session.selection_state = SEL_NONE;
-    session.selection_rect = CellRect{0, 0, 0, 0};
-    session.source_rect = CellRect{0, 0, 0, 0};
-    reset_history();
 }
