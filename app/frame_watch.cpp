@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <string.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "screen/present.h"
 
 struct InputSnapshot {

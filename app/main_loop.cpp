@@ -5,7 +5,7 @@
 #include "app/frame_pacer.h"
 #include "app/frame_watch.h"
 #include "app/logic_clock.h"
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "editing/canvas_input.h"
 #include "platform/monotonic_clock.h"

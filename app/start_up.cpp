@@ -7,13 +7,14 @@
 #include "app/editor_icon.h"
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_formats.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
+#include "screen/present.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/help_commands.h"
@@ -178,6 +179,7 @@ int start_up(void) {
     add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1);
 
     frame_pacer_start();
+    set_present_wait(wait_for_retrace);
 
     // Resources are looked for before the window opens, so a missing datafile
     // is reported without an empty window behind the message.

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/palette_match.h"

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "screen/render_screen.h"
 #include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"

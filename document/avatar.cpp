@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/palette_match.h"
 #include "document/picture_read.h"
 #include "platform/file_replace.h"

@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history_folder.h"
 #include "platform/file_lock.h"
@@ -293,15 +293,6 @@ void reset_history(void) {
     mirror_slot = -1;
     changed_frame = -1;
     unreadable_told = 0;
-}
-
-void reset_editing_state(void) {
-    session.stroke_color = 0;
-    session.stroke_active = 0;
-    session.selection_state = SEL_NONE;
-    session.selection_rect = CellRect{0, 0, 0, 0};
-    session.source_rect = CellRect{0, 0, 0, 0};
-    reset_history();
     session.modified = 0;
     session.change_count = 0;
 }
@@ -347,7 +338,7 @@ int recover_left_history(LeftHistory *left) {
     }
     destroy_avatar(session.avatar);
     session.avatar = recovered;
-    reset_editing_state();
+    reset_history();
     snprintf(session.avatar_path, sizeof(session.avatar_path), "%s", left->path);
     session.modified = 1;
     session.change_count = 1;

@@ -35,8 +35,8 @@ int history_changed_frame(void);
 // the undo steps, above 0 the redo steps), or -1 when there is none.
 int history_slot_at(int offset);
 
+// A new document's history: one state, nothing to undo, nothing unsaved.
 void reset_history(void);
-void reset_editing_state(void);
 
 // Writes the document into its slot when it differs from what is kept there,
 // so a crash loses nothing. Called every logic tick; while a stroke goes on it

@@ -5,7 +5,7 @@
 
 #include <stddef.h>
 
-#include "app/session.h"
+#include "state/session.h"
 
 struct FileLock;
 

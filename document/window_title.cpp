@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "platform/window_title.h"
 
 #define TITLE_TEXT "Zarvo Avatar Editor - "

@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "editing/drawing_tools.h"
 #include "editing/selection.h"
@@ -122,9 +122,4 @@ void canvas_input_tick(void) {
 
     if (session.stroke_active)
         apply_tool_tick();
-}
-
-void end_stroke(void) {
-    // A stroke only starts on a press, so the held button stays idle.
-    session.stroke_active = 0;
 }

@@ -3,9 +3,3 @@
 
 // Samples the mouse once and acts on it; nothing at all while no avatar is open.
 void canvas_input_tick(void);
-
-// Ends the stroke under way, if any, before a command changes the frame: the
-// frame keeps what the stroke drew, the command's result is not undone by
-// the stroke's next tick, and a button still held draws nothing more until
-// it is pressed again.
-void end_stroke(void);

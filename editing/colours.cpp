@@ -1,6 +1,6 @@
 #include "editing/colours.h"
 
-#include "app/session.h"
+#include "state/session.h"
 
 int swap_colors(void) {
     int left = session.primary_color;

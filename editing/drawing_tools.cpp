@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <stdlib.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/selection.h"

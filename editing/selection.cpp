@@ -2,10 +2,10 @@
 
 #include <allegro.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
-#include "editing/canvas_input.h"
+#include "editing/editing_state.h"
 #include "screen/layout.h"
 
 // Ticks of the current drag of a committed selection, counted from the

@@ -84,35 +84,27 @@ void sunken(BITMAP *b, int x1, int y1, int x2, int y2, int w) {
 
 // --- Tool icons, each drawn around the centre (cx, cy) of its cell ---
 
+// Steps from..to-1 of the pencil's diagonal, outlined in black, with its
+// lower-right edge in `shade`.
+void pencil_part(BITMAP *b, int cx, int cy, int from, int to, int colour, int shade) {
+    for (int i = from; i < to; i++) {
+        int x = cx - 5 + i, y = cy + 5 - i;
+        putpixel(b, x, y - 1, colour);
+        putpixel(b, x, y, colour);
+        putpixel(b, x + 1, y, shade);
+        putpixel(b, x - 1, y - 1, black());
+        putpixel(b, x + 1, y + 1, black());
+    }
+}
+
 void icon_pencil(BITMAP *b, int cx, int cy) {
     int yellow = near(63, 63, 21), dark_yellow = near(47, 47, 0), wood = near(62, 52, 44);
     int pink = near(63, 21, 43), metal = near(46, 48, 52);
-    // Body along the diagonal from bottom-left to top-right.
-    for (int i = 0; i < 12; i++) {
-        int x = cx - 5 + i, y = cy + 5 - i;
-        putpixel(b, x, y - 1, yellow);
-        putpixel(b, x, y, yellow);
-        putpixel(b, x + 1, y, dark_yellow);
-        putpixel(b, x - 1, y - 1, black());
-        putpixel(b, x + 1, y + 1, black());
-    }
-    // Band and eraser at the top end.
-    for (int i = 12; i < 14; i++) {
-        int x = cx - 5 + i, y = cy + 5 - i;
-        putpixel(b, x, y - 1, metal);
-        putpixel(b, x, y, metal);
-        putpixel(b, x + 1, y, metal);
-        putpixel(b, x - 1, y - 1, black());
-        putpixel(b, x + 1, y + 1, black());
-    }
-    for (int i = 14; i < 16; i++) {
-        int x = cx - 5 + i, y = cy + 5 - i;
-        putpixel(b, x, y - 1, pink);
-        putpixel(b, x, y, pink);
-        putpixel(b, x + 1, y, pink);
-        putpixel(b, x - 1, y - 1, black());
-        putpixel(b, x + 1, y + 1, black());
-    }
+    // Body along the diagonal from bottom-left to top-right, then the band and
+    // the eraser at the top end.
+    pencil_part(b, cx, cy, 0, 12, yellow, dark_yellow);
+    pencil_part(b, cx, cy, 12, 14, metal, metal);
+    pencil_part(b, cx, cy, 14, 16, pink, pink);
     putpixel(b, cx + 11, cy - 11, black());
     putpixel(b, cx + 10, cy - 12, black());
     // Sharpened wood and the lead tip.

@@ -1,6 +1,6 @@
 #include "screen/palette_markers.h"
 
-#include "app/session.h"
+#include "state/session.h"
 #include "screen/layout.h"
 
 void palette_cell_origin(int index, int grid_w, int *x, int *y) {

@@ -1,6 +1,6 @@
 #include "screen/pixel_grid.h"
 
-#include "app/session.h"
+#include "state/session.h"
 #include "screen/layout.h"
 
 int toggle_grid(void) {

@@ -2,12 +2,16 @@
 
 #include <string.h>
 
-#include "app/frame_pacer.h"
-#include "app/session.h"
+#include "state/session.h"
 
 // A copy of the picture the window shows; none until the first present.
 static BITMAP *shown = NULL;
 static int invalidated = 1;
+static void (*before_copy)(void) = NULL;
+
+void set_present_wait(void (*wait)(void)) {
+    before_copy = wait;
+}
 
 ScreenChange find_change(BITMAP *now, BITMAP *shown_picture) {
     ScreenChange c = {now->w, now->h, -1, -1};
@@ -48,7 +52,8 @@ int present_back_buffer(BITMAP *target) {
             return 0;
     }
     int w = c.x2 - c.x1 + 1, h = c.y2 - c.y1 + 1;
-    wait_for_retrace();
+    if (before_copy)
+        before_copy();
     blit(bb, target, c.x1, c.y1, c.x1, c.y1, w, h);
     if (shown)
         blit(bb, shown, c.x1, c.y1, c.x1, c.y1, w, h);

@@ -10,8 +10,12 @@ struct ScreenChange {
 // Where `now` differs from `shown` (two bitmaps of one size and depth).
 ScreenChange find_change(BITMAP *now, BITMAP *shown);
 
+// What a present waits for before it copies: in the program the frame pacer's
+// retrace wait, set at start-up; nothing until one is set.
+void set_present_wait(void (*wait)(void));
+
 // Copies the part of the back buffer that differs from the picture the window
-// shows to `target` (the screen in the program), after the retrace wait.
+// shows to `target` (the screen in the program), after the wait set above.
 // Returns 1 when anything was copied, 0 when the window already showed it.
 int present_back_buffer(BITMAP *target);
 

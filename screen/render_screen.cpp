@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
 #include "screen/palette_markers.h"

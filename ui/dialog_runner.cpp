@@ -3,6 +3,7 @@
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
 #include "screen/present.h"
+#include "ui/menu_player.h"
 #include "ui/win95_theme.h"
 
 int menu_hold = MENU_HOLD_NONE;
@@ -28,6 +29,7 @@ void install_gui_hooks(void) {
     gui_fg_color = w95_theme.fg;
     gui_bg_color = w95_theme.bg;
     gui_mg_color = w95_theme.mg;
+    menu_watch_keys();
 }
 
 int tall_edit_proc(int msg, DIALOG *d, int c) {
@@ -188,8 +190,8 @@ BITMAP *render_dialog_to_bitmap(DIALOG *dialog) {
     if (player) {
         // The player clips to the graphics mode; the scratch is drawn whole.
         set_clip_rect(scratch, 0, 0, scratch->w - 1, scratch->h - 1);
+        // Drawn, not played: the menu bar would take a held button for a click.
         dialog_message(dialog, MSG_DRAW, 0, NULL);
-        update_dialog(player);
         shutdown_dialog(player);
     }
     screen = screen_before;

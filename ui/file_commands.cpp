@@ -6,7 +6,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/avatar_size.h"
 #include "document/history.h"
@@ -14,7 +14,7 @@
 #include "document/palette_match.h"
 #include "document/picture_read.h"
 #include "document/png_picture.h"
-#include "editing/canvas_input.h"
+#include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"

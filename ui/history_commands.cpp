@@ -1,10 +1,10 @@
 #include "ui/history_commands.h"
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "document/window_title.h"
 #include "document/history_folder.h"
-#include "editing/canvas_input.h"
+#include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "screen/render_screen.h"
 #include "ui/menus.h"

@@ -1,6 +1,6 @@
 #include "ui/menus.h"
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "editing/colours.h"
 #include "ui/history_commands.h"

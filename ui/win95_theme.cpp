@@ -1,5 +1,7 @@
 #include "ui/win95_theme.h"
 
+#include "ui/menu_player.h"
+
 W95Theme w95_theme;
 
 enum { TITLE_BAR_H = 18, FRAME = 3, EDIT_INSET = 3, SCROLL_BAR_W = 12 };
@@ -153,7 +155,7 @@ void w95_theme_init(void) {
 int w95_menu_proc(int msg, DIALOG *d, int c) {
     gui_menu_draw_menu = draw_menu_box;
     gui_menu_draw_menu_item = draw_menu_item;
-    int result = d_menu_proc(msg, d, c);
+    int result = menu_bar_proc(msg, d, c);
     // After MSG_START the object holds the bar's real size.
     bar_x = d->x;
     bar_y = d->y;

@@ -28,9 +28,10 @@ void w95_theme_init(void);
 
 // Menu bar: dp is the MENU tree, shown as a flat grey bar whose drop-downs
 // are raised grey boxes; highlighted items are navy with white text,
-// disabled ones grey with a white emboss. The chosen item's procedure is
-// called and its result handed back to the dialog player, as with
-// d_menu_proc. The bar's w and h are minimums, as there.
+// disabled ones grey with a white emboss. The menus are run by
+// menu_bar_proc (ui/menu_player.h): the chosen item's procedure is called
+// and its result handed back to the dialog player, as with d_menu_proc. The
+// bar's w and h are minimums, as there.
 int w95_menu_proc(int msg, DIALOG *d, int c);
 
 // Window: raised frame, grey face, navy title bar 18 pixels high showing the

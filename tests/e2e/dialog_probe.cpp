@@ -10,7 +10,7 @@
 #include <stdio.h>
 
 #include "app/logic_clock.h"
-#include "app/session.h"
+#include "state/session.h"
 #include "app/start_up.h"
 #include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"

@@ -24,6 +24,9 @@ const Rgb NAVY = palette_rgb(0, 0, 32);
 const int REST_X = 395, REST_Y = 30;
 
 const int MENU_LEFT[] = {0, 48, 96, 152};
+// The left edges of the drop-downs: 7 to the right of their titles, the Image
+// menu further left so that its Turn submenu opens on its right.
+const int DROP_DOWN_LEFT[] = {7, 55, 92, 159};
 
 // Rows of the pixels of a w x h area for which ink(x, y) holds, cropped to them.
 template <typename Ink> std::vector<std::string> cropped_ink(int w, int h, Ink ink) {
@@ -446,20 +449,26 @@ void EditorTest::tap(KeySym sym) {
     key_tap(dpy(), sym);
 }
 
-void EditorTest::choose(MenuTitle title, int item) {
-    int left = MENU_LEFT[title];
+void EditorTest::open_menu(MenuTitle title) {
     // The drop-down's left edge reaches below the tool bar.
-    ASSERT_TRUE(click_until(left + 20, 8, 1, pixel_is(left + 8, 50, WHITE))) << "menu not open";
-    click(dpy(), w, left + 24, 22 + 12 * item, 1, 150);
+    ASSERT_TRUE(click_until(MENU_LEFT[title] + 20, 8, 1, drop_down_is(title))) << "menu not open";
+}
+
+Check EditorTest::drop_down_is(MenuTitle title) const {
+    return pixel_is(DROP_DOWN_LEFT[title] + 1, 50, WHITE);
+}
+
+void EditorTest::choose(MenuTitle title, int item) {
+    open_menu(title);
+    click(dpy(), w, DROP_DOWN_LEFT[title] + 17, 22 + 12 * item, 1, 150);
 }
 
 void EditorTest::choose_turn(TurnItem item) {
-    int left = MENU_LEFT[IMAGE_MENU];
-    ASSERT_TRUE(click_until(left + 20, 8, 1, pixel_is(left + 8, 50, WHITE))) << "menu not open";
-    pointer_to(dpy(), w, left + 24, 22 + 12 * IMAGE_TURN);
-    // The child menu opens over the left part of the window.
-    ASSERT_TRUE(wait_for(pixel_is(4, 56, WHITE))) << "Turn menu not open";
-    click(dpy(), w, 40, 61 + 12 * item, 1, 150);
+    open_menu(IMAGE_MENU);
+    pointer_to(dpy(), w, DROP_DOWN_LEFT[IMAGE_MENU] + 17, 22 + 12 * IMAGE_TURN);
+    // The child menu opens on the right of the Image menu.
+    ASSERT_TRUE(wait_for(pixel_is(201, 56, WHITE))) << "Turn menu not open";
+    click(dpy(), w, 240, 61 + 12 * item, 1, 150);
 }
 
 void EditorTest::pick_colour(int index, int button) {

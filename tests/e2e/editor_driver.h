@@ -34,7 +34,7 @@ enum ToolButton {
 enum MenuTitle { FILE_MENU, EDIT_MENU, IMAGE_MENU, HELP_MENU };
 enum FileItem { FILE_NEW = 0, FILE_EXIT = 7 };
 enum EditItem { EDIT_UNDO = 0, EDIT_REDO = 1 };
-enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3 };
+enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3, IMAGE_SHIFT = 4 };
 enum TurnItem { TURN_CLOCKWISE = 0, TURN_COUNTER_CLOCKWISE = 1 };
 enum HelpItem { HELP_MANUAL = 0, HELP_ABOUT = 2 };
 
@@ -171,6 +171,9 @@ class EditorTest : public ::testing::Test {
     void hold_keys(const std::vector<KeySym> &syms);
     // A key a dialog box reads: typed, not held.
     void tap(KeySym sym);
+    // Opens a title's drop-down with a click; drop_down_is: it is shown.
+    void open_menu(MenuTitle title);
+    Check drop_down_is(MenuTitle title) const;
     void choose(MenuTitle title, int item);
     void choose_turn(TurnItem item);
     void pick_colour(int index, int button = 1);

@@ -1,7 +1,8 @@
 // The editor's keys and menus as a person uses them: F4 makes a new avatar,
 // the frame keys and the Image menu move the frame once per press, Ctrl+C
-// and Ctrl+V copy and paste with the select tool, and the menu bar offers
-// Edit and Image only with an avatar open.
+// and Ctrl+V copy and paste with the select tool, the menu bar offers Edit
+// and Image only with an avatar open, every item is reached with the pointer,
+// and Alt alone opens the menus for the keyboard.
 #include "tests/e2e/editor_driver.h"
 
 namespace {
@@ -137,6 +138,105 @@ TEST_F(Keys, EditAndImageMenusNeedAnAvatarAndAboutAnswers) {
     tap(XK_Return);
     EXPECT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds());
+}
+
+// Where a menu box's white top bevel runs in row y for at least 60 pixels,
+// starting outside [skip_x1, skip_x2]; left receives its first pixel.
+Check menu_top_in_row(int y, int skip_x1, int skip_x2, int *left) {
+    return [=](const Shot &s, std::string *why) {
+        for (int x = 0; x + 60 <= s.width(); x++) {
+            if (x >= skip_x1 && x <= skip_x2)
+                continue;
+            int n = 0;
+            while (x + n < s.width() && s.at(x + n, y) == WHITE)
+                n++;
+            if (n >= 60) {
+                *left = x - 1;
+                return true;
+            }
+        }
+        *why = "no menu box begins in row " + std::to_string(y);
+        return false;
+    };
+}
+
+TEST_F(Keys, ShiftIsReachedByMovingDownPastTurn) {
+    new_avatar_with_f4();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+
+    // The Image menu, opened with a click on its title and found by its
+    // white left bevel in row 50.
+    int left = -1;
+    ASSERT_TRUE(click_until(116, 8, 1, [&left](const Shot &s, std::string *why) {
+        for (int x = 80; x <= 120 && left < 0; x++)
+            if (s.at(x, 50) == WHITE)
+                left = x - 1;
+        *why = "no Image menu";
+        return left >= 0;
+    }));
+    // Down the menu item by item with the pointer, as a person does.
+    const int x = left + 17, right = left + 109;
+    for (int item : {IMAGE_MIRROR, IMAGE_FLIP, IMAGE_TURN}) {
+        pointer_to(dpy(), w, x, 22 + 12 * item);
+        sleep_ms(60);
+    }
+    int turn_left = -1, shift_left = -1;
+    ASSERT_TRUE(wait_for(menu_top_in_row(56, left, right, &turn_left))) << "no Turn submenu";
+    pointer_to(dpy(), w, x, 22 + 12 * IMAGE_SHIFT);
+    ASSERT_TRUE(wait_for(menu_top_in_row(68, left, right, &shift_left)))
+        << "Shift, below Turn, cannot be reached: its submenu does not open";
+    // Its second item, Right, moves the frame one pixel right.
+    click(dpy(), w, shift_left + 30, 86, 1, 150);
+    EXPECT_TRUE(frame_shows(one_pixel(11, 20, RED)));
+}
+
+TEST_F(Keys, AltAloneOpensTheMenuBarForTheKeyboard) {
+    new_avatar_with_f4();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    rest_pointer();
+
+    // Alt pressed and let go alone opens File; the arrows then move through
+    // the menus and turn nothing, and Enter chooses Image > Mirror.
+    key_tap(dpy(), XK_Alt_L, 150);
+    ASSERT_TRUE(wait_for(drop_down_is(FILE_MENU))) << "Alt alone opened no menu";
+    key_tap(dpy(), XK_Right, 120);
+    ASSERT_TRUE(wait_for(drop_down_is(EDIT_MENU)));
+    key_tap(dpy(), XK_Right, 120);
+    ASSERT_TRUE(wait_for(drop_down_is(IMAGE_MENU)));
+    key_tap(dpy(), XK_Down, 120);
+    key_tap(dpy(), XK_Return, 120);
+    ASSERT_TRUE(frame_shows(one_pixel(53, 20, RED)));
+
+    // Esc closes the menus and is not taken for Exit.
+    const Check menus_closed = both(no_alert(), [](const Shot &s, std::string *why) {
+        *why = "a menu is still open";
+        return s.at(8, 50) != WHITE && s.at(93, 50) != WHITE;
+    });
+    key_tap(dpy(), XK_Alt_L, 150);
+    ASSERT_TRUE(wait_for(drop_down_is(FILE_MENU)));
+    key_tap(dpy(), XK_Escape, 120);
+    EXPECT_TRUE(wait_for(menus_closed));
+    EXPECT_TRUE(editor_responds());
+
+    // Alt with a title's letter still opens that title.
+    key_down(dpy(), XK_Alt_L);
+    sleep_ms(150);
+    key_tap(dpy(), XK_i, 120);
+    key_up(dpy(), XK_Alt_L);
+    ASSERT_TRUE(wait_for(drop_down_is(IMAGE_MENU)));
+    key_tap(dpy(), XK_Escape, 120);
+    EXPECT_TRUE(wait_for(menus_closed));
+
+    // Alt as the modifier of a key opens nothing, and the key turns nothing.
+    key_down(dpy(), XK_Alt_L);
+    sleep_ms(150);
+    key_tap(dpy(), XK_Right, 120);
+    sleep_ms(100);
+    key_up(dpy(), XK_Alt_L);
+    EXPECT_TRUE(editor_responds()) << "a menu opened after Alt+Right";
+    EXPECT_TRUE(frame_shows(one_pixel(53, 20, RED)));
 }
 
 } // namespace

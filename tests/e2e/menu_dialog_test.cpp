@@ -1,5 +1,6 @@
 // The dialog runner with a real window: the menu bar opens on a click, runs
-// the chosen item, closes when the pointer leaves it unless Alt holds it; a
+// the chosen item, closes when the pointer leaves it unless Alt holds it, and
+// Alt let go alone opens the first menu for the keyboard; a
 // window closed with Esc leaves no Esc and no burst of logic ticks behind.
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(MenuDialog, PointerLeavingClosesAndShiftStaysHeld) {
     EXPECT_FALSE(probe_line_after(dir, open, "item"));
 }
 
-TEST_F(MenuDialog, AltHoldsTheBarOpenAwayFromIt) {
+TEST_F(MenuDialog, AltHoldsTheBarOpenAndAloneOpensFile) {
     pointer_to(dpy(), w, 200, 300);
     key_down(dpy(), XK_Alt_L);
     int open = expect_line(0, "menu open");
@@ -100,7 +101,14 @@ TEST_F(MenuDialog, AltHoldsTheBarOpenAwayFromIt) {
     sleep_ms(500);
     EXPECT_FALSE(probe_line_after(dir, open, "menu closed")) << "closed while Alt was held";
     key_up(dpy(), XK_Alt_L);
-    expect_line(open, "menu closed");
+    // Let go with nothing else pressed, Alt opens the File menu, which
+    // stays for the keyboard until Esc.
+    ASSERT_TRUE(wait_for_pixel(dpy(), w, 8, 17, WHITE, 5000)) << "Alt alone opened no menu";
+    EXPECT_FALSE(probe_line_after(dir, open, "menu closed"));
+    key_tap(dpy(), XK_Escape, 120);
+    int closed = expect_line(open, "menu closed");
+    ASSERT_GE(closed, 0);
+    EXPECT_EQ(probe_line(dir, closed).substr(0, 18), "menu closed esc=0 ");
 }
 
 TEST_F(MenuDialog, WindowClosedWithEscLeavesNoEscAndNoTickBurst) {

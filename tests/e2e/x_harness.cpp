@@ -141,6 +141,18 @@ static std::string read_file(const std::string &path) {
     return ss.str();
 }
 
+// In a forked child: runs binary with args, or ends the child with 127.
+[[noreturn]] static void exec_program(const std::string &binary,
+                                      const std::vector<std::string> &args) {
+    std::vector<char *> argv;
+    argv.push_back(const_cast<char *>(binary.c_str()));
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
+    _exit(127);
+}
+
 bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
                 const std::string &workdir, Finished *result, int timeout_ms) {
     std::string out_path = workdir + "/.run-out", err_path = workdir + "/.run-err";
@@ -157,13 +169,7 @@ bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
             _exit(126);
         dup2(out, 1);
         dup2(err, 2);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(binary.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        exec_program(binary, args);
     }
     long long deadline = now_ms() + timeout_ms;
     int raw = 0;
@@ -238,13 +244,7 @@ Program::Program(const XServer &server, const std::string &workdir, const std::s
         int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0)
             dup2(err, 2);
-        std::vector<char *> argv;
-        argv.push_back(const_cast<char *>(binary.c_str()));
-        for (const std::string &a : args)
-            argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        exec_program(binary, args);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "editing/canvas_input.h"
 #include "screen/layout.h"

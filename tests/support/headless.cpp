@@ -9,10 +9,11 @@
 #include <fstream>
 
 #include "app/logic_clock.h"
-#include "app/session.h"
+#include "state/session.h"
 #include "app/start_up.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/editing_state.h"
 #include "document/window_title.h"
 #include "editing/selection.h"
 #include "screen/layout.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"

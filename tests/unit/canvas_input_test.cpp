@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "tests/support/canvas_driver.h"
 

@@ -1,6 +1,6 @@
 // The dialog layer without a display: the GUI hooks and theme colours, the
 // runner's clean-up, the tall edit field, the menu bar rules, dialog extents
-// and drawing a dialog into a picture.
+// drawing a dialog into a picture, and Alt let go alone opening the menus.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -309,6 +309,88 @@ TEST_F(Dialogs, MenuBarPictureIsTheThemedBar) {
     destroy_bitmap(again);
     destroy_bitmap(reference);
     destroy_bitmap(picture);
+}
+
+int choices = 0;
+int count_choice(void) {
+    choices++;
+    return D_CLOSE;
+}
+MENU alt_file_items[] = {{(char *)"&Open", count_choice, NULL, 0, NULL},
+                         {NULL, NULL, NULL, 0, NULL}};
+MENU alt_bar_items[] = {{(char *)"&File", NULL, alt_file_items, 0, NULL},
+                        {NULL, NULL, NULL, 0, NULL}};
+
+TEST_F(Dialogs, AltLetGoAloneOpensTheFirstMenu) {
+    // Before each update: the key events the keyboard reports (bit 7 for a
+    // release), what is down, and the message the bar gets.
+    struct Step {
+        std::vector<int> events, keys;
+        int button, msg;
+    };
+    struct Case {
+        const char *name;
+        Step start;
+        std::vector<Step> steps;
+        int opens;
+    };
+    const int UP = 0x80;
+    const Step alt_up = {{KEY_ALT | UP}, {}, 0, MSG_IDLE};
+    const Step alt_start = {{KEY_ALT}, {KEY_ALT}, 0, MSG_START};
+    const std::vector<Case> cases = {
+        {"Alt let go", alt_start, {{{}, {KEY_ALT}, 0, MSG_IDLE}, alt_up}, 1},
+        {"AltGr let go",
+         {{KEY_ALTGR}, {KEY_ALTGR}, 0, MSG_START},
+         {{{KEY_ALTGR | UP}, {}, 0, MSG_IDLE}},
+         1},
+        {"Alt still down", alt_start, {{{}, {KEY_ALT}, 0, MSG_IDLE}}, 0},
+        {"Alt with an arrow",
+         alt_start,
+         {{{KEY_RIGHT}, {KEY_ALT, KEY_RIGHT}, 0, MSG_IDLE}, alt_up},
+         0},
+        {"Alt with a key that came and went between updates",
+         alt_start,
+         {{{KEY_RIGHT, KEY_RIGHT | UP}, {KEY_ALT}, 0, MSG_IDLE}, alt_up},
+         0},
+        {"Alt with a click", alt_start, {{{}, {KEY_ALT}, 1, MSG_IDLE}, alt_up}, 0},
+        {"Ctrl+Alt", {{KEY_LCONTROL, KEY_ALT}, {KEY_LCONTROL, KEY_ALT}, 0, MSG_START}, {alt_up}, 0},
+        {"Alt held over a click on the bar", {{KEY_ALT}, {KEY_ALT}, 1, MSG_START}, {alt_up}, 0},
+        {"Alt down since before the last menu", {{}, {KEY_ALT}, 0, MSG_START}, {alt_up}, 0},
+        {"opened without Alt", {{}, {}, 0, MSG_START}, {{{}, {}, 0, MSG_IDLE}}, 0},
+    };
+    DIALOG bar[] = {object_at(w95_menu_proc, 0, 0, 408, 16), END};
+    bar[0].dp = alt_bar_items;
+    mouse_x = 300;
+    mouse_y = 300;
+    ASSERT_NE(keyboard_lowlevel_callback, nullptr) << "the menu bar does not follow the keyboard";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Before: both Alt keys up and another key typed.
+        for (int scancode : {KEY_ALT | UP, KEY_ALTGR | UP, (int)KEY_SPACE, KEY_SPACE | UP})
+            keyboard_lowlevel_callback(scancode);
+        // Typed ahead: once the File menu is open, Down and Enter choose Open.
+        clear_keybuf();
+        simulate_keypress(KEY_DOWN << 8);
+        simulate_keypress((KEY_ENTER << 8) | 13);
+        choices = 0;
+        int result = D_O_K;
+        std::vector<Step> steps = c.steps;
+        steps.insert(steps.begin(), c.start);
+        for (const Step &st : steps) {
+            for (int scancode : st.events)
+                keyboard_lowlevel_callback(scancode);
+            for (int k = 0; k < KEY_MAX; k++)
+                key[k] = 0;
+            for (int k : st.keys)
+                key[k] = 1;
+            mouse_b = st.button;
+            result |= object_message(bar, st.msg, 0);
+        }
+        object_message(bar, MSG_END, 0);
+        EXPECT_EQ(choices, c.opens);
+        EXPECT_EQ(result & D_CLOSE, c.opens ? D_CLOSE : 0);
+    }
+    clear_keybuf();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "editing/drawing_tools.h"
 #include "ui/history_commands.h"

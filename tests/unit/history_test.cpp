@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/editing_state.h"
 #include "document/history_folder.h"
 #include "document/window_title.h"
 #include "platform/file_lock.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/avatar.h"
 #include "document/picture_read.h"
 #include "tests/support/headless.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/png_picture.h"
 #include "tests/support/headless.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
 #include "screen/render_screen.h"

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "app/start_up.h"
 #include "tests/support/headless.h"
 

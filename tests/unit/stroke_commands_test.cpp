@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"

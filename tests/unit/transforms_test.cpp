@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"

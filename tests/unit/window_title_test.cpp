@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/session.h"
+#include "state/session.h"
 #include "document/window_title.h"
 #include "platform/window_title.h"
 #include "tests/support/headless.h"

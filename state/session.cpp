@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "state/session.h"
 
 #include <string.h>
 
