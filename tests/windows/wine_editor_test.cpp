@@ -91,26 +91,46 @@ class WineEditor : public EditorTest {
         }
         return result;
     }
-    // An alert button acts when it is let go, and under load a short press
-    // can pass between two looks of the dialog: the button is held until the
-    // box shows it pressed.
+    // An alert button acts when it is let go over it. Under Wine the editor
+    // draws the pointer into its window and takes the pointer and the button
+    // with a delay under load: the button face is watched only once the
+    // pointer has settled on it, the button is held until the face shows the
+    // press and a little more, and the pointer stays until the face lets go.
     ::testing::AssertionResult press_button(const AlertBox &box, int index) {
         if (index >= (int)box.buttons.size())
             return ::testing::AssertionFailure() << "no button " << index;
-        Shot before = shot();
-        pointer_to(dpy(), w, box.buttons[index].first, box.buttons[index].second);
-        button_down(dpy(), 1);
-        ::testing::AssertionResult pressed = wait_for([&](const Shot &s, std::string *why) {
-            *why = "the button does not show the press";
-            for (int y = box.y1; y <= box.y2; y++)
-                for (int x = box.x1; x <= box.x2; x++)
-                    if (s.at(x, y) != before.at(x, y))
+        int cx = box.buttons[index].first, cy = box.buttons[index].second;
+        auto face_differs = [cx, cy](const Shot &a, const Shot &b) {
+            for (int y = cy - 6; y <= cy + 6; y++)
+                for (int x = cx - 24; x <= cx + 24; x++)
+                    if (a.at(x, y) != b.at(x, y))
                         return true;
             return false;
-        });
-        sleep_ms(100);
-        button_up(dpy(), 1);
-        sleep_ms(100);
+        };
+        ::testing::AssertionResult pressed = ::testing::AssertionFailure();
+        for (int attempt = 0; attempt < 3 && !pressed; attempt++) {
+            pointer_to(dpy(), w, cx, cy);
+            for (int look = 0; look < 20; look++) {
+                Shot first = shot();
+                sleep_ms(300);
+                if (!face_differs(shot(), first))
+                    break;
+            }
+            Shot before = shot();
+            button_down(dpy(), 1);
+            pressed = wait_for([&](const Shot &s, std::string *why) {
+                *why = "the button does not show the press";
+                return face_differs(s, before);
+            });
+            sleep_ms(150);
+            Shot held = shot();
+            button_up(dpy(), 1);
+            if (pressed)
+                (void)wait_for([&](const Shot &s, std::string *why) {
+                    *why = "the button still shows the press";
+                    return face_differs(s, held);
+                });
+        }
         rest_pointer();
         return pressed;
     }
