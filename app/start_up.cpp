@@ -17,9 +17,11 @@
 #include "screen/present.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
+#include "ui/file_select.h"
 #include "ui/help_commands.h"
 #include "ui/history_commands.h"
 #include "ui/menus.h"
+#include "ui/prompts.h"
 #include "ui/shortcut_keys.h"
 
 const char *const RESOURCE_FILE = "zarvo.dat";
@@ -180,6 +182,8 @@ int start_up(void) {
 
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
+    dialog_pacing = DialogPacing{pacer_wait, logic_clock_resync};
+    prompt_hooks.select_file = select_file;
 
     // Resources are looked for before the window opens, so a missing datafile
     // is reported without an empty window behind the message.

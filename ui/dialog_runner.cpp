@@ -1,7 +1,5 @@
 #include "ui/dialog_runner.h"
 
-#include "app/frame_pacer.h"
-#include "app/logic_clock.h"
 #include "screen/present.h"
 #include "ui/menu_player.h"
 #include "ui/win95_theme.h"
@@ -100,6 +98,13 @@ static DIALOG_PLAYER *start_dialog_player(DIALOG *dialog, int focus) {
     return player;
 }
 
+DialogPacing dialog_pacing = {NULL, NULL};
+
+void dialog_wait(int ms) {
+    if (dialog_pacing.wait_ms)
+        dialog_pacing.wait_ms(ms);
+}
+
 int run_dialog(DIALOG *dialog, int focus) {
     DIALOG_PLAYER *player = start_dialog_player(dialog, focus);
     if (!player) {
@@ -111,13 +116,14 @@ int run_dialog(DIALOG *dialog, int focus) {
     while (update_dialog(player)) {
         if (menu_bar && apply_menu_bar_rules(player))
             break;
-        pacer_wait(DIALOG_UPDATE_WAIT_MS);
+        dialog_wait(DIALOG_UPDATE_WAIT_MS);
     }
     int result = shutdown_dialog(player);
     invalidate_screen();
     clear_keybuf();
     release_dialog_keys();
-    logic_clock_resync();
+    if (dialog_pacing.after_dialog)
+        dialog_pacing.after_dialog();
     menu_hold = MENU_HOLD_NONE;
     return result;
 }

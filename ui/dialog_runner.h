@@ -19,6 +19,17 @@ void install_gui_hooks(void);
 // The themed edit field, 3 pixels taller above and below while its dialog runs.
 int tall_edit_proc(int msg, DIALOG *d, int c);
 
+// How modal loops give up the processor between updates, and what follows a
+// dialog: the program puts the frame pacer's millisecond wait and the logic
+// clock's resync here at start-up. Unset, the loops run on without waiting.
+struct DialogPacing {
+    void (*wait_ms)(int ms);
+    void (*after_dialog)(void);
+};
+extern DialogPacing dialog_pacing;
+// Waits about ms milliseconds through dialog_pacing.
+void dialog_wait(int ms);
+
 // Runs a dialog modally; the result of shutdown_dialog, or 0 with the
 // message "no player!" when no player could be made. Afterwards no key the
 // dialog saw is left down (modifiers aside) and the logic clock has skipped

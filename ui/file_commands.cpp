@@ -4,7 +4,6 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "state/session.h"
 #include "document/avatar.h"
@@ -16,6 +15,8 @@
 #include "document/png_picture.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
+#include "platform/file_open.h"
+#include "ui/file_select.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
@@ -59,16 +60,18 @@ static int save_as_from(const char *proposal) {
             return 0;
         char target[PATH_SIZE];
         avatar_file_name(chosen, target);
-        // stat, unlike Allegro's exists, also sees a name beginning with a dot.
-        struct stat st;
-        if (stat(target, &st) == 0) {
-            if (S_ISDIR(st.st_mode)) {
+        // Unlike Allegro's exists, this also sees a name beginning with a dot.
+        FileInfo info;
+        if (look_up_file(target, &info)) {
+            if (info.kind == FILE_KIND_FOLDER) {
                 tell_file_problem("Could not write the avatar file:", target,
                                   "It is a folder, not a file.");
                 set_path(start, target);
                 continue;
             }
-            if (!ask_replace_file(target)) {
+            // The system's dialog asked about the name it gave back.
+            int asked = selection_asked_replace() && strcmp(chosen, target) == 0;
+            if (!asked && !ask_replace_file(target)) {
                 set_path(start, target);
                 continue;
             }

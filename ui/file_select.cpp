@@ -3,14 +3,16 @@
 #include <allegro.h>
 #include <errno.h>
 #include <string.h>
-#include <sys/stat.h>
 
 #include "platform/file_dialog.h"
+#include "platform/file_open.h"
 #include "ui/prompts.h"
 
 // Where the selector starts and what it returns; kept between calls so a
 // dialog opened without a start path shows the last one again.
 static char selected_path[SELECTED_PATH_SIZE];
+// Set by each select_file: the system's save dialog asked before replacing.
+static int asked_replace = 0;
 
 int build_extension_text(const FileFilterList *filters, char *text, int size) {
     text[0] = 0;
@@ -90,6 +92,10 @@ const char *select_file_allegro(int save_mode, const char *start_path, const cha
     return selected_path;
 }
 
+int selection_asked_replace(void) {
+    return asked_replace;
+}
+
 const char *select_file(int save_mode, const char *start_path, const char *title,
                         const FileFilterList *filters) {
     // The system's own dialog where there is one; it asks before replacing a
@@ -100,6 +106,7 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     first_extension(filters, extension, sizeof(extension));
     NativeDialogRequest request = {save_mode, start_path, title, filter_text, extension};
     int native = native_file_dialog(&request, selected_path, SELECTED_PATH_MAX + 1);
+    asked_replace = save_mode && native == NATIVE_DIALOG_CHOSEN;
     if (native != NATIVE_DIALOG_NONE)
         return native == NATIVE_DIALOG_CHOSEN ? selected_path : NULL;
 
@@ -107,10 +114,10 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     if (!path)
         return NULL;
     // A folder, or a path ending in a separator, names no file.
-    struct stat st;
-    int found = stat(path, &st) == 0;
+    FileInfo info;
+    int found = look_up_file(path, &info);
     int error = errno;
-    if (!ugetc(get_filename(path)) || (found && S_ISDIR(st.st_mode))) {
+    if (!ugetc(get_filename(path)) || (found && info.kind == FILE_KIND_FOLDER)) {
         tell_file_problem(save_mode ? "Could not save to:" : "Could not open:", path,
                           "It is a folder, not a file.");
         return NULL;

@@ -24,6 +24,10 @@ enum {
 const char *select_file(int save_mode, const char *start_path, const char *title,
                         const FileFilterList *filters);
 
+// 1 when the last select_file in save mode was answered in the system's own
+// dialog, which has asked already before replacing the file it names.
+int selection_asked_replace(void);
+
 // The selector's path field: a name the selector put there (the start
 // path's, a file clicked in the list) is replaced by the first character
 // typed instead of being added to. Installed while the selector runs.

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "app/frame_pacer.h"
+#include "ui/dialog_runner.h"
 #include "ui/menu_layout.h"
 
 namespace {
@@ -353,12 +353,12 @@ int run_menus(DIALOG *d, int open_title) {
         open_child(0, open_title);
     }
     while (!update_menus())
-        pacer_wait(UPDATE_WAIT_MS);
+        dialog_wait(UPDATE_WAIT_MS);
     while (depth > 0)
         pop_level();
     // The item runs once the button is up, as it does after a click.
     while (gui_mouse_b())
-        pacer_wait(UPDATE_WAIT_MS);
+        dialog_wait(UPDATE_WAIT_MS);
     if (!chosen || !chosen->proc)
         return D_O_K;
     active_menu = chosen;

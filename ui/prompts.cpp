@@ -6,9 +6,8 @@
 
 #include "screen/present.h"
 #include "ui/dialog_runner.h"
-#include "ui/file_select.h"
 
-PromptHooks prompt_hooks = {alert, alert3, select_file};
+PromptHooks prompt_hooks = {alert, alert3, NULL};
 
 // Alerts and the file selector run outside run_dialog: the key that answered
 // them is still down when they return, and the next tick would take it for a
@@ -22,6 +21,8 @@ static int after_dialog(int answer) {
 
 const char *ask_for_file(int save_mode, const char *start_path, const char *title,
                          const FileFilterList *filters) {
+    if (!prompt_hooks.select_file)
+        return NULL;
     const char *path = prompt_hooks.select_file(save_mode, start_path, title, filters);
     release_dialog_keys();
     invalidate_screen();

@@ -17,7 +17,8 @@ struct PromptHooks {
                                const FileFilterList *filters);
 };
 
-// Allegro's alerts and the editor's file selector, unless a test put others.
+// Allegro's alerts, and the editor's file selector (select_file) that start-up
+// puts in; tests put others.
 extern PromptHooks prompt_hooks;
 
 // The file dialog through the hook: the chosen path, or none. Like the

@@ -339,14 +339,14 @@ std::vector<std::string> window_titles(Display *dpy) {
     return titles;
 }
 
-Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms) {
+Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms, Window except) {
     long long deadline = now_ms() + timeout_ms;
     do {
         std::vector<Window> all;
         collect_windows(dpy, DefaultRootWindow(dpy), 0, &all);
         for (Window w : all) {
             XWindowAttributes attr;
-            if (!XGetWindowAttributes(dpy, w, &attr) || attr.map_state != IsViewable)
+            if (w == except || !XGetWindowAttributes(dpy, w, &attr) || attr.map_state != IsViewable)
                 continue;
             if (window_title(dpy, w).compare(0, title_prefix.size(), title_prefix) == 0)
                 return w;

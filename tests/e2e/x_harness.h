@@ -112,7 +112,8 @@ std::vector<std::string> child_command_lines(pid_t parent);
 double process_cpu_seconds(pid_t pid);
 
 // The top-level window whose title starts with prefix, or 0 after timeout_ms.
-Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms);
+Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms,
+                   Window except = 0);
 // The titles of every window shown on the server now.
 std::vector<std::string> window_titles(Display *dpy);
 std::string window_title(Display *dpy, Window w);

@@ -143,7 +143,9 @@ TEST_F(Dialogs, TallEditFieldGrowsWhileItsDialogRunsOnlyOnce) {
     d[2].dp = second;
     observed = d;
     seen = {};
+    dialog_pacing.after_dialog = logic_clock_resync; // as start-up sets it
     run_dialog(d, -1);
+    dialog_pacing.after_dialog = NULL;
     ASSERT_EQ(seen.idles, 1);
     EXPECT_EQ(seen.first_y, 7);
     EXPECT_EQ(seen.first_h, 26);

@@ -231,6 +231,35 @@ TEST_F(WineEditor, ClickDrawsAndSaveAsWritesAPcxThroughTheSaveDialog) {
     EXPECT_EQ(replaced.at(30, 30), res.shown(GREEN));
     EXPECT_EQ(replaced.at(10, 20), res.shown(RED));
     EXPECT_EQ(file_names(), files_before);
+
+    // Save As over it: the system's dialog asks before replacing the file,
+    // and the editor does not ask a second time.
+    pick_colour(BLUE);
+    click_cell(31, 30, BLUE);
+    ASSERT_TRUE(title_becomes("*" + saved_title));
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_F2}, window_shown("Save Avatar As")));
+    save = system_window("Save Avatar As");
+    ASSERT_NE(save, 0u);
+    window_size(dpy(), save, &sw, &sh);
+    pointer_to(dpy(), save, sw / 2, sh / 2);
+    type_text(dpy(), "face");
+    tap(XK_Return);
+    Window ask = find_window(dpy(), "Save Avatar As", 10000, save);
+    ASSERT_NE(ask, 0u) << "no question before replacing; windows: "
+                       << ::testing::PrintToString(window_titles(dpy()));
+    int aw = 0, ah = 0;
+    window_size(dpy(), ask, &aw, &ah);
+    pointer_to(dpy(), ask, aw / 2, ah / 2);
+    tap(XK_y);
+    ASSERT_TRUE(window_closes(save));
+    rest_pointer();
+    ASSERT_TRUE(wait_for([this, saved_title](const Shot &, std::string *why) {
+        *why = "title \"" + title() + "\"";
+        return title() == saved_title;
+    }));
+    ForeignPicture again;
+    ASSERT_TRUE(read_with_imagemagick(dir.file("face.pcx"), &again));
+    EXPECT_EQ(again.at(31, 30), res.shown(BLUE));
 }
 
 TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
