@@ -143,9 +143,7 @@ TEST_F(Dialogs, TallEditFieldGrowsWhileItsDialogRunsOnlyOnce) {
     d[2].dp = second;
     observed = d;
     seen = {};
-    dialog_pacing.after_dialog = logic_clock_resync; // as start-up sets it
     run_dialog(d, -1);
-    dialog_pacing.after_dialog = NULL;
     ASSERT_EQ(seen.idles, 1);
     EXPECT_EQ(seen.first_y, 7);
     EXPECT_EQ(seen.first_h, 26);
@@ -177,7 +175,9 @@ TEST_F(Dialogs, AfterTheDialogOnlyModifiersStayDownAndNoTicksAreDue) {
                   object_at(d_box_proc, 0, 0, 1, 1), END};
     observed = d;
     seen = {};
+    dialog_pacing.after_dialog = logic_clock_resync; // as start-up sets it
     run_dialog(d, -1);
+    dialog_pacing.after_dialog = NULL;
     ASSERT_EQ(seen.idles, 1);
 
     for (int k = 0; k < KEY_MAX; k++) {
