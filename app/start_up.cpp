@@ -183,7 +183,7 @@ int start_up(void) {
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
     dialog_pacing = DialogPacing{pacer_wait, logic_clock_resync};
-    prompt_hooks.select_file = select_file;
+    prompt_hooks.choose_file = select_file;
 
     // Resources are looked for before the window opens, so a missing datafile
     // is reported without an empty window behind the message.

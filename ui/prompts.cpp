@@ -21,9 +21,9 @@ static int after_dialog(int answer) {
 
 const char *ask_for_file(int save_mode, const char *start_path, const char *title,
                          const FileFilterList *filters) {
-    if (!prompt_hooks.select_file)
+    if (!prompt_hooks.choose_file)
         return NULL;
-    const char *path = prompt_hooks.select_file(save_mode, start_path, title, filters);
+    const char *path = prompt_hooks.choose_file(save_mode, start_path, title, filters);
     release_dialog_keys();
     invalidate_screen();
     return path;

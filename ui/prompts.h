@@ -13,11 +13,11 @@ struct PromptHooks {
     int (*alert3)(const char *s1, const char *s2, const char *s3, const char *b1, const char *b2,
                   const char *b3, int c1, int c2, int c3);
     // The chosen path, or none.
-    const char *(*select_file)(int save_mode, const char *start_path, const char *title,
+    const char *(*choose_file)(int save_mode, const char *start_path, const char *title,
                                const FileFilterList *filters);
 };
 
-// Allegro's alerts, and the editor's file selector (select_file) that start-up
+// Allegro's alerts, and the editor's file selector that start-up
 // puts in; tests put others.
 extern PromptHooks prompt_hooks;
 

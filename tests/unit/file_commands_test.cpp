@@ -73,7 +73,7 @@ class FileCommands : public EditorFixture {
         saved = prompt_hooks;
         prompt_hooks.alert = fake_alert;
         prompt_hooks.alert3 = scripted_alert3;
-        prompt_hooks.select_file = fake_select;
+        prompt_hooks.choose_file = fake_select;
     }
     void TearDown() override {
         prompt_hooks = saved;

@@ -167,7 +167,7 @@ class HostileFile : public EditorFixture, public ::testing::WithParamInterface<H
         EditorFixture::SetUp();
         saved = prompt_hooks;
         prompt_hooks.alert = record_alert;
-        prompt_hooks.select_file = answer_select;
+        prompt_hooks.choose_file = answer_select;
         alerts.clear();
         open_blank_avatar();
         for (int i = 0; i < FRAME_COUNT; i++)

@@ -35,7 +35,7 @@ class StrokeCommands : public CanvasFixture {
     void SetUp() override {
         CanvasFixture::SetUp();
         saved = prompt_hooks;
-        prompt_hooks.select_file = scripted_select;
+        prompt_hooks.choose_file = scripted_select;
         prompt_hooks.alert3 = answer_discard;
         prompt_hooks.alert = answer_ok;
         scripted_path.clear();
