@@ -19,12 +19,13 @@
 namespace {
 
 std::string scripted_path;
+int unsaved_answer = UNSAVED_DISCARD;
 const char *scripted_select(int, const char *, const char *, const FileFilterList *) {
     return scripted_path.empty() ? nullptr : scripted_path.c_str();
 }
 int answer_discard(const char *, const char *, const char *, const char *, const char *,
                    const char *, int, int, int) {
-    return UNSAVED_DISCARD;
+    return unsaved_answer;
 }
 int answer_ok(const char *, const char *, const char *, const char *, const char *, int, int) {
     return 1;
@@ -158,10 +159,17 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
              destroy_avatar(a);
          },
          [] { cmd_open(); }, 0, uniform_frame},
+        // Commands that leave the document as it was still end the stroke.
+        {"open, no file chosen", TOOL_LINE, [](StrokeCommands &) {}, [] { cmd_open(); }, 1,
+         [] { return getpixel(current_frame_bitmap(), 10, 2) == 5; }},
+        {"new, cancelled", TOOL_RECT, [](StrokeCommands &) { unsaved_answer = UNSAVED_CANCEL; },
+         [] { cmd_new(); }, 1, [] { return getpixel(current_frame_bitmap(), 10, 2) == 5; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         open_blank_avatar();
+        scripted_path.clear();
+        unsaved_answer = UNSAVED_DISCARD;
         c.prepare(*this);
         session.current_tool = c.tool;
         session.primary_color = 5;
