@@ -369,7 +369,7 @@ void write_picture(const std::string &path, int w, int h) {
     destroy_bitmap(pic);
 }
 
-TEST_F(FileCommands, OpenAndLoadImageStartInTheFolderWithNoName) {
+TEST_F(FileCommands, OnlyOpenAndLoadImageStartInTheFolderWithNoName) {
     struct Case {
         const char *name;
         std::string avatar_path, image_path;
@@ -386,6 +386,8 @@ TEST_F(FileCommands, OpenAndLoadImageStartInTheFolderWithNoName) {
          cmd_load_image, "/tmp/pics/"},
         {"first load image: beside the avatar", "/home/ann/faces/face.pcx", "", cmd_load_image,
          "/home/ann/faces/"},
+        {"save as proposes the avatar's own name", "/home/ann/faces/face.pcx", "/tmp/pics/sun.bmp",
+         cmd_save_as, "/home/ann/faces/face.pcx"},
     };
     for (const Case &c : cases) {
         cmd_new();
