@@ -13,6 +13,9 @@
 namespace {
 
 const Rgb WHITE = palette_rgb(63, 63, 63);
+// The middle of the selector's OK button: a 320 x 240 selector centred in
+// the 408 x 440 window, its button placed as Allegro's selector lays it out.
+const int SELECTOR_OK_X = 44 + 71 + 40, SELECTOR_OK_Y = 100 + 208 + 8;
 
 class FileDialog : public ::testing::Test {
   protected:
@@ -75,6 +78,14 @@ TEST_F(FileDialog, OpenReturnsOnlyAnExistingFileAndSaysWhyNot) {
     open_selector(XK_F3);
     type_text(dpy(), "missing.pcx");
     key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(1500), "") << "no alert before the answer";
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), "none");
+
+    // OK on the folder the selector starts in: an alert says it is a folder.
+    open_selector(XK_F3);
+    click(dpy(), w, SELECTOR_OK_X, SELECTOR_OK_Y);
+    pointer_to(dpy(), w, 10, 30);
     EXPECT_EQ(result(1500), "") << "no alert before the answer";
     key_tap(dpy(), XK_Return);
     EXPECT_EQ(result(), "none");
