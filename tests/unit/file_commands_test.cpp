@@ -43,8 +43,9 @@ int fake_alert(const char *s1, const char *s2, const char *s3, const char *, con
     return a;
 }
 
-int scripted_alert3(const char *s1, const char *s2, const char *, const char *, const char *,
+int scripted_alert3(const char *s1, const char *s2, const char *s3, const char *, const char *,
                     const char *, int, int, int) {
+    script.reasons.push_back(s3 ? s3 : "");
     script.first_lines.push_back(s1 ? s1 : "");
     script.asked.push_back(s2 ? s2 : "");
     if (script.answers.empty())
@@ -260,6 +261,7 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     ASSERT_EQ(script.asked.size(), 2u);
     EXPECT_NE(script.first_lines[1].find("Could not read"), std::string::npos);
     EXPECT_NE(script.asked[1].find("junk.pcx"), std::string::npos);
+    EXPECT_EQ(script.reasons[1], "not a picture the editor can read");
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(pixel(0, 4, 4), 12);
     EXPECT_EQ(session.undo_count, 1);
@@ -346,6 +348,7 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     cmd_load_image();
     ASSERT_EQ(script.asked.size(), 1u);
     EXPECT_NE(script.asked[0].find("bad.bmp"), std::string::npos);
+    EXPECT_EQ(script.reasons[0], "truncated");
     EXPECT_EQ(session.undo_count, 1);
     EXPECT_EQ(pixel(0, 2, 2), 9);
     EXPECT_STREQ(session.image_path, bad.c_str());
