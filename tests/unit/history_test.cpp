@@ -469,9 +469,10 @@ TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
 
     EXPECT_EQ(redo_step(), 0);
     EXPECT_EQ(session.redo_available, 2);
+    EXPECT_EQ(notices().size(), 1u);
     EXPECT_EQ(redo_step(), 0);
     EXPECT_EQ(session.redo_available, 1);
-    EXPECT_EQ(notices().size(), 1u) << "told once";
+    EXPECT_EQ(notices().size(), 0u) << "told once";
     EXPECT_EQ(redo_step(), 1);
     EXPECT_EQ(document_state(), states[3]);
     EXPECT_EQ(session.redo_available, 0);
