@@ -44,12 +44,12 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
 }
 
 // The editor started with an avatar file's name, relative to its working
-// directory.
+// directory; the name has letters beyond ASCII, which the title keeps.
 class OpenAtStart : public EditorTest {
   protected:
     OpenAtStart() {
         starts_empty = false;
-        editor_args = {"start.pcx"};
+        editor_args = {"stärt.pcx"};
     }
     void SetUp() override {
         // Frame 0 in quadrants of four game colours, made by ImageMagick and
@@ -66,14 +66,14 @@ class OpenAtStart : public EditorTest {
         }
         ASSERT_TRUE(run_command("cd '" + dir.path() +
                                 "' && /usr/bin/convert -size 256x58 xc:black +antialias" + fill +
-                                " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > start.pcx "
+                                " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > stärt.pcx "
                                 "2>/dev/null"));
         EditorTest::SetUp();
     }
 };
 
 TEST_F(OpenAtStart, FileIsOpenWithItsNameAndPixels) {
-    ASSERT_TRUE(title_becomes(title_for("start.pcx", false)));
+    ASSERT_TRUE(title_becomes(title_for("stärt.pcx", false)));
     FrameModel model;
     model.fill_rect(0, 0, 31, 28, RED);
     model.fill_rect(32, 0, 63, 28, BLUE);
