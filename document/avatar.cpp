@@ -205,15 +205,10 @@ Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *tar
 
 Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
                          size_t reason_size) {
-    FileBytes bytes;
-    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
-        return NULL;
-    const char *why = REASON_UNREADABLE;
-    Avatar *avatar = avatar_from_bytes(bytes.data, bytes.size, target_palette, &why);
-    free_file_bytes(&bytes);
-    if (!avatar && reason && reason_size)
-        snprintf(reason, reason_size, "%s", why);
-    return avatar;
+    return read_and_decode(path, reason, reason_size,
+                           [&](const unsigned char *data, size_t size, const char **why) {
+                               return avatar_from_bytes(data, size, target_palette, why);
+                           });
 }
 
 Avatar *load_avatar(const char *path, const RGB *target_palette) {

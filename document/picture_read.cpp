@@ -15,7 +15,7 @@ const char *const REASON_TOO_NARROW = "too narrow";
 const char *const REASON_TRUNCATED = "truncated";
 const char *const REASON_TOO_LARGE = "too large";
 
-static void set_reason(char *reason, size_t reason_size, const char *text) {
+void set_reason(char *reason, size_t reason_size, const char *text) {
     if (reason && reason_size)
         snprintf(reason, reason_size, "%s", text);
 }
@@ -110,15 +110,10 @@ BITMAP *read_picture_file(const char *path, RGB *palette, char *reason, size_t r
         set_reason(reason, reason_size, REASON_UNREADABLE);
         return NULL;
     }
-    FileBytes bytes;
-    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
-        return NULL;
-    const char *why = REASON_UNREADABLE;
-    BITMAP *picture = decode(bytes.data, bytes.size, palette, &why);
-    free_file_bytes(&bytes);
-    if (!picture)
-        set_reason(reason, reason_size, why);
-    return picture;
+    return read_and_decode(path, reason, reason_size,
+                           [&](const unsigned char *data, size_t size, const char **why) {
+                               return decode(data, size, palette, why);
+                           });
 }
 
 const char *picture_size_problem(long w, long h) {

@@ -36,6 +36,26 @@ int read_file_bytes(const char *path, long max_bytes, FileBytes *out, char *reas
                     size_t reason_size);
 void free_file_bytes(FileBytes *bytes);
 
+// Copies text into reason, when there is room for a reason.
+void set_reason(char *reason, size_t reason_size, const char *text);
+
+// Reads the file at path whole, under the size cap for pictures, and hands
+// its bytes to decode(data, size, &why). What decode made, or none with the
+// reason: the system's error text, or why decode refused the bytes.
+template <typename Decode>
+auto read_and_decode(const char *path, char *reason, size_t reason_size, Decode decode)
+    -> decltype(decode((const unsigned char *)nullptr, (size_t)0, (const char **)nullptr)) {
+    FileBytes bytes;
+    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
+        return nullptr;
+    const char *why = REASON_UNREADABLE;
+    auto made = decode(bytes.data, bytes.size, &why);
+    free_file_bytes(&bytes);
+    if (!made)
+        set_reason(reason, reason_size, why);
+    return made;
+}
+
 // One picture format: its file name extension and its decoder.
 typedef BITMAP *(*PictureDecoder)(const unsigned char *data, size_t size, RGB *palette,
                                   const char **reason);

@@ -34,7 +34,7 @@ stage_done() {
     stage_start=$now
 }
 
-PACKAGES="mingw-w64 cmake make g++ liballegro4-dev patch binutils-mingw-w64-x86-64"
+PACKAGES="g++-mingw-w64-x86-64-win32 cmake make g++ liballegro4-dev patch binutils-mingw-w64-x86-64"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
