@@ -1,8 +1,8 @@
 #include "ui/menu_player.h"
 
 #include <atomic>
-#include <chrono>
 
+#include "platform/monotonic_clock.h"
 #include "ui/dialog_runner.h"
 #include "ui/menu_layout.h"
 
@@ -43,8 +43,7 @@ MENU *chosen = NULL;
 int opening_delay_ms = OPENING_DELAY_MS;
 
 long long now_ms(void) {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return (long long)(monotonic_now() / (MONOTONIC_TICKS_PER_SECOND / 1000));
 }
 
 int mouse_in(const MenuBox &b) {
