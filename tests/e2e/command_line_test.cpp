@@ -54,18 +54,9 @@ class OpenAtStart : public EditorTest {
     void SetUp() override {
         // Frame 0 in quadrants of four game colours, made by ImageMagick and
         // netpbm before the editor starts.
-        std::string fill;
-        for (int i : {RED, BLUE, GREEN, YELLOW}) {
-            Rgb c = res.shown(i);
-            fill += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
-                    std::to_string(c.b) + ")'";
-            fill += i == RED     ? " -draw 'rectangle 0,0 31,28'"
-                    : i == BLUE  ? " -draw 'rectangle 32,0 63,28'"
-                    : i == GREEN ? " -draw 'rectangle 0,29 31,57'"
-                                 : " -draw 'rectangle 32,29 63,57'";
-        }
         ASSERT_TRUE(run_command("cd '" + dir.path() +
-                                "' && /usr/bin/convert -size 256x58 xc:black +antialias" + fill +
+                                "' && /usr/bin/convert -size 256x58 xc:black +antialias" +
+                                quadrant_drawing(64, 58) +
                                 " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > stärt.pcx "
                                 "2>/dev/null"));
         EditorTest::SetUp();

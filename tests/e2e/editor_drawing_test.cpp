@@ -102,11 +102,7 @@ TEST_F(Drawing, SavedAvatarHoldsTheDrawnIndicesAndOpensAgain) {
 
     ForeignPicture pic;
     ASSERT_TRUE(read_with_imagemagick(dir.file("face.pcx"), &pic));
-    EXPECT_EQ(pic.width, 256);
-    EXPECT_EQ(pic.height, 58);
-    EXPECT_EQ(pic.depth, 8);
-    EXPECT_EQ(pic.storage_class, "PseudoClass");
-    ASSERT_EQ(pic.colormap.size(), 256u);
+    ASSERT_TRUE(is_avatar_picture(pic));
     for (int i = 0; i < 256; i++) {
         Rgb c = pic.colormap[i];
         ASSERT_EQ(Rgb({c.r >> 2, c.g >> 2, c.b >> 2}),

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -194,6 +195,15 @@ bool run_command(const std::string &command) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+::testing::AssertionResult is_avatar_picture(const ForeignPicture &pic) {
+    if (pic.width != 256 || pic.height != 58 || pic.depth != 8 ||
+        pic.storage_class != "PseudoClass" || pic.colormap.size() != 256u)
+        return ::testing::AssertionFailure()
+               << pic.width << " x " << pic.height << ", " << pic.depth << " bits, "
+               << pic.storage_class << ", " << pic.colormap.size() << " palette entries";
+    return ::testing::AssertionSuccess();
+}
+
 bool read_with_imagemagick(const std::string &path, ForeignPicture *out) {
     std::istringstream facts(read_pipe("/usr/bin/identify -format '%w %h %z %r' '" + path + "'"));
     if (!(facts >> out->width >> out->height >> out->depth >> out->storage_class))
@@ -266,6 +276,16 @@ Check EditorTest::title_is(const std::string &expected) const {
         std::string now = title();
         *why = "title \"" + now + "\", not \"" + expected + "\"";
         return now == expected;
+    };
+}
+
+Check EditorTest::title_names(const std::string &path_end) const {
+    return [this, path_end](const Shot &, std::string *why) {
+        std::string now = title();
+        const std::string start = "Zarvo Avatar Editor - ";
+        *why = "title \"" + now + "\"";
+        return now.rfind(start, 0) == 0 && now.size() >= start.size() + path_end.size() &&
+               now.compare(now.size() - path_end.size(), path_end.size(), path_end) == 0;
     };
 }
 
@@ -641,6 +661,36 @@ void EditorTest::press_close_button() {
     }
     rest_pointer();
     return ::testing::AssertionSuccess();
+}
+
+std::vector<std::string> EditorTest::history_state_texts() const {
+    std::vector<std::string> texts;
+    for (const std::string &f : history_files()) {
+        if (f.size() < 9 || f.compare(f.size() - 9, 9, "/ae.state") != 0)
+            continue;
+        std::ifstream in(history_root() + "/" + f);
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    return texts;
+}
+
+std::string EditorTest::quadrant_drawing(int w, int h) const {
+    struct Quadrant {
+        int colour, left, top;
+    } quadrants[] = {{RED, 0, 0}, {BLUE, 1, 0}, {GREEN, 0, 1}, {YELLOW, 1, 1}};
+    int half_w = w / 2, half_h = h / 2;
+    std::string drawing;
+    for (const Quadrant &q : quadrants) {
+        Rgb c = res.shown(q.colour);
+        int x1 = q.left * half_w, y1 = q.top * half_h;
+        int x2 = q.left ? w - 1 : half_w - 1, y2 = q.top ? h - 1 : half_h - 1;
+        drawing += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                   std::to_string(c.b) + ")' -draw 'rectangle " + std::to_string(x1) + "," +
+                   std::to_string(y1) + " " + std::to_string(x2) + "," + std::to_string(y2) + "'";
+    }
+    return drawing;
 }
 
 std::vector<std::string> EditorTest::history_files() const {

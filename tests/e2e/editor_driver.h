@@ -78,6 +78,8 @@ struct ForeignPicture {
 };
 // Reads path with /usr/bin/identify and /usr/bin/convert; false when they fail.
 bool read_with_imagemagick(const std::string &path, ForeignPicture *out);
+// The picture has an avatar file's shape: 256 x 58, 8 bits, 256 palette entries.
+::testing::AssertionResult is_avatar_picture(const ForeignPicture &pic);
 
 // Rows of text ink ('#' ink, '.' none) cropped to the ink: lines of text as
 // Allegro's font draws them, spacing pixels apart, left-aligned or centred on
@@ -131,6 +133,8 @@ class EditorTest : public ::testing::Test {
 
     // Conditions on the window.
     Check title_is(const std::string &expected) const;
+    // The title names a file whose path ends in path_end.
+    Check title_names(const std::string &path_end) const;
     Check pixel_is(int x, int y, Rgb c) const;
     // The canvas block of a frame pixel shows palette index i (0: see-through).
     Check cell_is(int cx, int cy, int i) const;
@@ -207,6 +211,12 @@ class EditorTest : public ::testing::Test {
     ::testing::AssertionResult editor_responds();
     // The history folders of the editors run here and the files in them.
     std::vector<std::string> history_files() const;
+    // The text of each of those editors' state files.
+    std::vector<std::string> history_state_texts() const;
+    // ImageMagick arguments that draw the four quadrants of the w x h area at
+    // the top left in RED and BLUE above, GREEN and YELLOW below, in the
+    // colours the editor shows for them.
+    std::string quadrant_drawing(int w, int h) const;
     // Where the editors run here keep their history folders.
     virtual std::string history_root() const {
         return dir.file(".state/zarvo-avatar-editor");

@@ -6,8 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "tests/e2e/editor_driver.h"
 
@@ -23,18 +21,21 @@ class HistoryE2E : public EditorTest {
     // The state files of the editors' history folders say "modified 1".
     ::testing::AssertionResult changes_kept(int timeout_ms = 5000) {
         for (int waited = 0; waited <= timeout_ms; waited += 50) {
-            for (const std::string &f : history_files()) {
-                if (f.size() < 9 || f.compare(f.size() - 9, 9, "/ae.state") != 0)
-                    continue;
-                std::ifstream in(dir.file(".state/zarvo-avatar-editor/" + f));
-                std::stringstream text;
-                text << in.rdbuf();
-                if (text.str().find("modified 1\n") != std::string::npos)
+            for (const std::string &text : history_state_texts())
+                if (text.find("modified 1\n") != std::string::npos)
                     return ::testing::AssertionSuccess();
-            }
             usleep(50 * 1000);
         }
         return ::testing::AssertionFailure() << "no history keeps the changes";
+    }
+    // The question a new editor asks about the changes a killed one left.
+    ::testing::AssertionResult recovery_question(AlertBox *box) {
+        return wait_for(alert_is(2,
+                                 {"An editor that ended without closing",
+                                  "left unsaved changes to an untitled avatar.",
+                                  "Do you want to recover them?"},
+                                 box),
+                        10000);
     }
     // A top-level window of the editor other than but.
     Window other_editor_window(Window but, int timeout_ms) {
@@ -134,12 +135,7 @@ TEST_F(HistoryE2E, AKilledEditorsChangesAreRecoveredAtTheNextStart) {
 
     start_editor(&editor, &w);
     AlertBox box;
-    ASSERT_TRUE(wait_for(
-        alert_is(2,
-                 {"An editor that ended without closing",
-                  "left unsaved changes to an untitled avatar.", "Do you want to recover them?"},
-                 &box),
-        10000));
+    ASSERT_TRUE(recovery_question(&box));
     rest_pointer();
     click_button(box, 0); // Yes
     ASSERT_TRUE(title_becomes(title_for("", true)));
@@ -153,12 +149,7 @@ TEST_F(HistoryE2E, AKilledEditorsChangesAreRecoveredAtTheNextStart) {
     ASSERT_TRUE(changes_kept());
     kill_editor();
     start_editor(&editor, &w);
-    ASSERT_TRUE(wait_for(
-        alert_is(2,
-                 {"An editor that ended without closing",
-                  "left unsaved changes to an untitled avatar.", "Do you want to recover them?"},
-                 &box),
-        10000));
+    ASSERT_TRUE(recovery_question(&box));
     rest_pointer();
     click_button(box, 1); // No
     ASSERT_TRUE(wait_for(no_alert()));

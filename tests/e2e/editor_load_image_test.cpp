@@ -17,19 +17,9 @@ class LoadImage : public EditorTest {
         EditorTest::SetUp();
         // Quadrants in four colours of the game palette, as 8-bit values
         // that read back as exactly those entries.
-        std::string fill;
-        for (int i : {RED, BLUE, GREEN, YELLOW}) {
-            Rgb c = res.shown(i);
-            fill += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
-                    std::to_string(c.b) + ")'";
-            fill += i == RED     ? " -draw 'rectangle 0,0 63,57'"
-                    : i == BLUE  ? " -draw 'rectangle 64,0 127,57'"
-                    : i == GREEN ? " -draw 'rectangle 0,58 63,115'"
-                                 : " -draw 'rectangle 64,58 127,115'";
-        }
         std::string cd = "cd '" + dir.path() + "' && ";
-        ASSERT_TRUE(run_command(cd + "/usr/bin/convert -size 128x116 xc:black +antialias" + fill +
-                                " -depth 8 pic.ppm"));
+        ASSERT_TRUE(run_command(cd + "/usr/bin/convert -size 128x116 xc:black +antialias" +
+                                quadrant_drawing(128, 116) + " -depth 8 pic.ppm"));
         ASSERT_TRUE(run_command(cd + "/usr/bin/convert pic.ppm BMP3:pic.bmp"));
         ASSERT_TRUE(run_command(cd + "/usr/bin/convert pic.ppm -orient TopLeft pic.tga"));
         ASSERT_TRUE(

@@ -10,8 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -197,20 +195,11 @@ TEST_F(WineEditor, ClickDrawsAndSaveAsWritesAPcxThroughTheSaveDialog) {
     rest_pointer();
     // The dialog gives the name the filter's extension.
     ASSERT_TRUE(file_appears("face.pcx"));
-    ASSERT_TRUE(wait_for([this](const Shot &, std::string *why) {
-        std::string t = title();
-        *why = "title \"" + t + "\"";
-        return t.rfind("Zarvo Avatar Editor - ", 0) == 0 && t.size() > 8 &&
-               t.compare(t.size() - 8, 8, "face.pcx") == 0;
-    }));
+    ASSERT_TRUE(wait_for(title_names("\\face.pcx")));
 
     ForeignPicture pic;
     ASSERT_TRUE(read_with_imagemagick(dir.file("face.pcx"), &pic));
-    EXPECT_EQ(pic.width, 256);
-    EXPECT_EQ(pic.height, 58);
-    EXPECT_EQ(pic.depth, 8);
-    EXPECT_EQ(pic.storage_class, "PseudoClass");
-    EXPECT_EQ(pic.colormap.size(), 256u);
+    ASSERT_TRUE(is_avatar_picture(pic));
     EXPECT_EQ(pic.at(10, 20), res.shown(RED));
     EXPECT_EQ(pic.at(40, 50), res.shown(BLUE));
     EXPECT_EQ(pic.at(11, 20), pic.at(0, 0)) << "only the drawn pixels differ";
@@ -293,19 +282,13 @@ class WineNonAsciiCommandLine : public WineEditor {
         wine_env = UTF8_LOCALE;
     }
     void SetUp() override {
-        std::string draw = " -size 256x58 xc:black +antialias";
-        for (const Quadrant &q : quadrants) {
-            Rgb c = res.shown(q.index);
-            draw += " -fill 'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
-                    std::to_string(c.b) + ")' -draw 'rectangle " + std::to_string(q.x1) + "," +
-                    std::to_string(q.y1) + " " + std::to_string(q.x1 + 31) + "," +
-                    std::to_string(q.y1 + 28) + "'";
-        }
-        ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert" + draw +
-                                " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > '" +
-                                NON_ANSI_PICTURE + "' 2>/dev/null && rm start.ppm"));
+        ASSERT_TRUE(run_command(
+            "cd '" + dir.path() + "' && /usr/bin/convert -size 256x58 xc:black +antialias" +
+            quadrant_drawing(64, 58) + " -depth 8 start.ppm && ppmtopcx -8bit start.ppm > '" +
+            NON_ANSI_PICTURE + "' 2>/dev/null && rm start.ppm"));
         WineEditor::SetUp();
     }
+    // The quadrants quadrant_drawing(64, 58) draws.
     struct Quadrant {
         int x1, y1, index;
     };
@@ -313,12 +296,7 @@ class WineNonAsciiCommandLine : public WineEditor {
 };
 
 TEST_F(WineNonAsciiCommandLine, TheNamedAvatarOpensAndSaveWritesItBack) {
-    ASSERT_TRUE(wait_for([this](const Shot &, std::string *why) {
-        std::string t = title(), name = std::string("\\") + NON_ANSI_PICTURE;
-        *why = "title \"" + t + "\"";
-        return t.rfind("Zarvo Avatar Editor - ", 0) == 0 && t.size() > name.size() &&
-               t.compare(t.size() - name.size(), name.size(), name) == 0;
-    }));
+    ASSERT_TRUE(wait_for(title_names(std::string("\\") + NON_ANSI_PICTURE)));
     FrameModel model;
     for (const Quadrant &q : quadrants)
         model.fill_rect(q.x1, q.y1, q.x1 + 31, q.y1 + 28, q.index);
@@ -377,15 +355,8 @@ class WineNonAsciiHistory : public WineEditor {
     }
     // The text of the one state file of the histories, or "".
     std::string state_text() const {
-        for (const std::string &f : history_files()) {
-            if (f.size() >= 9 && f.compare(f.size() - 9, 9, "/ae.state") == 0) {
-                std::ifstream in(history_root() + "/" + f);
-                std::stringstream text;
-                text << in.rdbuf();
-                return text.str();
-            }
-        }
-        return "";
+        std::vector<std::string> texts = history_state_texts();
+        return texts.empty() ? "" : texts[0];
     }
     Check state_says(const std::string &line) const {
         return [this, line](const Shot &, std::string *why) {
