@@ -162,9 +162,9 @@ static BITMAP *decode_as(const PictureFormat *format, const unsigned char *data,
     }
     BITMAP *out = picture.out;
     picture.out = NULL;
+    begin_read_step(READ_STEP_MATCH);
     if (picture.kind == PICTURE_INDEXED && target) {
         // The file's indices become the target's.
-        begin_read_step(READ_STEP_MATCH);
         PaletteMatch *match = new_palette_match(target);
         if (!match) {
             destroy_bitmap(out);
@@ -185,6 +185,7 @@ static BITMAP *decode_as(const PictureFormat *format, const unsigned char *data,
             report_read_progress(y + 1, out->h);
         }
     }
+    report_read_progress(1, 1);
     release_decode(&picture);
     return out;
 }

@@ -1,8 +1,11 @@
 #include "document/picture_codecs/read_progress.h"
 
-#include "document/picture_codecs/picture_decode.h"
+#include <stddef.h>
 
 ReadProgressHooks read_progress_hooks = {NULL, NULL, NULL};
+
+// Where each step begins, in thousandths of the read; the last ends at 1000.
+static const int step_start[] = {0, 200, 900, 1000};
 
 static int open_scopes = 0;
 static int current_step = 0;
@@ -36,14 +39,11 @@ void report_read_progress(int64_t done, int64_t total) {
         done = total;
     if (done < 0)
         done = 0;
-    int permille = (int)((current_step * 1000 + done * 1000 / total) / READ_STEPS);
+    int share = step_start[current_step + 1] - step_start[current_step];
+    int permille = step_start[current_step] + (int)(done * share / total);
     // The hook hears of each thousandth once, however often rows end.
     if (permille == last_permille)
         return;
     last_permille = permille;
     read_progress_hooks.advanced(permille);
-}
-
-void report_rows_decoded(int64_t done, int64_t total) {
-    report_read_progress(done, total);
 }

@@ -17,8 +17,10 @@ struct ReadProgressHooks {
 
 extern ReadProgressHooks read_progress_hooks;
 
-// The steps of a read, which share its range evenly.
-enum ReadStep { READ_STEP_FILE, READ_STEP_DECODE, READ_STEP_MATCH, READ_STEPS };
+// The steps of a read: reading the file, decoding it (a true-colour
+// picture's colours are matched as it is decoded), and matching a palette
+// picture's colours, each with its share of the whole.
+enum ReadStep { READ_STEP_FILE, READ_STEP_DECODE, READ_STEP_MATCH };
 
 // A read from its beginning to its end. Reads do not nest: a scope opened
 // inside another reports as part of the outer one.
