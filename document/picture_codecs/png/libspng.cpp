@@ -94,7 +94,9 @@ const char *decode_rows(spng_ctx *ctx, const unsigned char *data, size_t size,
 }
 
 const char *decode(const unsigned char *data, size_t size, DecodedPicture *picture) {
-    spng_ctx *ctx = spng_ctx_new(0);
+    // Every chunk's checksum covers the compressed bytes, so the checksum
+    // of the data they inflate to adds nothing but time.
+    spng_ctx *ctx = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
     if (!ctx)
         return strerror(ENOMEM);
     const char *problem = decode_rows(ctx, data, size, picture);
