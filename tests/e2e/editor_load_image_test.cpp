@@ -34,6 +34,20 @@ class LoadImage : public EditorTest {
         std::ifstream in(dir.file(name), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    // The status strip's first line begins with the text, in white.
+    static Check status_strip_says(const std::string &text) {
+        return [text](const Shot &s, std::string *why) {
+            std::vector<std::string> shown =
+                colour_ink(s, 289, 17, 406, 31, palette_rgb(63, 63, 63));
+            std::vector<std::string> want = text_block_ink({text}, 0, false);
+            bool says =
+                shown.size() == want.size() && !want.empty() && shown[0].size() >= want[0].size();
+            for (size_t i = 0; says && i < want.size(); i++)
+                says = shown[i].compare(0, want[i].size(), want[i]) == 0;
+            *why = "the status strip does not say \"" + text + "\"";
+            return says;
+        };
+    }
     // The picture at half size.
     static FrameModel half_size() {
         FrameModel m;
@@ -91,6 +105,21 @@ TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
     enter_in_selector("alpha.png");
     EXPECT_TRUE(frame_shows(see_through));
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(opaque)));
+}
+
+// The largest picture taken, of noise, the slowest kind to read: the status
+// strip says how far the read has come while it goes on, and is the
+// editor's again once the picture is in.
+TEST_F(LoadImage, ALongReadShowsHowFarItHasCome) {
+    ASSERT_TRUE(run_command("cd '" + dir.path() +
+                            "' && /usr/bin/convert -size 4096x4096 xc: +noise Random -depth 8 "
+                            "PNG24:noise.png"));
+    ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
+    enter_in_selector("noise.png");
+    EXPECT_TRUE(wait_for(status_strip_says("Reading"), 10000));
+    EXPECT_TRUE(wait_for(title_is(title_for("", true)), 30000));
+    EXPECT_TRUE(wait_for(
+        [this](const Shot &s, std::string *why) { return !status_strip_says("Reading")(s, why); }));
 }
 
 TEST_F(LoadImage, PngTooLargeIsToldWithItsSize) {
