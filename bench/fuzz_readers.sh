@@ -1,9 +1,9 @@
 #!/bin/sh
 # A long fuzz run of every picture reading path (Open's avatar read and Load
-# Image's four readers), under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Image's five readers), under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Prints, per target, the inputs run, the time taken and what was found.
 # Usage: bench/fuzz_readers.sh [RUNS_PER_TARGET [JOBS [TARGET...]]]
-#        (defaults: 1000000 runs, 2 targets at a time, all five targets)
+#        (defaults: 1000000 runs, 2 targets at a time, all six targets)
 set -e
 cd "$(dirname "$0")/.."
 top=$(pwd)
@@ -11,7 +11,7 @@ runs=${1:-1000000}
 jobs=${2:-2}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
-targets=${*:-"open_avatar load_image_pcx load_image_bmp load_image_tga load_image_lbm"}
+targets=${*:-"open_avatar load_image_pcx load_image_bmp load_image_tga load_image_lbm load_image_png"}
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 out=build-fuzz/bench

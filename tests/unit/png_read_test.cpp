@@ -14,9 +14,8 @@
 #include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+// LeakSanitizer's check, in a build that has it.
+extern "C" int __lsan_do_recoverable_leak_check(void) __attribute__((weak));
 
 namespace {
 
@@ -152,10 +151,11 @@ TEST_F(PngRead, BadFilesAreRefusedWithTheirReason) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
 // Twenty failed reads of a PNG damaged where the decoder is well under way
 // leave no allocation behind.
 TEST_F(PngRead, FailedReadsLeaveNothingAllocated) {
+    if (!__lsan_do_recoverable_leak_check)
+        GTEST_SKIP() << "built without LeakSanitizer";
     make("-seed 2 -size 1000x1000 plasma:fractal PNG24:big.png");
     write_bytes("inside.png", damaged_inside(read_bytes("big.png")));
     for (int i = 0; i < 20; i++) {
@@ -164,6 +164,5 @@ TEST_F(PngRead, FailedReadsLeaveNothingAllocated) {
     }
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked; see the report above";
 }
-#endif
 
 } // namespace
