@@ -1,7 +1,7 @@
 // The Windows build of the editor, as packed in its zip, run under Wine in a
 // private X server: its window and layout, drawing, Save As through the
-// system's save dialog, the exit through the prompts, and names outside the
-// ANSI code page.
+// system's save dialog, the exit through the prompts, names outside the
+// ANSI code page, and a folder or device named on the command line.
 #include "tests/e2e/editor_driver.h"
 
 #include <dirent.h>
@@ -385,5 +385,57 @@ TEST_F(WineNonAsciiHistory, UndoStepsAndTheRecoveryStateAreKeptThere) {
     choose(EDIT_MENU, EDIT_REDO);
     EXPECT_TRUE(wait_for(both(cell_is(5, 5, GREEN), cell_is(6, 5, 0))));
 }
+
+// Named on the command line like an avatar but no file: a folder, and the
+// device every name "nul" stands for on Windows, whatever its extension.
+// Each is told with its reason, and no avatar is open.
+struct WineNotAFile {
+    const char *name;
+    const char *arg;
+    bool folder;
+    const char *reason;
+};
+
+void PrintTo(const WineNotAFile &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const WineNotAFile wine_not_files[] = {
+    {"Folder", "folder.pcx", true, "Is a directory"},
+    {"Device", "nul.pcx", false, "not a file but a device or a pipe"},
+};
+
+class WineNotAFileAtStart : public WineEditor, public ::testing::WithParamInterface<WineNotAFile> {
+  protected:
+    WineNotAFileAtStart() {
+        starts_empty = false;
+        editor_args = {GetParam().arg};
+    }
+    void SetUp() override {
+        if (GetParam().folder) {
+            ASSERT_TRUE(run_command("mkdir '" + dir.file(GetParam().arg) + "'"));
+        }
+        WineEditor::SetUp();
+    }
+    // The path as the editor shows it: in full, as Windows names it through
+    // Wine's drive z:.
+    std::string shown_path(const WineNotAFile &c) const {
+        std::string path = "z:" + dir.file(c.arg);
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    }
+};
+
+TEST_P(WineNotAFileAtStart, IsToldWithItsReason) {
+    const WineNotAFile &c = GetParam();
+    ASSERT_TRUE(
+        wait_for(alert_is(1, {"Could not read the avatar file:", shown_path(c), c.reason}), 20000));
+    EXPECT_EQ(title(), "Zarvo Avatar Editor") << "an avatar is open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WineNotAFileAtStart, ::testing::ValuesIn(wine_not_files),
+                         [](const ::testing::TestParamInfo<WineNotAFile> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
