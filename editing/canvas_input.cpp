@@ -10,8 +10,8 @@
 
 enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
 
-static int thumbnail_at(int x, int y, int frame_h) {
-    if (y < frame_strip_top(frame_h) || y > frame_thumb_hit_bottom(frame_h))
+static int thumbnail_at(int x, int y) {
+    if (y < FRAME_STRIP_Y || y > FRAME_THUMB_HIT_Y2)
         return -1;
     for (int i = 0; i < FRAME_COUNT; i++) {
         int left = frame_cell_left(i);
@@ -22,10 +22,11 @@ static int thumbnail_at(int x, int y, int frame_h) {
 }
 
 static int palette_index_at(int x, int y) {
-    int left = WINDOW_W - 1 - session.palette_image->w;
+    int left = palette_grid_left(session.palette_image->w);
     // The grid's last column and last row answer to nothing.
+    int right = left + session.palette_image->w - 2;
     int bottom = PALETTE_GRID_Y - 2 + session.palette_image->h;
-    if (x < left || x > WINDOW_W - 3 || y < PALETTE_GRID_Y || y > bottom)
+    if (x < left || x > right || y < PALETTE_GRID_Y || y > bottom)
         return -1;
     int index = (x - left) / PALETTE_CELL + PALETTE_COLUMNS * ((y - PALETTE_GRID_Y) / PALETTE_CELL);
     // A palette picture taller than the palette has cells with no colour.
@@ -36,11 +37,6 @@ static int tool_at(int x, int y) {
     if (x < TOOL_BAR_X || x > TOOL_BAR_X2 || y < TOOL_BAR_Y || y > TOOL_BAR_Y2)
         return -1;
     return (x - TOOL_BAR_X) / TOOL_CELL;
-}
-
-static int on_canvas(int x, int y, BITMAP *frame) {
-    return x >= CANVAS_X && x <= CANVAS_X + CANVAS_ZOOM * frame->w - 1 && y >= CANVAS_Y &&
-           y <= CANVAS_Y + CANVAS_ZOOM * frame->h - 1;
 }
 
 static int pixel_under_pointer(BITMAP *frame) {
@@ -66,14 +62,14 @@ void canvas_input_tick(void) {
     session.hover_frame = -1;
     session.hover_color = -1;
     session.hover_tool = -1;
-    session.sample_x = mouse_x;
-    session.sample_y = mouse_y;
+    session.sample_x = pointer_x();
+    session.sample_y = pointer_y();
     session.sample_buttons = mouse_b;
     int x = session.sample_x, y = session.sample_y;
 
     BITMAP *frame = session.avatar->frames[session.current_frame];
     if (!session.stroke_active) {
-        session.hover_frame = thumbnail_at(x, y, frame->h);
+        session.hover_frame = thumbnail_at(x, y);
         if (session.hover_frame < 0)
             session.hover_color = palette_index_at(x, y);
         if (session.hover_frame < 0 && session.hover_color < 0)
@@ -95,7 +91,7 @@ void canvas_input_tick(void) {
         }
         // A thumbnail may have switched the frame.
         frame = session.avatar->frames[session.current_frame];
-        if (on_canvas(x, y, frame)) {
+        if (on_canvas(x, y)) {
             if (ctrl_down())
                 session.primary_color = pixel_under_pointer(frame);
             else
@@ -104,7 +100,7 @@ void canvas_input_tick(void) {
     } else if (session.sample_buttons & RIGHT_BUTTON) {
         if (session.hover_color >= 0)
             session.secondary_color = session.hover_color;
-        if (on_canvas(x, y, frame)) {
+        if (on_canvas(x, y)) {
             if (ctrl_down())
                 session.secondary_color = pixel_under_pointer(frame);
             else
@@ -117,7 +113,7 @@ void canvas_input_tick(void) {
     }
 
     // Read before this tick's tool action.
-    if (on_canvas(x, y, frame))
+    if (on_canvas(x, y))
         session.hover_color = pixel_under_pointer(frame);
 
     if (session.stroke_active)
