@@ -1,6 +1,7 @@
 #include "editing/canvas_input.h"
 
 #include <allegro.h>
+#include <limits.h>
 
 #include "state/session.h"
 #include "document/avatar.h"
@@ -54,10 +55,59 @@ static void start_stroke_on_press(void) {
         session.stroke_active = 1;
 }
 
+// What the window shows of the pointer and of the choices made with it: the
+// loupe and the status line follow the cell under the pointer, the swatches,
+// the tool bar, the frame strip and the canvas the rest.
+struct PointerView {
+    int cell_x, cell_y, on_canvas;
+    int hover_frame, hover_color, hover_tool;
+    int current_frame, current_tool, primary_color, secondary_color;
+    int selection_state;
+    CellRect selection_rect;
+};
+
+static PointerView pointer_view(void) {
+    const EditorSession &s = session;
+    int cx = canvas_cell_x(s.sample_x), cy = canvas_cell_y(s.sample_y);
+    // Far from the canvas the loupe shows only its pattern, wherever the pointer is.
+    if (!loupe_shows_frame(cx, cy))
+        cx = cy = INT_MIN;
+    return PointerView{cx,
+                       cy,
+                       on_canvas(s.sample_x, s.sample_y),
+                       s.hover_frame,
+                       s.hover_color,
+                       s.hover_tool,
+                       s.current_frame,
+                       s.current_tool,
+                       s.primary_color,
+                       s.secondary_color,
+                       s.selection_state,
+                       s.selection_rect};
+}
+
+static int same_view(const PointerView &a, const PointerView &b) {
+    const CellRect &r = a.selection_rect, &q = b.selection_rect;
+    return a.cell_x == b.cell_x && a.cell_y == b.cell_y && a.on_canvas == b.on_canvas &&
+           a.hover_frame == b.hover_frame && a.hover_color == b.hover_color &&
+           a.hover_tool == b.hover_tool && a.current_frame == b.current_frame &&
+           a.current_tool == b.current_tool && a.primary_color == b.primary_color &&
+           a.secondary_color == b.secondary_color && a.selection_state == b.selection_state &&
+           r.x1 == q.x1 && r.y1 == q.y1 && r.x2 == q.x2 && r.y2 == q.y2;
+}
+
+static void handle_pointer(void);
+
 void canvas_input_tick(void) {
     if (!session.avatar)
         return;
+    PointerView before = pointer_view();
+    handle_pointer();
+    if (!same_view(before, pointer_view()))
+        note_shown_change();
+}
 
+static void handle_pointer(void) {
     session.previous_buttons = session.sample_buttons;
     session.hover_frame = -1;
     session.hover_color = -1;
@@ -116,6 +166,6 @@ void canvas_input_tick(void) {
     if (on_canvas(x, y))
         session.hover_color = pixel_under_pointer(frame);
 
-    if (session.stroke_active)
-        apply_tool_tick();
+    if (session.stroke_active && apply_tool_tick())
+        note_shown_change();
 }

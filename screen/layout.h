@@ -147,6 +147,14 @@ inline int on_canvas(int x, int y) {
     return x >= CANVAS_X && x < CANVAS_X + CANVAS_W && y >= CANVAS_Y && y < CANVAS_Y + CANVAS_H;
 }
 
+// The loupe shows frame cell (cx, cy) in its block at LOUPE_CENTRE, its
+// neighbours around it; 1 when any cell of the frame falls inside the loupe.
+inline int loupe_shows_frame(int cx, int cy) {
+    int left = LOUPE_CENTRE - LOUPE_ZOOM * cx, top = LOUPE_CENTRE - LOUPE_ZOOM * cy;
+    return left < LOUPE_W && left + LOUPE_ZOOM * FRAME_W > 0 && top < LOUPE_H &&
+           top + LOUPE_ZOOM * FRAME_H > 0;
+}
+
 inline int frame_cell_left(int i) {
     return FRAME_STRIP_X + FRAME_CELL_PITCH * i;
 }
