@@ -8,6 +8,7 @@
 #include "editing/transforms.h"
 #include "screen/pixel_grid.h"
 #include "ui/win95_theme.h"
+#include "ui/clipboard_commands.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
@@ -26,8 +27,8 @@ MENU file_menu[] = {{(char *)"&New\tF4, Ctrl+N", cmd_new, NULL, 0, NULL},
 MENU edit_menu[] = {{(char *)"&Undo\tCtrl+Z", undo, NULL, D_DISABLED, NULL},
                     {(char *)"&Redo\tCtrl+Y", redo, NULL, D_DISABLED, NULL},
                     {(char *)"", NULL, NULL, 0, NULL},
-                    {(char *)"&Copy\tCtrl+C", copy_selection, NULL, 0, NULL},
-                    {(char *)"&Paste\tCtrl+V", paste_selection, NULL, 0, NULL},
+                    {(char *)"&Copy\tCtrl+C", cmd_copy, NULL, 0, NULL},
+                    {(char *)"&Paste\tCtrl+V", cmd_paste, NULL, 0, NULL},
                     {(char *)"", NULL, NULL, 0, NULL},
                     {(char *)"S&wap Colours\tX", swap_colors, NULL, 0, NULL},
                     {(char *)"&Grid\tG", toggle_grid, NULL, 0, NULL},
@@ -79,7 +80,7 @@ void refresh_menus(void) {
     edit_menu[0].flags = enabled_if(session.undo_count > 0);
     edit_menu[1].flags = enabled_if(session.redo_available);
     edit_menu[3].flags = enabled_if(session.selection_state != SEL_NONE);
-    edit_menu[4].flags = enabled_if(session.clipboard != NULL);
+    edit_menu[4].flags = enabled_if(paste_available());
     edit_menu[7].flags = session.show_grid ? D_SELECTED : 0; // Grid, ticked while shown
 
     if (session.menu_bar_image)

@@ -9,6 +9,7 @@
 #include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
+#include "ui/clipboard_commands.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
 #include "ui/menus.h"
@@ -42,8 +43,8 @@ const Shortcut shortcuts[] = {
     {KEY_S, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, shift_frame_down, 1},
     {KEY_Z, 0, CTRL_HELD, SHORTCUT_CHAIN, undo, 1},
     {KEY_Y, 0, CTRL_HELD, SHORTCUT_CHAIN, redo, 1},
-    {KEY_C, 0, CTRL_HELD, SHORTCUT_CHAIN, copy_selection, 1},
-    {KEY_V, 0, CTRL_HELD, SHORTCUT_CHAIN, paste_selection, 1},
+    {KEY_C, 0, CTRL_HELD, SHORTCUT_CHAIN, cmd_copy, 1},
+    {KEY_V, 0, CTRL_HELD, SHORTCUT_CHAIN, cmd_paste, 1},
     {KEY_H, 0, CTRL_EITHER, SHORTCUT_CHAIN, mirror_frame, 1},
     {KEY_V, 0, CTRL_EITHER, SHORTCUT_CHAIN, flip_frame, 1},
     {KEY_RIGHT, 0, CTRL_EITHER, SHORTCUT_CHAIN, turn_frame_clockwise, 1},
