@@ -138,9 +138,12 @@ XFetchResult take_property(Atom property, size_t max_bytes, XSelectionData *data
 XExchange *x_exchange(void) {
     if (tried)
         return connection.display ? &connection : NULL;
+    // Only beside the library's own window, on its display; a program
+    // without one (the tests of the editor's logic) never reaches a server.
+    if (!_xwin.display || _xwin.wm_window == None)
+        return NULL;
     tried = 1;
-    const char *name = _xwin.display ? DisplayString(_xwin.display) : NULL;
-    Display *d = XOpenDisplay(name);
+    Display *d = XOpenDisplay(DisplayString(_xwin.display));
     if (!d)
         return NULL;
     previous_error_handler = XSetErrorHandler(note_error);
@@ -149,7 +152,7 @@ XExchange *x_exchange(void) {
     attributes.event_mask = PropertyChangeMask;
     connection.window = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent,
                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
-    connection.editor_window = _xwin.display ? _xwin.wm_window : None;
+    connection.editor_window = _xwin.wm_window;
     XFlush(d);
     return &connection;
 }

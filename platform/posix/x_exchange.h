@@ -12,10 +12,11 @@
 struct XExchange {
     Display *display;
     Window window;        // hidden, never mapped
-    Window editor_window; // the library's top-level window, or None
+    Window editor_window; // the library's top-level window
 };
 
-// The connection, opened on the first call; none when there is no display.
+// The connection, opened on the first call once the library's window is
+// open; none before, and when the display cannot be reached.
 XExchange *x_exchange(void);
 
 // An atom of the connection by its name.

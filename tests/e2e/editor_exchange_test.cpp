@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include <fstream>
+#include <map>
 #include <iterator>
 #include <sstream>
 
@@ -296,6 +297,34 @@ TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
     }
     // No paste left a step in the history: one undo takes the pixel back.
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(FrameModel())));
+}
+
+TEST_F(Exchange, TheCopyStaysOnTheClipboardWhenTheEditorEnds) {
+    ClipboardKeeper keeper(x.name());
+    ASSERT_TRUE(keeper.ok());
+    new_avatar();
+    pick_colour(YELLOW);
+    click_cell(7, 8, YELLOW);
+    select_cells(6, 8, 9, 9);
+    hold_keys({XK_Control_L, XK_c});
+    ASSERT_TRUE(clipboard_offers("image/png"));
+
+    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(2, {"Want to quit?"})));
+    tap(XK_y);
+    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."})));
+    tap(XK_d);
+    std::map<std::string, std::string> kept;
+    ASSERT_TRUE(keeper.kept(&kept, 10000)) << "the editor handed nothing over";
+    EXPECT_TRUE(editor_exits());
+    ASSERT_EQ(kept.count("image/png"), 1u);
+    write_file(dir.file("kept.png"), kept["image/png"]);
+    RgbaPicture pic;
+    ASSERT_TRUE(read_rgba(dir.file("kept.png"), &pic));
+    ASSERT_EQ(pic.width, 4);
+    ASSERT_EQ(pic.height, 2);
+    Rgba p = pic.at(1, 0);
+    EXPECT_EQ((Rgb{p.r, p.g, p.b}), res.shown(YELLOW));
+    EXPECT_EQ(pic.at(0, 0).a, 0);
 }
 
 class Drop : public Exchange {

@@ -319,6 +319,87 @@ void SelectionOwner::serve() {
     }
 }
 
+ClipboardKeeper::ClipboardKeeper(const std::string &display_name) : display_name_(display_name) {
+    dpy_ = XOpenDisplay(display_name.c_str());
+    if (!dpy_ || pipe(wake_) != 0)
+        return;
+    window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+    Atom manager = atom(dpy_, "CLIPBOARD_MANAGER");
+    XSetSelectionOwner(dpy_, manager, window_, server_time(dpy_, window_));
+    owned_ = XGetSelectionOwner(dpy_, manager) == window_;
+    XFlush(dpy_);
+    thread_ = std::thread([this] { serve(); });
+}
+
+ClipboardKeeper::~ClipboardKeeper() {
+    stop_ = true;
+    if (wake_[1] >= 0 && write(wake_[1], "x", 1) < 0) {
+    }
+    if (thread_.joinable())
+        thread_.join();
+    if (dpy_)
+        XCloseDisplay(dpy_);
+    for (int fd : wake_)
+        if (fd >= 0)
+            close(fd);
+}
+
+bool ClipboardKeeper::kept(std::map<std::string, std::string> *contents, int timeout_ms) {
+    long long deadline = now_ms() + timeout_ms;
+    while (!done_ && now_ms() < deadline)
+        sleep_ms(20);
+    if (!done_)
+        return false;
+    *contents = kept_;
+    return true;
+}
+
+void ClipboardKeeper::serve() {
+    Display *d = dpy_;
+    Atom save_targets = atom(d, "SAVE_TARGETS");
+    while (!stop_ && !done_) {
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+            if (e.type != SelectionRequest)
+                continue;
+            const XSelectionRequestEvent r = e.xselectionrequest;
+            bool given = r.target == save_targets && r.property != None;
+            if (given) {
+                // The targets to keep, as the owner named them.
+                SelectionContents names;
+                Atom type;
+                take_property(d, r.requestor, r.property, &names, &type);
+                std::map<std::string, std::string> kept;
+                for (size_t i = 0; i + 4 <= names.bytes.size(); i += 4) {
+                    uint32_t a;
+                    memcpy(&a, names.bytes.data() + i, 4);
+                    std::string target = atom_name(d, a);
+                    SelectionContents c;
+                    std::string why;
+                    if (read_selection(display_name_, "CLIPBOARD", target, &c, &why, 3000))
+                        kept[target] = c.bytes;
+                }
+                kept_ = kept;
+            }
+            XEvent reply;
+            memset(&reply, 0, sizeof(reply));
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = r.requestor;
+            reply.xselection.selection = r.selection;
+            reply.xselection.target = r.target;
+            reply.xselection.property = given ? r.property : None;
+            reply.xselection.time = r.time;
+            XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+            XFlush(d);
+            if (given)
+                done_ = true;
+        }
+        struct pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        poll(fds, 2, 1000);
+    }
+}
+
 DropOutcome drop_uri_list(const std::string &display_name, Window target, int x, int y,
                           const std::string &uri_list, int timeout_ms) {
     DropOutcome out;
@@ -357,25 +438,8 @@ DropOutcome drop_uri_list(const std::string &display_name, Window target, int x,
                         0, 0);
     send_client_message(d, to, target, atom(d, "XdndPosition"), (long)source, 0,
                         (long)root_x << 16 | root_y, (long)now, (long)copy);
-    XEvent e;
-    Atom status = atom(d, "XdndStatus");
-    Atom finished = atom(d, "XdndFinished");
-    if (!wait_event(d, deadline, &e, [&](const XEvent &ev) {
-            return ev.type == ClientMessage && ev.xclient.message_type == status;
-        })) {
-        out.why = "no status for the position";
-        XCloseDisplay(d);
-        return out;
-    }
-    out.accepted = (e.xclient.data.l[1] & 1) != 0;
-    if (!out.accepted) {
-        send_client_message(d, to, target, atom(d, "XdndLeave"), (long)source, 0, 0, 0, 0);
-        out.why = "the drop was not accepted";
-        XCloseDisplay(d);
-        return out;
-    }
-    send_client_message(d, to, target, atom(d, "XdndDrop"), (long)source, 0, (long)now, 0, 0);
-    // The target asks for the list; the answer comes from the source.
+    // The target may ask for the list at any time from the enter on, as
+    // some read it before they answer a position; the source answers.
     auto serve = [&](const XEvent &ev) {
         if (ev.type != SelectionRequest)
             return;
@@ -397,6 +461,27 @@ DropOutcome drop_uri_list(const std::string &display_name, Window target, int x,
         XSendEvent(d, r.requestor, False, NoEventMask, &reply);
         XFlush(d);
     };
+    XEvent e;
+    Atom status = atom(d, "XdndStatus");
+    Atom finished = atom(d, "XdndFinished");
+    if (!wait_event(
+            d, deadline, &e,
+            [&](const XEvent &ev) {
+                return ev.type == ClientMessage && ev.xclient.message_type == status;
+            },
+            serve)) {
+        out.why = "no status for the position";
+        XCloseDisplay(d);
+        return out;
+    }
+    out.accepted = (e.xclient.data.l[1] & 1) != 0;
+    if (!out.accepted) {
+        send_client_message(d, to, target, atom(d, "XdndLeave"), (long)source, 0, 0, 0, 0);
+        out.why = "the drop was not accepted";
+        XCloseDisplay(d);
+        return out;
+    }
+    send_client_message(d, to, target, atom(d, "XdndDrop"), (long)source, 0, (long)now, 0, 0);
     if (wait_event(
             d, deadline, &e,
             [&](const XEvent &ev) {

@@ -75,6 +75,34 @@ class SelectionOwner {
     int wake_[2] = {-1, -1};
 };
 
+// Keeps the clipboard's contents when their owner goes, as a desktop's
+// clipboard manager does: it owns CLIPBOARD_MANAGER, and asked to save the
+// CLIPBOARD's targets (SAVE_TARGETS), it reads each from the CLIPBOARD's
+// owner before it answers.
+class ClipboardKeeper {
+  public:
+    explicit ClipboardKeeper(const std::string &display_name);
+    ~ClipboardKeeper();
+    bool ok() const {
+        return owned_;
+    }
+    // Waits up to timeout_ms for a hand-over; true with what was kept, by
+    // target.
+    bool kept(std::map<std::string, std::string> *contents, int timeout_ms);
+
+  private:
+    void serve();
+    std::string display_name_;
+    Display *dpy_ = nullptr;
+    Window window_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> owned_{false};
+    std::atomic<bool> done_{false};
+    std::map<std::string, std::string> kept_;
+    std::thread thread_;
+    int wake_[2] = {-1, -1};
+};
+
 // What an XDND drop came to.
 struct DropOutcome {
     bool aware = false;    // the window under the pointer takes drops
