@@ -1,6 +1,7 @@
 #include "ui/clipboard_commands.h"
 
 #include <allegro.h>
+#include <stdio.h>
 
 #include <vector>
 
@@ -36,30 +37,39 @@ void offer_to_system(int copied_w, int copied_h) {
 // What the system's clipboard gave for Paste.
 enum SystemPaste { PASTED, NOTHING_THERE, TOLD };
 
+// Programs often put one picture in several formats: each the editor reads
+// is tried in turn, the most faithful first, until one can be read.
 SystemPaste paste_from_system(void) {
     int count;
     const ClipboardFormat *wanted = clipboard_formats_read(&count);
-    ClipboardPicture taken;
-    char reason[160] = "";
-    switch (take_clipboard_picture(wanted, count, (size_t)PICTURE_MAX_FILE_BYTES, &taken, reason,
-                                   sizeof(reason))) {
-    case CLIPBOARD_NO_PICTURE:
+    char first_problem[160] = "";
+    for (int i = 0; i < count; i++) {
+        ClipboardPicture taken;
+        char reason[160] = "";
+        switch (take_clipboard_picture(wanted + i, 1, (size_t)PICTURE_MAX_FILE_BYTES, &taken,
+                                       reason, sizeof(reason))) {
+        case CLIPBOARD_NO_PICTURE:
+            continue;
+        case CLIPBOARD_FAILED:
+            tell_problem("Could not take the picture on the clipboard:", reason);
+            return TOLD;
+        case CLIPBOARD_TAKEN:
+            break;
+        }
+        BITMAP *picture = clipboard_picture_to_indices(taken, session.game_palette, FRAME_W,
+                                                       FRAME_H, reason, sizeof(reason));
+        if (picture) {
+            paste_picture(picture);
+            destroy_bitmap(picture);
+            return PASTED;
+        }
+        if (!first_problem[0])
+            snprintf(first_problem, sizeof(first_problem), "%s", reason[0] ? reason : "?");
+    }
+    if (!first_problem[0])
         return NOTHING_THERE;
-    case CLIPBOARD_FAILED:
-        tell_problem("Could not take the picture on the clipboard:", reason);
-        return TOLD;
-    case CLIPBOARD_TAKEN:
-        break;
-    }
-    BITMAP *picture = clipboard_picture_to_indices(taken, session.game_palette, FRAME_W, FRAME_H,
-                                                   reason, sizeof(reason));
-    if (!picture) {
-        tell_problem("Could not read the picture on the clipboard:", reason);
-        return TOLD;
-    }
-    paste_picture(picture);
-    destroy_bitmap(picture);
-    return PASTED;
+    tell_problem("Could not read the picture on the clipboard:", first_problem);
+    return TOLD;
 }
 
 } // namespace

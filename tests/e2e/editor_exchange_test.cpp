@@ -11,6 +11,7 @@
 
 #include <stdio.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <iterator>
@@ -255,6 +256,20 @@ TEST_F(Exchange, PastedPictureLargerThanTheFaceIsShrunkWithItsProportions) {
     ASSERT_TRUE(other.ok());
     FrameModel shrunk = halves_over(FrameModel(), 64, 15, BLUE, YELLOW);
     EXPECT_TRUE(keys_until({XK_Control_L, XK_v}, frame_is(shrunk, 0, true)));
+}
+
+TEST_F(Exchange, APictureInAFormatThatCannotBeReadIsTakenInAnother) {
+    new_avatar();
+    std::string png = two_halves_png("broken.png", 6, 2, RED, BLUE);
+    ASSERT_TRUE(run_command(cd() + "/usr/bin/convert broken.png BMP3:good.bmp"));
+    SelectionOwner other(x.name(), "CLIPBOARD",
+                         {{"image/png", png.substr(0, png.size() - 20)},
+                          {"image/bmp", file_bytes(dir.file("good.bmp"))}});
+    ASSERT_TRUE(other.ok());
+    EXPECT_TRUE(keys_until({XK_Control_L, XK_v},
+                           frame_is(halves_over(FrameModel(), 6, 2, RED, BLUE), 0, true)));
+    std::vector<std::string> asked = other.requests();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "image/png"), asked.end()) << "PNG first";
 }
 
 TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
