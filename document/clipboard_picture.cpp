@@ -4,11 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "document/palette_match.h"
-#include "document/picture_formats.h"
-#include "document/picture_read.h"
-#include "document/png_picture.h"
-#include "document/png_write.h"
+#include "document/picture_codecs/picture_formats.h"
+#include "document/picture_codecs/picture_read.h"
+#include "document/picture_codecs/png_write.h"
 
 namespace {
 
@@ -111,16 +109,6 @@ void put_dib_v5(BITMAP *picture, int w, int h, const RGB *palette,
         }
 }
 
-// An 8-bit picture in target's indices from BMP bytes.
-BITMAP *bmp_to_indices(const unsigned char *data, size_t size, const RGB *target,
-                       const char **why) {
-    PALETTE own;
-    BITMAP *picture = decode_bmp(data, size, own, why);
-    if (picture)
-        remap_to_palette(picture, own, target);
-    return picture;
-}
-
 // The picture itself when it fits; else a copy shrunk to fit, its
 // proportions kept, each pixel taken from the one under its place as Load
 // Image scales.
@@ -175,7 +163,7 @@ int encode_clipboard_picture(BITMAP *picture, int w, int h, const RGB *palette,
 const ClipboardFormat *clipboard_formats_read(int *count) {
     static const ClipboardFormat with_png[] = {CLIPBOARD_PNG, CLIPBOARD_DIBV5, CLIPBOARD_BMP,
                                                CLIPBOARD_DIB};
-    if (PNG_PICTURES_READ) {
+    if (PNG_FORMAT.decoded) {
         *count = 4;
         return with_png;
     }
@@ -225,31 +213,29 @@ BITMAP *clipboard_picture_to_indices(const ClipboardPicture &picture, const RGB 
                                      int max_h, char *reason, size_t reason_size) {
     const std::vector<unsigned char> &bytes = picture.bytes;
     BITMAP *decoded = NULL;
-    const char *why = REASON_UNREADABLE;
     reason[0] = 0;
     switch (picture.format) {
     case CLIPBOARD_PNG:
-        decoded = decode_png_picture(bytes.data(), bytes.size(), target, reason, reason_size);
-        why = NULL;
+        decoded = picture_from_bytes_as(&PNG_FORMAT, bytes.data(), bytes.size(), target, reason,
+                                        reason_size);
         break;
     case CLIPBOARD_BMP:
-        decoded = bmp_to_indices(bytes.data(), bytes.size(), target, &why);
+        decoded = picture_from_bytes_as(&BMP_FORMAT, bytes.data(), bytes.size(), target, reason,
+                                        reason_size);
         break;
     case CLIPBOARD_DIB:
     case CLIPBOARD_DIBV5: {
         std::vector<unsigned char> file = bmp_file_of_dib(bytes.data(), bytes.size());
         if (file.empty())
-            why = REASON_TRUNCATED;
+            set_reason(reason, reason_size, REASON_TRUNCATED);
         else
-            decoded = bmp_to_indices(file.data(), file.size(), target, &why);
+            decoded = picture_from_bytes_as(&BMP_FORMAT, file.data(), file.size(), target, reason,
+                                            reason_size);
         break;
     }
     }
-    if (!decoded) {
-        if (why)
-            set_reason(reason, reason_size, why);
+    if (!decoded)
         return NULL;
-    }
     BITMAP *fitted = fit_within(decoded, max_w, max_h);
     if (!fitted)
         snprintf(reason, reason_size, "Not enough memory for the picture.");

@@ -7,7 +7,7 @@
 
 #include "document/avatar.h"
 #include "document/clipboard_picture.h"
-#include "document/picture_read.h"
+#include "document/picture_codecs/picture_read.h"
 #include "editing/selection.h"
 #include "platform/system_clipboard.h"
 #include "state/session.h"

@@ -129,8 +129,12 @@ TEST_F(ClipboardPictures, EveryEncodingReadsBackWithColourZeroTransparentWhereIt
 TEST_F(ClipboardPictures, PicturesOfOtherProgramsComeInAsPaletteIndices) {
     halves("PNG32:half.png", 6, 4, RED, 0);
     halves("BMP3:opaque.bmp", 6, 4, GREEN, BLUE);
-    std::string png = read_bytes("half.png"), opaque = read_bytes("opaque.bmp");
+    // ImageMagick's BMP with alpha has a version 5 header, as CF_DIBV5 does.
+    halves("BMP:alpha.bmp", 6, 4, YELLOW, 0);
+    std::string png = read_bytes("half.png"), opaque = read_bytes("opaque.bmp"),
+                alpha = read_bytes("alpha.bmp");
     ASSERT_EQ(opaque.size() > 18 ? (unsigned char)opaque[14] : 0, 40) << "not a plain header";
+    ASSERT_EQ(alpha.size() > 18 ? (unsigned char)alpha[14] : 0, 124) << "not a version 5 header";
     struct Case {
         const char *what;
         ClipboardFormat format;
@@ -140,6 +144,7 @@ TEST_F(ClipboardPictures, PicturesOfOtherProgramsComeInAsPaletteIndices) {
         {"PNG with alpha", CLIPBOARD_PNG, png, RED, 0},
         {"BMP", CLIPBOARD_BMP, opaque, GREEN, BLUE},
         {"DIB", CLIPBOARD_DIB, opaque.substr(14), GREEN, BLUE},
+        {"DIB with a version 5 header", CLIPBOARD_DIBV5, alpha.substr(14), YELLOW, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

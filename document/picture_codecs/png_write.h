@@ -1,6 +1,6 @@
 // Writing PNG: an 8-bit picture as a palette PNG, where the build has the
-// PNG library (png_write/libspng.cpp); a build without one writes none
-// (png_write/none.cpp).
+// PNG library (png/libspng_write.cpp); a build without one writes none
+// (png/none_write.cpp).
 #pragma once
 
 #include <allegro.h>

@@ -1,5 +1,5 @@
 // A build without the PNG library writes no PNG.
-#include "document/png_write.h"
+#include "document/picture_codecs/png_write.h"
 
 #include <stdio.h>
 

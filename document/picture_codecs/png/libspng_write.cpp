@@ -1,5 +1,5 @@
 // PNG written by libspng, into memory.
-#include "document/png_write.h"
+#include "document/picture_codecs/png_write.h"
 
 #include <spng.h>
 #include <stdio.h>
