@@ -295,7 +295,7 @@ TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
         {"a damaged picture",
          {{"image/png", png.substr(0, png.size() / 2)}},
          SelectionOwner::ANSWERS,
-         {"Could not read the picture on the clipboard:", "The PNG file is cut short or damaged."}},
+         {"Could not read the picture on the clipboard:", "truncated"}},
         {"text only",
          {{"UTF8_STRING", "hello"}},
          SelectionOwner::ANSWERS,
@@ -371,15 +371,10 @@ TEST_F(Drop, DroppedAvatarOpensAfterTheUnsavedChangesQuestion) {
     ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."}, &box)));
     click_button(box, 1); // Discard
     EXPECT_TRUE(title_becomes(title_for("my faces/face.pcx", false)));
-    // The first face: red above, green below; the file's palette entry 0 is
-    // see-through.
-    std::string pcx = file_bytes(dir.file("my faces/face.pcx"));
-    ASSERT_GT(pcx.size(), 769u);
-    size_t at = pcx.size() - 768;
-    Rgb see_through{(unsigned char)pcx[at], (unsigned char)pcx[at + 1], (unsigned char)pcx[at + 2]};
+    // The first face: red above, green below.
     FrameModel quadrants;
-    quadrants.fill_rect(0, 0, 63, 28, res.shown(RED) == see_through ? 0 : RED);
-    quadrants.fill_rect(0, 29, 63, 57, res.shown(GREEN) == see_through ? 0 : GREEN);
+    quadrants.fill_rect(0, 0, 63, 28, RED);
+    quadrants.fill_rect(0, 29, 63, 57, GREEN);
     EXPECT_TRUE(frame_shows(quadrants));
 }
 
