@@ -10,6 +10,7 @@
 #include "editing/editing_state.h"
 #include "platform/dropped_files.h"
 #include "platform/file_open.h"
+#include "state/session.h"
 #include "ui/file_commands.h"
 
 // 1 when the file at path is a PCX of an avatar's size, four faces side by
@@ -34,9 +35,10 @@ void open_dropped_files(void) {
         return;
     const char *path = paths.front().c_str();
     end_stroke();
-    if (is_avatar_file(path)) {
+    if (is_avatar_file(path))
         open_avatar_file(path);
-        return;
-    }
-    load_image_file(path);
+    else
+        load_image_file(path);
+    // Like a command, a drop is the user asking for a change.
+    note_shown_change();
 }
