@@ -396,9 +396,29 @@ namespace {
 
 // The Windows program trading pictures with the X programs beside Wine:
 // Wine hands the Windows clipboard to the X CLIPBOARD and back as BMP, and
-// an XDND drop on its window to the program as WM_DROPFILES.
+// an XDND drop on its window to the program as WM_DROPFILES. The editor
+// starts with an avatar made by ImageMagick and netpbm, so that no stroke
+// of the pencil (whose button Wine may let go late) comes before the
+// select tool.
 class WineExchange : public WineEditor {
   protected:
+    WineExchange() {
+        starts_empty = false;
+        editor_args = {"face.pcx"};
+    }
+    void SetUp() override {
+        // The quadrants, and cells (2, 1) to (3, 2) of the first face in
+        // the colour of palette entry 0, which the editor reads as 0.
+        Rgb zero = palette_rgb(res.pal63[0][0], res.pal63[0][1], res.pal63[0][2]);
+        ASSERT_TRUE(run_command(
+            "cd '" + dir.path() + "' && /usr/bin/convert -size 256x58 xc:black +antialias" +
+            quadrant_drawing(256, 58) + " -fill 'rgb(" + std::to_string(zero.r) + "," +
+            std::to_string(zero.g) + "," + std::to_string(zero.b) +
+            ")' -draw 'rectangle 2,1 3,2' -depth 8 face.ppm && ppmtopcx -8bit face.ppm > "
+            "face.pcx 2>/dev/null"));
+        WineEditor::SetUp();
+        ASSERT_TRUE(wait_for(title_names("\\face.pcx")));
+    }
     Check clipboard_offers(const std::string &target) const {
         return [this, target](const Shot &, std::string *why) {
             std::vector<std::string> offered = selection_targets(x.name(), "CLIPBOARD");
@@ -430,10 +450,7 @@ class WineExchange : public WineEditor {
 };
 
 TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
-    new_avatar();
-    // A 3 x 2 selection: green at its top-left, the rest see-through.
-    pick_colour(GREEN);
-    click_cell(1, 1, GREEN);
+    // A 3 x 2 selection from cell (1, 1): red with a see-through square.
     pick_tool(SELECT_TOOL);
     pointer_to(dpy(), w, block_x(1) + 2, block_y(1) + 2);
     button_down(dpy(), 1);
@@ -455,30 +472,30 @@ TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
     Rgb zero = palette_rgb(res.pal63[0][0], res.pal63[0][1], res.pal63[0][2]);
     for (int y = 0; y < 2; y++)
         for (int x0 = 0; x0 < 3; x0++)
-            EXPECT_EQ(copied.at(x0, y), x0 == 0 && y == 0 ? res.shown(GREEN) : zero)
-                << x0 << "," << y;
+            EXPECT_EQ(copied.at(x0, y), x0 == 0 ? res.shown(RED) : zero) << x0 << "," << y;
 
     // Another program's picture, newer than the copy, pasted at its own size.
-    halves("BMP3:other.bmp", 8, 4, RED, BLUE);
+    halves("BMP3:other.bmp", 8, 4, BLUE, GREEN);
     std::ifstream in(dir.file("other.bmp"), std::ios::binary);
     std::stringstream bmp;
     bmp << in.rdbuf();
     SelectionOwner other(x.name(), "CLIPBOARD", {{"image/bmp", bmp.str()}});
     ASSERT_TRUE(other.ok());
     FrameModel pasted;
-    pasted.set(1, 1, GREEN);
-    pasted.fill_rect(0, 0, 3, 3, RED);
-    pasted.fill_rect(4, 0, 7, 3, BLUE);
+    // The first face lies in the picture's red and green quadrants.
+    pasted.fill_rect(0, 0, 63, 28, RED);
+    pasted.fill_rect(0, 29, 63, 57, GREEN);
+    pasted.fill_rect(2, 1, 3, 2, 0);
+    pasted.fill_rect(0, 0, 3, 3, BLUE);
+    pasted.fill_rect(4, 0, 7, 3, GREEN);
     EXPECT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
 }
 
 TEST_F(WineExchange, DroppedAvatarOpensAndDroppedPictureComesIn) {
-    ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert -size 256x58 xc:black " +
-                            quadrant_drawing(256, 58) +
-                            " -depth 8 pic.ppm && ppmtopcx -8bit pic.ppm > face.pcx 2>/dev/null"));
+    ASSERT_TRUE(run_command("cd '" + dir.path() + "' && cp face.pcx other.pcx"));
     halves("BMP3:picture.bmp", 32, 29, YELLOW, GREEN);
-    ASSERT_TRUE(dropped(dir.file("face.pcx")));
-    ASSERT_TRUE(wait_for(title_names("\\face.pcx")));
+    ASSERT_TRUE(dropped(dir.file("other.pcx")));
+    ASSERT_TRUE(wait_for(title_names("\\other.pcx")));
     std::string opened = title();
 
     ASSERT_TRUE(dropped(dir.file("picture.bmp")));
