@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "state/session.h"
+#include "document/file_stamp.h"
 #include "document/palette_match.h"
 #include "document/picture_read.h"
 #include "platform/file_replace.h"
@@ -141,17 +142,16 @@ static int encode_pcx(BITMAP *picture, const RGB *palette, ByteSink *sink) {
     return ok && !sink->failed;
 }
 
-int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
-                      size_t reason_size) {
+int encode_avatar_file(const Avatar *avatar, const RGB *palette, unsigned char **data,
+                       size_t *size) {
+    *data = NULL;
+    *size = 0;
     BITMAP *first = avatar->frames[0];
     int w = first ? first->w : FRAME_W;
     int h = first ? first->h : FRAME_H;
     BITMAP *composite = create_bitmap(FRAME_COUNT * w, h);
-    if (!composite) {
-        if (reason && reason_size)
-            snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+    if (!composite)
         return 0;
-    }
     clear_to_color(composite, 0);
     for (int i = 0; i < FRAME_COUNT; i++) {
         if (avatar->frames[i])
@@ -160,11 +160,34 @@ int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path
     ByteSink pcx = {NULL, 0, 0, 0};
     int ok = encode_pcx(composite, palette, &pcx);
     destroy_bitmap(composite);
-    if (!ok && reason && reason_size)
-        snprintf(reason, reason_size, "%s", strerror(ENOMEM));
-    ok = ok && replace_file_contents(path, pcx.data, (size_t)pcx.size, reason, reason_size);
-    free(pcx.data);
+    if (!ok) {
+        free(pcx.data);
+        return 0;
+    }
+    *data = pcx.data;
+    *size = (size_t)pcx.size;
+    return 1;
+}
+
+int write_avatar_file_stamped(const Avatar *avatar, const RGB *palette, const char *path,
+                              char *reason, size_t reason_size, FileStamp *stamp) {
+    unsigned char *data;
+    size_t size;
+    if (!encode_avatar_file(avatar, palette, &data, &size)) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+        return 0;
+    }
+    int ok = replace_file_contents(path, data, size, reason, reason_size);
+    if (ok && stamp)
+        *stamp = stamp_for_bytes(path, data, size);
+    free(data);
     return ok;
+}
+
+int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
+                      size_t reason_size) {
+    return write_avatar_file_stamped(avatar, palette, path, reason, reason_size, NULL);
 }
 
 int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
@@ -203,12 +226,19 @@ Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *tar
     return avatar;
 }
 
-Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
-                         size_t reason_size) {
+Avatar *read_avatar_file_stamped(const char *path, const RGB *target_palette, char *reason,
+                                 size_t reason_size, FileStamp *stamp) {
     return read_and_decode(path, reason, reason_size,
                            [&](const unsigned char *data, size_t size, const char **why) {
+                               if (stamp)
+                                   *stamp = stamp_for_bytes(path, data, size);
                                return avatar_from_bytes(data, size, target_palette, why);
                            });
+}
+
+Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
+                         size_t reason_size) {
+    return read_avatar_file_stamped(path, target_palette, reason, reason_size, NULL);
 }
 
 Avatar *load_avatar(const char *path, const RGB *target_palette) {

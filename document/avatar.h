@@ -4,6 +4,8 @@
 #include <allegro.h>
 #include <stddef.h>
 
+struct FileStamp;
+
 enum { FRAME_COUNT = 4, FRAME_W = 64, FRAME_H = 58 };
 
 struct Avatar {
@@ -25,12 +27,22 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path);
 int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
                       size_t reason_size);
 
+// The avatar file's bytes, to be freed with free(). 0 when memory runs out.
+int encode_avatar_file(const Avatar *avatar, const RGB *palette, unsigned char **data,
+                       size_t *size);
+// write_avatar_file, also giving the stamp of the file written.
+int write_avatar_file_stamped(const Avatar *avatar, const RGB *palette, const char *path,
+                              char *reason, size_t reason_size, FileStamp *stamp);
+
 // Reads any PCX as four equal strips scaled to the frame size; matches the
 // colours to target_palette first when one is given. None on failure.
 Avatar *load_avatar(const char *path, const RGB *target_palette);
 // The same, telling why a file was refused (reason may be none).
 Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
                          size_t reason_size);
+// read_avatar_file, also giving the stamp of the bytes read.
+Avatar *read_avatar_file_stamped(const char *path, const RGB *target_palette, char *reason,
+                                 size_t reason_size, FileStamp *stamp);
 // The avatar in a PCX file's bytes, or none with *reason set.
 Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
                           const char **reason);
