@@ -142,12 +142,19 @@ static void current_state(RecoveryState *state) {
     snprintf(state->path, sizeof(state->path), "%s", session.avatar_path);
 }
 
-static int same_state(const RecoveryState &a, const RecoveryState &b) {
-    return a.length == b.length && memcmp(a.chain, b.chain, (size_t)a.length * sizeof(int)) == 0 &&
-           a.current == b.current && a.change_count == b.change_count && a.modified == b.modified &&
-           a.stamp.known == b.stamp.known && a.stamp.size == b.stamp.size &&
-           a.stamp.mtime_ns == b.stamp.mtime_ns && a.stamp.checksum == b.stamp.checksum &&
-           strcmp(a.path, b.path) == 0;
+// Whether the state file still says what the session holds; checked every
+// tick, so without copying the path.
+static int state_file_current(void) {
+    if (!kept_valid)
+        return 0;
+    static int chain[HISTORY_SLOTS];
+    int length = history_chain(chain);
+    const FileStamp &a = kept.stamp, &b = session.avatar_stamp;
+    return kept.length == length && memcmp(kept.chain, chain, (size_t)length * sizeof(int)) == 0 &&
+           kept.current == session.undo_count && kept.change_count == session.change_count &&
+           kept.modified == session.modified && a.known == b.known && a.size == b.size &&
+           a.mtime_ns == b.mtime_ns && a.checksum == b.checksum &&
+           strcmp(kept.path, session.avatar_path) == 0;
 }
 
 void keep_history_recoverable(int stroke_going_on) {
@@ -169,10 +176,10 @@ void keep_history_recoverable(int stroke_going_on) {
         }
         last_keep_ns = now;
     }
+    if (state_file_current())
+        return;
     static RecoveryState state;
     current_state(&state);
-    if (kept_valid && same_state(state, kept))
-        return;
     if (write_recovery_state(own_folder, &state)) {
         kept = state;
         kept_valid = 1;
@@ -183,8 +190,5 @@ void keep_history_recoverable(int stroke_going_on) {
 }
 
 int history_state_kept(void) {
-    static RecoveryState state;
-    current_state(&state);
-    return kept_valid && same_state(state, kept) &&
-           mirror_matches(session.undo_top, session.avatar);
+    return state_file_current() && mirror_matches(session.undo_top, session.avatar);
 }
