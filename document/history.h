@@ -48,9 +48,9 @@ void reset_history(void);
 void mark_document_saved(void);
 
 // Writes the document into its slot when it differs from what is kept there,
-// and the state file when it changed, so a crash loses nothing. Called every
-// logic tick; while a stroke goes on it writes at most once every
-// STROKE_KEEP_MS.
+// or else the state file when it changed, so a crash loses nothing: one file
+// per call. Called every logic tick; while a stroke goes on it writes at
+// most once every STROKE_KEEP_MS.
 enum { STROKE_KEEP_MS = 1500 };
 void keep_history_recoverable(int stroke_going_on);
 

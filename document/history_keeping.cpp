@@ -157,7 +157,9 @@ static int state_file_current(void) {
            strcmp(kept.path, session.avatar_path) == 0;
 }
 
-void keep_history_recoverable(int stroke_going_on) {
+// one_write: at most one file is written, so no tick holds the editor for
+// two writes (input that comes meanwhile is seen late).
+static void keep_recoverable(int stroke_going_on, int one_write) {
     if (!session.avatar || !own_folder)
         return;
     uint64_t now = monotonic_now();
@@ -175,6 +177,8 @@ void keep_history_recoverable(int stroke_going_on) {
             return;
         }
         last_keep_ns = now;
+        if (one_write)
+            return;
     }
     if (state_file_current())
         return;
@@ -187,6 +191,14 @@ void keep_history_recoverable(int stroke_going_on) {
         tell_history_write_problem(strerror(errno));
         retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
     }
+}
+
+void keep_history_recoverable(int stroke_going_on) {
+    keep_recoverable(stroke_going_on, 1);
+}
+
+void keep_recoverable_now(void) {
+    keep_recoverable(0, 0);
 }
 
 int history_state_kept(void) {

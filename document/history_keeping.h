@@ -24,5 +24,7 @@ void document_read_from_slot(int slot);
 // Tells that the history could not be written, once until a write
 // succeeds again.
 void tell_history_write_problem(const char *reason);
+// Writes the document's slot and the state file now, as far as they differ.
+void keep_recoverable_now(void);
 // 1 when the state file and the slot on screen hold the document as it is.
 int history_state_kept(void);

@@ -227,7 +227,7 @@ void recover_left_history(LeftHistory *left) {
     session.avatar_converted = 0;
     update_window_title();
     // The left folder goes only once this editor keeps the picture itself.
-    keep_history_recoverable(0);
+    keep_recoverable_now();
     if (length && history_state_kept())
         discard_left_history(left);
     else

@@ -818,6 +818,8 @@ TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     edit();
     State drawn = edit();
     strcpy(session.avatar_path, "/faces/fred.pcx");
+    // One tick keeps the picture, the next the state file.
+    keep_history_recoverable(0);
     keep_history_recoverable(0);
     Avatar *kept = load_avatar(undo_slot_file(session.undo_top), nullptr);
     ASSERT_NE(kept, nullptr);
