@@ -1,7 +1,12 @@
 #include "document/file_stamp.h"
 
-#include "document/picture_read.h"
+#include <stdlib.h>
+
 #include "platform/file_open.h"
+#include "platform/file_read.h"
+
+// A file this large is no avatar the editor opened or saved.
+static const uint64_t STAMPED_FILE_MAX = 256ull * 1024 * 1024;
 
 unsigned long long bytes_checksum(const unsigned char *data, size_t size) {
     unsigned long long hash = 1469598103934665603ULL;
@@ -35,11 +40,11 @@ int file_changed_since(const char *path, const FileStamp *stamp) {
         return 1;
     // The same size and time can still hide a change made within the
     // file system's time step: the bytes tell.
-    FileBytes bytes;
-    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, NULL, 0))
+    unsigned char *data = NULL;
+    size_t size = 0;
+    if (read_whole_file(path, STAMPED_FILE_MAX, &data, &size, NULL) != FILE_READ_DONE)
         return 1;
-    int changed = (long long)bytes.size != stamp->size ||
-                  bytes_checksum(bytes.data, bytes.size) != stamp->checksum;
-    free_file_bytes(&bytes);
+    int changed = (long long)size != stamp->size || bytes_checksum(data, size) != stamp->checksum;
+    free(data);
     return changed;
 }

@@ -127,8 +127,7 @@ Avatar *read_history_slot(StateFolder *folder, int slot) {
     size_t size;
     if (!read_state_file(folder, name, SLOT_FILE_MAX, &data, &size))
         return NULL;
-    const char *why = NULL;
-    Avatar *avatar = avatar_from_bytes(data, size, NULL, &why);
+    Avatar *avatar = avatar_from_bytes(data, size, NULL, NULL, 0);
     free(data);
     return avatar;
 }

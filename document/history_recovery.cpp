@@ -182,8 +182,7 @@ static int take_over_steps(LeftHistory *left, int *chain, int *current) {
         size_t size = 0;
         if (!read_state_file(left->folder, name, 1024L * 1024, &data, &size))
             continue;
-        const char *why = NULL;
-        Avatar *a = avatar_from_bytes(data, size, NULL, &why);
+        Avatar *a = avatar_from_bytes(data, size, NULL, NULL, 0);
         int readable = a && frame_pixels_fit(a);
         destroy_avatar(a);
         slot_file_name(length, name, sizeof(name));

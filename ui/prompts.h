@@ -4,6 +4,9 @@
 
 #include <stddef.h>
 
+// The widest line an alert shows whole, ALERT_TEXT_WIDTH, is the layout's.
+#include "screen/layout.h"
+
 struct FileFilterList;
 
 struct PromptHooks {
@@ -38,9 +41,7 @@ int ask_replace_file(const char *path);
 enum {
     PROMPT_TEXT_SIZE = 1024,
     // A path as long as the system takes.
-    PROMPT_PATH_SIZE = 4096,
-    // Widest line of an alert that the 408-pixel window shows whole.
-    ALERT_TEXT_WIDTH = 368
+    PROMPT_PATH_SIZE = 4096
 };
 
 // A message naming a file that could not be read or written, and why
@@ -55,6 +56,10 @@ void tell_file_converted(const char *path);
 // The path as it fits in width pixels of the current font: whole when it
 // fits; else the file name in full behind the folder's beginning and "...".
 void shorten_path_to_fit(const char *path, int width, char *shown, size_t size);
+
+// Tells that the file at path, given to Open, is a picture of the named
+// format ("PNG"), which Load Image brings into a face.
+void tell_picture_for_load_image(const char *path, const char *format_name);
 
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);
@@ -74,5 +79,6 @@ int ask_delete_unreadable_changes(const char *folder);
 // "<name>" "changed on disk since it was opened or saved."
 // "Do you want to replace it?" with "Yes" and "No"; 1 for Yes.
 int ask_replace_changed_file(const char *path);
-// "<name>" "is open in another editor too." "The last one saved wins." OK.
+// "<name>" "is open in another editor too." "Save asks before replacing its
+// changes." with "OK".
 void tell_open_elsewhere(const char *path);

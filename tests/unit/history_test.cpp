@@ -779,10 +779,11 @@ TEST_F(Recovery, AFolderBeingMadeByAStartingEditorIsLeftAlone) {
 TEST_F(Recovery, ThePictureOfAChangedFileIsToldAndTheFirstSaveAsks) {
     std::string file = scratch->path() + "/fred.pcx";
     leave_file(file, 7);
-    FileStamp stamp;
-    Avatar *read = read_avatar_file_stamped(file.c_str(), nullptr, nullptr, 0, &stamp);
+    AvatarFileFacts facts;
+    Avatar *read = read_avatar_file(file.c_str(), nullptr, nullptr, 0, &facts);
     ASSERT_NE(read, nullptr);
     destroy_avatar(read);
+    FileStamp stamp = facts.stamp;
     std::string folder = leave_history("editor-fred", 42, 1, file.c_str());
     std::string text = read_bytes((folder + "/ae.state").c_str());
     RecoveryState state;
