@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "document/avatar.h"
 #include "document/history.h"
@@ -82,18 +83,27 @@ int slot_of_file_name(const char *name) {
     return slot < HISTORY_SLOTS ? slot : -1;
 }
 
+// Whether name is one the history writes: a slot file, the state file, or
+// the temporary name either is written under.
+static int our_file_name(const char *name) {
+    std::string n = name;
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".new") == 0)
+        n.resize(n.size() - 4);
+    return n == HISTORY_STATE_FILE || slot_of_file_name(n.c_str()) >= 0;
+}
+
+static void note_our_file(const char *name, int is_folder, void *param) {
+    if (!is_folder && our_file_name(name))
+        ((std::vector<std::string> *)param)->push_back(name);
+}
+
 void remove_history_folder(StateFolder *app, const char *name, StateFolder *folder,
                            StateLock *lock) {
     if (folder) {
-        char file[32];
-        for (int slot = 0; slot < HISTORY_SLOTS; slot++) {
-            slot_file_name(slot, file, sizeof(file));
-            remove_state_file(folder, file);
-            strcat(file, ".new");
-            remove_state_file(folder, file);
-        }
-        remove_state_file(folder, HISTORY_STATE_FILE);
-        remove_state_file(folder, HISTORY_STATE_FILE ".new");
+        std::vector<std::string> ours;
+        list_state_folder(folder, note_our_file, &ours);
+        for (const std::string &file : ours)
+            remove_state_file(folder, file.c_str());
         unlock_state_file(lock);
         remove_state_file(folder, HISTORY_LOCK_FILE);
         close_state_folder(folder);
