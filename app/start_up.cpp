@@ -12,6 +12,7 @@
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_formats.h"
+#include "platform/dropped_files.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
@@ -234,6 +235,7 @@ int start_up(void) {
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return fail_with_reason("Can't make the editor's work pictures!", strerror(ENOMEM));
+    accept_dropped_files();
 
     show_mouse(NULL);
     show_os_cursor(MOUSE_CURSOR_ARROW);
