@@ -63,24 +63,26 @@ FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned ch
         errno = ENOENT;
         return FILE_READ_FAILED;
     }
-    DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return failed_with(GetLastError());
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return FILE_READ_FOLDER;
+    // Opened first, folders too, and then looked at: a device's name is
+    // not always one the system can tell the attributes of.
     HANDLE file = CreateFileW(
         name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
     if (file == INVALID_HANDLE_VALUE)
         return failed_with(GetLastError());
     // Devices (CON, NUL, COM1) and pipes open like files; only a file on a
     // disk is read.
     FileReadResult result = FILE_READ_DONE;
+    BY_HANDLE_FILE_INFORMATION info;
     LARGE_INTEGER length;
     unsigned char *buffer = NULL;
     size_t got = 0;
     if (GetFileType(file) != FILE_TYPE_DISK)
         result = FILE_READ_NOT_A_FILE;
+    else if (!GetFileInformationByHandle(file, &info))
+        result = failed_with(GetLastError());
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        result = FILE_READ_FOLDER;
     else if (!GetFileSizeEx(file, &length))
         result = failed_with(GetLastError());
     else if ((uint64_t)length.QuadPart > max_bytes)

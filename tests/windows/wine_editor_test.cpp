@@ -421,19 +421,35 @@ class WineNotAFileAtStart : public WineEditor, public ::testing::WithParamInterf
         }
         WineEditor::SetUp();
     }
-    // The path as the editor shows it: in full, as Windows names it through
-    // Wine's drive z:.
-    std::string shown_path(const WineNotAFile &c) const {
-        std::string path = "z:" + dir.file(c.arg);
-        std::replace(path.begin(), path.end(), '/', '\\');
-        return path;
+    // The path as the editor may show it: in full, as Windows names it
+    // through Wine's drive Z: (whose letter Wine gives in either case), or
+    // for a device the device's own name.
+    std::vector<std::string> shown_paths(const WineNotAFile &c) const {
+        std::vector<std::string> paths;
+        for (char drive : {'Z', 'z'}) {
+            std::string path = std::string(1, drive) + ":" + dir.file(c.arg);
+            std::replace(path.begin(), path.end(), '/', '\\');
+            paths.push_back(path);
+        }
+        if (!c.folder)
+            paths.push_back("\\\\.\\nul");
+        return paths;
     }
 };
 
 TEST_P(WineNotAFileAtStart, IsToldWithItsReason) {
     const WineNotAFile &c = GetParam();
-    ASSERT_TRUE(
-        wait_for(alert_is(1, {"Could not read the avatar file:", shown_path(c), c.reason}), 20000));
+    std::vector<Check> told;
+    for (const std::string &path : shown_paths(c))
+        told.push_back(alert_is(1, {"Could not read the avatar file:", path, c.reason}));
+    ASSERT_TRUE(wait_for(
+        [&](const Shot &s, std::string *why) {
+            for (const Check &check : told)
+                if (check(s, why))
+                    return true;
+            return false;
+        },
+        20000));
     EXPECT_EQ(title(), "Zarvo Avatar Editor") << "an avatar is open";
 }
 
