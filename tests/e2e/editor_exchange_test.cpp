@@ -88,6 +88,10 @@ std::string colour_arg(const Rgb &c) {
            ")'";
 }
 
+// The most bytes of a picture the editor takes: a 4096 x 4096 picture of
+// four bytes a pixel and 16 MB more.
+const size_t PICTURE_BOUND = 4096u * 4096 * 4 + 16u * 1024 * 1024;
+
 class Exchange : public EditorTest {
   protected:
     void new_avatar() {
@@ -308,6 +312,21 @@ TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
         hold_keys({XK_Control_L, XK_v});
         EXPECT_TRUE(told(c.told));
         EXPECT_TRUE(editor_responds());
+        EXPECT_TRUE(frame_shows(kept));
+    }
+    // More than any picture the editor reads, sent in pieces: refused once
+    // the pieces pass the bound, not held whole.
+    {
+        SCOPED_TRACE("too large");
+        std::map<std::string, std::string> huge;
+        huge["image/png"] = png;
+        huge["image/png"].resize(PICTURE_BOUND + 1, 'x');
+        SelectionOwner other(x.name(), "CLIPBOARD", std::move(huge), SelectionOwner::IN_INCREMENTS,
+                             1 << 20);
+        ASSERT_TRUE(other.ok());
+        hold_keys({XK_Control_L, XK_v});
+        EXPECT_TRUE(told(
+            {"Could not take the picture on the clipboard:", "The picture on it is too large."}));
         EXPECT_TRUE(frame_shows(kept));
     }
     // No paste left a step in the history: one undo takes the pixel back.
