@@ -420,6 +420,14 @@ TEST_F(Drop, DroppedPictureComesInAsLoadImageBringsIt) {
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(FrameModel())));
 }
 
+TEST_F(Drop, DroppedFileThatIsNoPictureIsToldAndStartsNoAvatar) {
+    write_file(dir.file("notes.txt"), "not a picture\n");
+    ASSERT_TRUE(dropped(file_uri(dir.file("notes.txt")) + "\r\n"));
+    EXPECT_TRUE(told({"Could not read the picture:", dir.file("notes.txt"),
+                      "not a picture the editor can read"}));
+    EXPECT_EQ(title(), "Zarvo Avatar Editor");
+}
+
 TEST_F(Drop, DropsOfNoLocalFileAreRefusedAndChangeNothing) {
     new_avatar();
     for (const std::string &list : {std::string("http://example.org/face.png\r\n"),
