@@ -66,23 +66,6 @@ void write_file(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-const Rgb BLACK = palette_rgb(0, 0, 0);
-const Rgb WHITE = palette_rgb(63, 63, 63);
-
-// A row of the selection outline from x1 to x2: black and white dashes only.
-Check outline_row(int x1, int x2, int y) {
-    return [x1, x2, y](const Shot &s, std::string *why) {
-        int black = 0, white = 0;
-        for (int x = x1; x <= x2; x++) {
-            black += s.at(x, y) == BLACK;
-            white += s.at(x, y) == WHITE;
-        }
-        *why = "outline row " + std::to_string(y) + " has " + std::to_string(black) +
-               " black and " + std::to_string(white) + " white pixels";
-        return black > 0 && white > 0 && black + white == x2 - x1 + 1;
-    };
-}
-
 std::string colour_arg(const Rgb &c) {
     return "'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
            ")'";
@@ -145,8 +128,9 @@ class Exchange : public EditorTest {
     // Selects the cells from (x1, y1) to (x2, y2) with the select tool.
     void select_cells(int x1, int y1, int x2, int y2) {
         pick_tool(SELECT_TOOL);
-        drag_cells({{x1, y1}, {x2, y2}}, outline_row(block_x(x1), block_x(x1) + 4, block_y(y1)),
-                   outline_row(block_x(x1), block_x(x2) + 4, block_y(y2) + 4));
+        drag_cells({{x1, y1}, {x2, y2}},
+                   selection_outline_row(block_x(x1), block_x(x1) + 4, block_y(y1)),
+                   selection_outline_row(block_x(x1), block_x(x2) + 4, block_y(y2) + 4));
         rest_pointer();
     }
     // Drags a pasted selection by (dx, dy) cells with the select tool,
