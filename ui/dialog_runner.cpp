@@ -19,6 +19,10 @@ void install_gui_hooks(void) {
     gui_fg_color = w95_theme.fg;
     gui_bg_color = w95_theme.bg;
     gui_mg_color = w95_theme.mg;
+    // The focus stays where the dialog or the keyboard put it, wherever the
+    // pointer goes: Enter answers with the default button, the arrows scroll
+    // the help text.
+    gui_mouse_focus = FALSE;
     watch_alt_key();
 }
 

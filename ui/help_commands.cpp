@@ -70,7 +70,8 @@ int cmd_manual(void) {
     render_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);
     centre_dialog(help_dialog);
-    run_dialog(help_dialog, 0);
+    // The text has the focus, so the arrows and Page Up and Down scroll it at once.
+    run_dialog(help_dialog, HELP_TEXT_OBJECT);
     return 1;
 }
 

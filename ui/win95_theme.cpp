@@ -273,7 +273,30 @@ int w95_text_list_proc(int msg, DIALOG *d, int c) {
     return D_O_K;
 }
 
+// Page Up and Page Down move the text by the same page, one line short of
+// what shows, so that one undoes the other (Allegro's own pages differ by
+// a line).
+static int page_text(DIALOG *d, int c) {
+    int k = c >> 8;
+    if (k != KEY_PGUP && k != KEY_PGDN)
+        return 0;
+    int lines = (d->h - 8) / text_height(font);
+    int page = lines > 1 ? lines - 1 : 1;
+    int top = d->d2 + (k == KEY_PGDN ? page : -page);
+    if (top > d->d1 - lines)
+        top = d->d1 - lines;
+    if (top < 0)
+        top = 0;
+    if (top != d->d2) {
+        d->d2 = top;
+        d->flags |= D_DIRTY;
+    }
+    return 1;
+}
+
 int w95_textbox_proc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_CHAR && page_text(d, c))
+        return D_USED_CHAR;
     if (msg != MSG_DRAW)
         return d_textbox_proc(msg, d, c);
     // Allegro lays out and draws the text on white; the frame and the

@@ -39,7 +39,8 @@ int w95_menu_proc(int msg, DIALOG *d, int c);
 int w95_window_proc(int msg, DIALOG *d, int c);
 
 // Text box: the text in dp word-wrapped (character-wrapped with D_SELECTED)
-// in a sunken white field, with a scroll bar when it does not fit.
+// in a sunken white field, with a scroll bar when it does not fit. Page Up
+// and Page Down move it by the same page.
 int w95_textbox_proc(int msg, DIALOG *d, int c);
 
 // Button: raised, sinks while pressed, dotted focus rectangle; dp is the

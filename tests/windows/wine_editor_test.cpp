@@ -257,10 +257,9 @@ TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
     click_cell(5, 5, GREEN);
     ASSERT_FALSE(history_files().empty()) << "the stroke left no undo step";
 
+    // With unsaved changes Esc asks once, about them.
     AlertBox box;
-    ASSERT_TRUE(tap_until({XK_Escape}, alert_is(2, {"Want to quit?"}, &box)));
-    ASSERT_TRUE(press_button(box, 0)); // Yes
-    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."}, &box)));
+    ASSERT_TRUE(tap_until({XK_Escape}, alert_is(3, {"You have unsaved changes."}, &box)));
     ASSERT_TRUE(press_button(box, 1)); // Discard
     ASSERT_TRUE(editor_exits(20000));
     EXPECT_TRUE(history_files().empty()) << ::testing::PrintToString(history_files());
