@@ -93,7 +93,9 @@ class WineEditor : public EditorTest {
     // draws the pointer into its window and takes the pointer and the button
     // with a delay under load: the button face is watched only once the
     // pointer has settled on it, the button is held until the face shows the
-    // press and a little more, and the pointer stays until the face lets go.
+    // press and a while more (the focus may show before the press, and the
+    // press follows the pointer only once the editor has its place), and the
+    // pointer stays until the face lets go.
     ::testing::AssertionResult press_button(const AlertBox &box, int index) {
         if (index >= (int)box.buttons.size())
             return ::testing::AssertionFailure() << "no button " << index;
@@ -120,7 +122,7 @@ class WineEditor : public EditorTest {
                 *why = "the button does not show the press";
                 return face_differs(s, before);
             });
-            sleep_ms(150);
+            sleep_ms(600);
             Shot held = shot();
             button_up(dpy(), 1);
             if (pressed)
