@@ -19,6 +19,7 @@
 #include "screen/present.h"
 #include "ui/busy_sign.h"
 #include "ui/command_table.h"
+#include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/file_select.h"

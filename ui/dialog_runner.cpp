@@ -1,85 +1,33 @@
 #include "ui/dialog_runner.h"
 
 #include "screen/present.h"
+#include "ui/alt_key.h"
+#include "ui/dialog_pacing.h"
+#include "ui/edit_field.h"
 #include "ui/menu_player.h"
 #include "ui/win95_theme.h"
 
-int menu_hold = MENU_HOLD_NONE;
-int edit_grown = 0;
-
-enum { DIALOG_UPDATE_WAIT_MS = 10, EDIT_GROWTH = 3 };
-
-// The scancode of the letter marked with '&' in a menu title, or 0.
-static int title_letter_key(const char *text) {
-    for (const char *p = text; *p; p++) {
-        if (*p != '&')
-            continue;
-        if (p[1] == '&') {
-            p++;
-            continue;
-        }
-        int c = utolower((unsigned char)p[1]);
-        return c >= 'a' && c <= 'z' ? KEY_A + (c - 'a') : 0;
-    }
-    return 0;
-}
-
-// The first title letter of the bar whose key is down, or 0.
-static int title_letter_down(const MENU *bar) {
-    for (int i = 0; bar && bar[i].text; i++) {
-        int k = title_letter_key(bar[i].text);
-        if (k && key[k])
-            return k;
-    }
-    return 0;
-}
+enum { DIALOG_UPDATE_WAIT_MS = 10 };
 
 void install_gui_hooks(void) {
     gui_shadow_box_proc = w95_shadow_box_proc;
     gui_button_proc = w95_button_proc;
     gui_ctext_proc = w95_ctext_proc;
     gui_text_list_proc = w95_text_list_proc;
-    gui_edit_proc = tall_edit_proc;
+    gui_edit_proc = edit_field_proc;
     w95_theme_init();
     gui_fg_color = w95_theme.fg;
     gui_bg_color = w95_theme.bg;
     gui_mg_color = w95_theme.mg;
-    menu_watch_keys();
-}
-
-int tall_edit_proc(int msg, DIALOG *d, int c) {
-    if (msg == MSG_START && !edit_grown) {
-        d->y -= EDIT_GROWTH;
-        d->h += 2 * EDIT_GROWTH;
-        edit_grown = 1;
-    } else if (msg == MSG_END && edit_grown) {
-        d->y += EDIT_GROWTH;
-        d->h -= 2 * EDIT_GROWTH;
-        edit_grown = 0;
-    }
-    return w95_edit_proc(msg, d, c);
+    // The focus stays where the dialog or the keyboard put it, wherever the
+    // pointer goes: Enter answers with the default button, the arrows scroll
+    // the help text.
+    gui_mouse_focus = FALSE;
+    watch_alt_key();
 }
 
 int is_menu_bar_dialog(const DIALOG *dialog) {
     return dialog[0].proc == w95_menu_proc && dialog[1].proc == NULL;
-}
-
-int apply_menu_bar_rules(DIALOG_PLAYER *player) {
-    const MENU *bar = (const MENU *)player->dialog[0].dp;
-    int letter = title_letter_down(bar);
-    if (letter) {
-        // AltGr with a title's letter stands for Alt with it: the press of
-        // the letter's scancode without a character.
-        if (key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE)
-            simulate_keypress(letter << 8);
-        menu_hold = MENU_HOLD_LETTER;
-        player->mouse_obj = 0;
-    }
-    if (mouse_b & 1)
-        menu_hold = MENU_HOLD_BUTTON;
-    else if (menu_hold == MENU_HOLD_BUTTON)
-        menu_hold = MENU_HOLD_NONE;
-    return player->mouse_obj < 0 && !key[KEY_ALT] && !key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE;
 }
 
 void release_dialog_keys(void) {
@@ -105,13 +53,6 @@ static DIALOG_PLAYER *start_dialog_player(DIALOG *dialog, int focus) {
     if (player)
         player->joy_on = FALSE;
     return player;
-}
-
-DialogPacing dialog_pacing = {NULL, NULL};
-
-void dialog_wait(int ms) {
-    if (dialog_pacing.wait_ms)
-        dialog_pacing.wait_ms(ms);
 }
 
 int run_dialog(DIALOG *dialog, int focus) {

@@ -301,10 +301,14 @@ int load_image_file(const char *path) {
 }
 
 int cmd_exit(void) {
-    if (!ask_want_to_quit())
+    // One question: with unsaved changes, what to do with them (Cancel
+    // stays); without, whether to quit.
+    if (session.avatar && session.modified) {
+        if (!may_leave_document())
+            return 1;
+    } else if (!ask_want_to_quit()) {
         return 1;
-    if (!may_leave_document())
-        return 1;
+    }
     session.quit_requested = 1;
     return 1;
 }

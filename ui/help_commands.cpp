@@ -16,12 +16,21 @@ char help_file_path[1024] = "avatar_editor.txt";
 char help_text[HELP_TEXT_SIZE];
 char help_window_text[HELP_WINDOW_TEXT_SIZE];
 
+// The "Okay" button takes no focus: the text keeps it for the scrolling keys,
+// Enter is the button's own key, and a click closes at once without first
+// redrawing the long text as it loses the focus.
+static int okay_button_proc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_WANTFOCUS)
+        return D_O_K;
+    return w95_button_proc(msg, d, c);
+}
+
 DIALOG help_dialog[] = {{w95_window_proc, 0, 0, WINDOW_W, WINDOW_H, 2, 23, 0, 0, 0, 0,
                          (void *)"Zarvo Avatar Editor Help", NULL, NULL},
                         {w95_textbox_proc, HELP_TEXT_X, HELP_TEXT_Y, HELP_TEXT_W, HELP_TEXT_H, 2,
                          23, 0, 0, 0, 0, help_window_text, NULL, NULL},
-                        {w95_button_proc, HELP_TEXT_X, HELP_BUTTON_Y, HELP_TEXT_W, HELP_BUTTON_H, 2,
-                         23, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
+                        {okay_button_proc, HELP_TEXT_X, HELP_BUTTON_Y, HELP_TEXT_W, HELP_BUTTON_H,
+                         2, 23, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
                         {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
 
 void load_help_text(void) {
@@ -70,7 +79,8 @@ int cmd_manual(void) {
     render_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);
     centre_dialog(help_dialog);
-    run_dialog(help_dialog, 0);
+    // The text has the focus, so the arrows and Page Up and Down scroll it at once.
+    run_dialog(help_dialog, HELP_TEXT_OBJECT);
     return 1;
 }
 

@@ -12,7 +12,9 @@ extern char help_file_path[1024];
 extern char help_text[HELP_TEXT_SIZE];
 // What the help window shows: the help text, then the lists of keys and menus.
 extern char help_window_text[HELP_WINDOW_TEXT_SIZE];
+// The window, its text (HELP_TEXT_OBJECT) and its "Okay" button.
 extern DIALOG help_dialog[];
+enum { HELP_TEXT_OBJECT = 1 };
 
 // Reads the help file into help_text: at most 4095 bytes, always ended by a
 // zero byte; a line saying it could not be read when it cannot.

@@ -6,7 +6,7 @@
 
 W95Theme w95_theme;
 
-enum { TITLE_BAR_H = 18, FRAME = 3, EDIT_INSET = 3, SCROLL_BAR_W = 12 };
+enum { TITLE_BAR_H = 18, FRAME = 3, SCROLL_BAR_W = 12 };
 
 // Rectangle of the menu bar object whose menus are being drawn; Allegro's
 // drawing hook tells a bar from a drop-down only by its rectangle.
@@ -38,8 +38,7 @@ static void button_frame(BITMAP *b, int x1, int y1, int x2, int y2, int pressed)
     }
 }
 
-// Sunken white field on the whole rectangle.
-static void sunken_field(BITMAP *b, int x1, int y1, int x2, int y2) {
+void w95_sunken_field(BITMAP *b, int x1, int y1, int x2, int y2) {
     const W95Theme &t = w95_theme;
     rectfill(b, x1 + 2, y1 + 2, x2 - 2, y2 - 2, t.white);
     edge(b, x1, y1, x2, y2, t.shadow, t.white);
@@ -247,7 +246,7 @@ static void draw_text_list(DIALOG *d) {
     const char *sel = (const char *)d->dp2;
     int text_colour = (d->flags & D_DISABLED) ? t.mg : t.fg;
 
-    sunken_field(b, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
+    w95_sunken_field(b, d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
     for (int i = 0; i < height && d->d2 + i < listsize; i++) {
         int index = d->d2 + i;
         int lit = sel ? sel[index] != 0 : index == d->d1;
@@ -274,7 +273,30 @@ int w95_text_list_proc(int msg, DIALOG *d, int c) {
     return D_O_K;
 }
 
+// Page Up and Page Down move the text by the same page, one line short of
+// what shows, so that one undoes the other (Allegro's own pages differ by
+// a line).
+static int page_text(DIALOG *d, int c) {
+    int k = c >> 8;
+    if (k != KEY_PGUP && k != KEY_PGDN)
+        return 0;
+    int lines = (d->h - 8) / text_height(font);
+    int page = lines > 1 ? lines - 1 : 1;
+    int top = d->d2 + (k == KEY_PGDN ? page : -page);
+    if (top > d->d1 - lines)
+        top = d->d1 - lines;
+    if (top < 0)
+        top = 0;
+    if (top != d->d2) {
+        d->d2 = top;
+        d->flags |= D_DIRTY;
+    }
+    return 1;
+}
+
 int w95_textbox_proc(int msg, DIALOG *d, int c) {
+    if (msg == MSG_CHAR && page_text(d, c))
+        return D_USED_CHAR;
     if (msg != MSG_DRAW)
         return d_textbox_proc(msg, d, c);
     // Allegro lays out and draws the text on white; the frame and the
@@ -293,53 +315,5 @@ int w95_textbox_proc(int msg, DIALOG *d, int c) {
     int height = (d->h - 8) / text_height(font);
     if (d->d1 > height)
         scroll_bar(d, d->d1, d->d2, height);
-    return result;
-}
-
-// The edit field whose message Allegro is handling with the text rectangle
-// in place of the field's own; Allegro sends it nested redraws.
-static DIALOG *edit_inside;
-static int edit_x, edit_y, edit_w, edit_h;
-
-int w95_edit_proc(int msg, DIALOG *d, int c) {
-    if (edit_inside == d) {
-        if (msg == MSG_DRAW)
-            sunken_field(gui_get_screen(), edit_x, edit_y, edit_x + edit_w - 1,
-                         edit_y + edit_h - 1);
-        return d_edit_proc(msg, d, c);
-    }
-    if (msg == MSG_DRAW)
-        sunken_field(gui_get_screen(), d->x, d->y, d->x + d->w - 1, d->y + d->h - 1);
-
-    DIALOG *outer = edit_inside;
-    int saved[4] = {edit_x, edit_y, edit_w, edit_h};
-    int fg = d->fg, bg = d->bg;
-    edit_inside = d;
-    edit_x = d->x;
-    edit_y = d->y;
-    edit_w = d->w;
-    edit_h = d->h;
-    int th = text_height(font);
-    d->x += EDIT_INSET;
-    d->w -= 2 * EDIT_INSET;
-    if (d->h > th)
-        d->y += (d->h - th) / 2;
-    d->h = th;
-    d->fg = w95_theme.fg;
-    d->bg = w95_theme.white;
-
-    int result = d_edit_proc(msg, d, c);
-
-    d->x = edit_x;
-    d->y = edit_y;
-    d->w = edit_w;
-    d->h = edit_h;
-    d->fg = fg;
-    d->bg = bg;
-    edit_inside = outer;
-    edit_x = saved[0];
-    edit_y = saved[1];
-    edit_w = saved[2];
-    edit_h = saved[3];
     return result;
 }

@@ -39,7 +39,8 @@ int w95_menu_proc(int msg, DIALOG *d, int c);
 int w95_window_proc(int msg, DIALOG *d, int c);
 
 // Text box: the text in dp word-wrapped (character-wrapped with D_SELECTED)
-// in a sunken white field, with a scroll bar when it does not fit.
+// in a sunken white field, with a scroll bar when it does not fit. Page Up
+// and Page Down move it by the same page.
 int w95_textbox_proc(int msg, DIALOG *d, int c);
 
 // Button: raised, sinks while pressed, dotted focus rectangle; dp is the
@@ -57,7 +58,6 @@ int w95_ctext_proc(int msg, DIALOG *d, int c);
 // item navy.
 int w95_text_list_proc(int msg, DIALOG *d, int c);
 
-// Edit field (d_edit_proc): dp the text, d1 the capacity in characters, d2
-// the caret. The text sits 3 pixels inside a sunken white field drawn on the
-// object's rectangle.
-int w95_edit_proc(int msg, DIALOG *d, int c);
+// A sunken white field on the whole rectangle, inclusive corners: the edit
+// field's (ui/edit_field.h).
+void w95_sunken_field(BITMAP *b, int x1, int y1, int x2, int y2);

@@ -327,9 +327,7 @@ TEST_F(Exchange, TheCopyStaysOnTheClipboardWhenTheEditorEnds) {
     hold_keys({XK_Control_L, XK_c});
     ASSERT_TRUE(clipboard_offers("image/png"));
 
-    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(2, {"Want to quit?"})));
-    tap(XK_y);
-    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."})));
+    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(3, {"You have unsaved changes."})));
     tap(XK_d);
     std::map<std::string, std::string> kept;
     ASSERT_TRUE(keeper.kept(&kept, 10000)) << "the editor handed nothing over";

@@ -1,7 +1,7 @@
 // Leaving the editor: Esc and the window's close button ask "Want to quit?",
-// a modified avatar is asked about, "No" and "Cancel" keep the editor as it
-// was, the history files are gone after the end; the help window opens on F1
-// and closes on Esc without asking to quit.
+// or, with unsaved changes, only what to do with them; "No" and "Cancel" keep
+// the editor as it was, the history files are gone after the end; the help
+// window opens on F1 and closes on Esc without asking to quit.
 #include <fstream>
 
 #include "tests/e2e/editor_driver.h"
@@ -57,18 +57,15 @@ TEST_F(Exit, ModifiedAvatarIsAskedAboutAndTheHistoryFilesGo) {
     new_avatar();
     modify();
 
-    ASSERT_TRUE(keys_until({XK_Escape}, asks_to_quit()));
-    tap(XK_y);
-    ASSERT_TRUE(wait_for(asks_about_changes()));
+    // One question, about the changes.
+    ASSERT_TRUE(keys_until({XK_Escape}, asks_about_changes()));
     tap(XK_Escape); // Cancel
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds()) << "the Esc that cancelled asked again";
     EXPECT_EQ(title(), title_for("", true));
 
     AlertBox box;
-    ASSERT_TRUE(keys_until({XK_Escape}, asks_to_quit()));
-    tap(XK_y);
-    ASSERT_TRUE(wait_for(asks_about_changes(&box)));
+    ASSERT_TRUE(keys_until({XK_Escape}, asks_about_changes(&box)));
     click_button(box, 1); // Discard
     EXPECT_TRUE(editor_exits());
     EXPECT_EQ(history_files(), std::vector<std::string>{});
@@ -79,19 +76,29 @@ TEST_F(Exit, CloseButtonAsksLikeExit) {
     modify();
 
     press_close_button();
-    ASSERT_TRUE(wait_for(asks_to_quit()));
-    tap(XK_Escape); // No
+    ASSERT_TRUE(wait_for(asks_about_changes()));
+    tap(XK_Escape); // Cancel
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds()) << "the Esc that answered asked again";
 
-    AlertBox box;
     press_close_button();
-    ASSERT_TRUE(wait_for(asks_to_quit(&box)));
-    click_button(box, 0); // Yes
     ASSERT_TRUE(wait_for(asks_about_changes()));
     tap(XK_d); // Discard
     EXPECT_TRUE(editor_exits());
     EXPECT_EQ(history_files(), std::vector<std::string>{});
+}
+
+TEST_F(Exit, EnterAnswersWithTheDefaultButtonWhereverThePointerWent) {
+    AlertBox box;
+    ASSERT_TRUE(keys_until({XK_Escape}, asks_to_quit(&box)));
+    // The pointer passes over "No" and leaves the box; Enter still answers,
+    // with the default button, "Yes".
+    pointer_to(dpy(), w, box.buttons[1].first, box.buttons[1].second);
+    sleep_ms(150);
+    rest_pointer();
+    sleep_ms(150);
+    tap(XK_Return);
+    EXPECT_TRUE(editor_exits());
 }
 
 TEST_F(Exit, HelpOpensOnF1AndClosesWithoutAskingToQuit) {
@@ -107,6 +114,32 @@ TEST_F(Exit, HelpOpensOnF1AndClosesWithoutAskingToQuit) {
     choose(HELP_MENU, HELP_MANUAL);
     ASSERT_TRUE(wait_for(help_is("Fresh help words")));
     click(dpy(), w, 200, 418);
+    ASSERT_TRUE(wait_for(no_help()));
+    EXPECT_TRUE(editor_responds());
+}
+
+TEST_F(Exit, HelpTextScrollsWithTheArrowsAndPageKeysAtOnce) {
+    new_avatar();
+    ASSERT_TRUE(keys_until({XK_F1}, help_is("ZARVO AVATAR EDITOR")));
+    // The pointer over the "Okay" button takes no focus from the text.
+    pointer_to(dpy(), w, 200, 418);
+    sleep_ms(150);
+    const Check scrolled = [this](const Shot &s, std::string *why) {
+        if (!help_is("")(s, why))
+            return false;
+        *why = "the help text still starts with its first line";
+        return !help_is("ZARVO AVATAR EDITOR")(s, why);
+    };
+    tap(XK_Next);
+    ASSERT_TRUE(wait_for(scrolled)) << "Page Down";
+    tap(XK_Prior);
+    ASSERT_TRUE(wait_for(help_is("ZARVO AVATAR EDITOR"))) << "Page Up";
+    tap(XK_Down);
+    ASSERT_TRUE(wait_for(scrolled)) << "Down";
+    tap(XK_Up);
+    ASSERT_TRUE(wait_for(help_is("ZARVO AVATAR EDITOR"))) << "Up";
+    // Enter is still the "Okay" button's.
+    tap(XK_Return);
     ASSERT_TRUE(wait_for(no_help()));
     EXPECT_TRUE(editor_responds());
 }

@@ -21,11 +21,9 @@ class FilePrompts : public EditorTest {
         ASSERT_TRUE(title_becomes(title_for("", true)));
         rest_pointer();
     }
-    // Esc, then "Yes" to "Want to quit?", then the question about changes.
+    // Esc, and the one question, about the changes.
     void exit_until_asked_about_changes() {
-        ASSERT_TRUE(keys_until({XK_Escape}, alert_is(2, {"Want to quit?"})));
-        tap(XK_y);
-        ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."})));
+        ASSERT_TRUE(keys_until({XK_Escape}, alert_is(3, {"You have unsaved changes."})));
     }
     FrameModel drawn;
 };

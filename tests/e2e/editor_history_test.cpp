@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "tests/e2e/editor_driver.h"
 
 namespace {
@@ -107,9 +106,7 @@ TEST_F(HistoryE2E, TwoEditorsInOneFolderKeepTheirOwnHistory) {
     EXPECT_EQ(history_folders(), 2u);
 
     // The second one ends, discarding its picture.
-    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(2, {"Want to quit?"})));
-    tap(XK_y);
-    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."})));
+    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(3, {"You have unsaved changes."})));
     tap(XK_d);
     int status = 0;
     ASSERT_TRUE(second->wait_exit(10000, &status));

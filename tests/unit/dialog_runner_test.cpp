@@ -13,7 +13,10 @@
 #include "app/logic_clock.h"
 #include "ui/win95_theme.h"
 #include "tests/support/headless.h"
+#include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
+#include "ui/edit_field.h"
+#include "ui/menu_player.h"
 
 namespace {
 
@@ -74,7 +77,7 @@ TEST_F(Dialogs, HooksThemeAllegrosOwnDialogsWithTheThemeColours) {
     EXPECT_EQ(gui_button_proc, w95_button_proc);
     EXPECT_EQ(gui_ctext_proc, w95_ctext_proc);
     EXPECT_EQ(gui_text_list_proc, w95_text_list_proc);
-    EXPECT_EQ(gui_edit_proc, tall_edit_proc);
+    EXPECT_EQ(gui_edit_proc, edit_field_proc);
     EXPECT_TRUE(colour_is(gui_fg_color, 0, 0, 0));
     EXPECT_TRUE(colour_is(gui_bg_color, 48, 48, 48));
     EXPECT_TRUE(colour_is(gui_mg_color, 32, 32, 32));
@@ -136,8 +139,8 @@ int observer_proc(int msg, DIALOG *d, int c) {
 
 TEST_F(Dialogs, TallEditFieldGrowsWhileItsDialogRunsOnlyOnce) {
     static char first[32] = "first", second[32] = "second";
-    DIALOG d[] = {object_at(observer_proc, 0, 0, 1, 1), object_at(tall_edit_proc, 10, 10, 100, 20),
-                  object_at(tall_edit_proc, 10, 40, 100, 20), END};
+    DIALOG d[] = {object_at(observer_proc, 0, 0, 1, 1), object_at(edit_field_proc, 10, 10, 100, 20),
+                  object_at(edit_field_proc, 10, 40, 100, 20), END};
     d[1].d1 = d[2].d1 = 20;
     d[1].dp = first;
     d[2].dp = second;
@@ -333,6 +336,51 @@ MENU alt_file_items[] = {{(char *)"&Open", count_choice, NULL, 0, NULL},
                          {NULL, NULL, NULL, 0, NULL}};
 MENU alt_bar_items[] = {{(char *)"&File", NULL, alt_file_items, 0, NULL},
                         {NULL, NULL, NULL, 0, NULL}};
+
+int other_choices = 0;
+int count_other_choice(void) {
+    other_choices++;
+    return D_CLOSE;
+}
+MENU turn_items[] = {{(char *)"&Clockwise", count_choice, NULL, 0, NULL},
+                     {(char *)"C&ounter-Clockwise", count_other_choice, NULL, 0, NULL},
+                     {NULL, NULL, NULL, 0, NULL}};
+MENU image_items[] = {{(char *)"&Turn", NULL, turn_items, 0, NULL}, {NULL, NULL, NULL, 0, NULL}};
+MENU image_bar_items[] = {{(char *)"&Image", NULL, image_items, 0, NULL},
+                          {NULL, NULL, NULL, 0, NULL}};
+
+TEST_F(Dialogs, SubmenuOpenedWithAKeyStartsOnItsFirstItem) {
+    DIALOG bar[] = {object_at(w95_menu_proc, 0, 0, 408, 16), END};
+    bar[0].dp = image_bar_items;
+    mouse_x = 300;
+    mouse_y = 300;
+    struct Case {
+        std::vector<int> keys; // typed after I has opened the Image menu
+        int first, other;
+    };
+    const Case cases[] = {
+        // Right opens Turn with Clockwise lit: Enter chooses it at once.
+        {{KEY_DOWN << 8, KEY_RIGHT << 8, (KEY_ENTER << 8) | 13}, 1, 0},
+        {{KEY_DOWN << 8, (KEY_ENTER << 8) | 13, (KEY_ENTER << 8) | 13}, 1, 0},
+        {{KEY_DOWN << 8, KEY_RIGHT << 8, KEY_DOWN << 8, (KEY_ENTER << 8) | 13}, 0, 1},
+    };
+    for (const Case &c : cases) {
+        clear_keybuf();
+        simulate_keypress('i');
+        for (int k : c.keys)
+            simulate_keypress(k);
+        // Whatever is left open closes.
+        for (int i = 0; i < 3; i++)
+            simulate_keypress((KEY_ESC << 8) | 27);
+        choices = other_choices = 0;
+        object_message(bar, MSG_START, 0);
+        object_message(bar, MSG_CLICK, 0);
+        object_message(bar, MSG_END, 0);
+        EXPECT_EQ(choices, c.first) << ::testing::PrintToString(c.keys);
+        EXPECT_EQ(other_choices, c.other) << ::testing::PrintToString(c.keys);
+    }
+    clear_keybuf();
+}
 
 TEST_F(Dialogs, AltLetGoAloneOpensTheFirstMenu) {
     // Before each update: the key events the keyboard reports (bit 7 for a

@@ -180,8 +180,8 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     EXPECT_EQ(window_title_text()[0], '*');
     EXPECT_STREQ(session.avatar_path, "") << "the avatar has still no file";
 
-    // Exit still asks about the changes: Yes to quit, then Cancel.
-    script.answers = {1, UNSAVED_CANCEL};
+    // Exit still asks about the changes: Cancel.
+    script.answers = {UNSAVED_CANCEL};
     cmd_exit();
     EXPECT_EQ(session.quit_requested, 0);
     EXPECT_EQ(script.asked.back(), "You have unsaved changes.");
@@ -335,6 +335,36 @@ TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits) {
     script.answers = {1};
     cmd_exit();
     EXPECT_EQ(session.quit_requested, 1);
+}
+
+TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
+    struct Case {
+        int answer;
+        const char *path; // what Save As is given; none for no Save As
+        bool quits;
+    };
+    const Case cases[] = {
+        {UNSAVED_CANCEL, nullptr, false},
+        {UNSAVED_DISCARD, nullptr, true},
+        {UNSAVED_SAVE, "kept.pcx", true},
+        {UNSAVED_SAVE, nullptr, false}, // Save As left: nothing written, nothing lost
+    };
+    for (const Case &c : cases) {
+        session.modified = 0;
+        cmd_new();
+        edit(1, 1, 9);
+        session.quit_requested = 0;
+        script.asked.clear();
+        script.answers = {c.answer};
+        script.paths = {c.path ? scratch->path() + "/" + c.path : ""};
+        cmd_exit();
+        EXPECT_EQ(script.asked, std::vector<std::string>{"You have unsaved changes."})
+            << "answer " << c.answer;
+        EXPECT_EQ(session.quit_requested, c.quits ? 1 : 0) << "answer " << c.answer;
+        if (c.path) {
+            EXPECT_EQ(session.modified, 0);
+        }
+    }
 }
 
 TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) {

@@ -89,6 +89,17 @@ TEST_F(HelpText, ShippedTextIsShownWholeFollowedByEveryKeyAndMenu) {
     EXPECT_EQ(shown.back(), '\n');
 }
 
+TEST_F(HelpText, ManualPageSaysWhatTheEditorDoes) {
+    std::string page = read_bytes(ZARVO_MANUAL_PAGE);
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("\"zarvo-avatar-editor " ZARVO_VERSION "\""), std::string::npos);
+    for (const char *needle :
+         {"replaces the face being edited", "LBM or PNG picture", "see-through pixels\nincluded",
+          "loses the three outermost columns on each side", "ask once what to do with"})
+        EXPECT_NE(page.find(needle), std::string::npos) << needle;
+    EXPECT_EQ(page.find("over the current face"), std::string::npos);
+}
+
 TEST_F(HelpText, KeysAreListedWhenTheHelpFileIsMissing) {
     use_command_table(&editor_commands);
     compose_help_window_text();

@@ -97,7 +97,9 @@ class WineEditor : public EditorTest {
     // draws the pointer into its window and takes the pointer and the button
     // with a delay under load: the button face is watched only once the
     // pointer has settled on it, the button is held until the face shows the
-    // press and a little more, and the pointer stays until the face lets go.
+    // press and a while more (the focus may show before the press, and the
+    // press follows the pointer only once the editor has its place), and the
+    // pointer stays until the face lets go.
     ::testing::AssertionResult press_button(const AlertBox &box, int index) {
         if (index >= (int)box.buttons.size())
             return ::testing::AssertionFailure() << "no button " << index;
@@ -124,7 +126,7 @@ class WineEditor : public EditorTest {
                 *why = "the button does not show the press";
                 return face_differs(s, before);
             });
-            sleep_ms(150);
+            sleep_ms(600);
             Shot held = shot();
             button_up(dpy(), 1);
             if (pressed)
@@ -261,10 +263,9 @@ TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
     click_cell(5, 5, GREEN);
     ASSERT_FALSE(history_files().empty()) << "the stroke left no undo step";
 
+    // With unsaved changes Esc asks once, about them.
     AlertBox box;
-    ASSERT_TRUE(tap_until({XK_Escape}, alert_is(2, {"Want to quit?"}, &box)));
-    ASSERT_TRUE(press_button(box, 0)); // Yes
-    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."}, &box)));
+    ASSERT_TRUE(tap_until({XK_Escape}, alert_is(3, {"You have unsaved changes."}, &box)));
     ASSERT_TRUE(press_button(box, 1)); // Discard
     ASSERT_TRUE(editor_exits(20000));
     EXPECT_TRUE(history_files().empty()) << ::testing::PrintToString(history_files());
