@@ -27,6 +27,7 @@
 #include "ui/history_commands.h"
 #include "ui/prompts.h"
 #include "tests/support/headless.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/permissions.h"
 
 namespace {
@@ -84,35 +85,6 @@ std::string in_history(const std::string &name) {
     return std::string(history_folder()) + "/" + name;
 }
 
-// First lines of the alerts the commands showed.
-std::vector<std::string> alerts_shown;
-
-// Second lines of the alerts, and the buttons chosen for the next ones (1 when
-// none is left).
-std::vector<std::string> second_lines;
-std::vector<int> answers;
-
-int record_alert(const char *s1, const char *s2, const char *, const char *, const char *, int,
-                 int) {
-    alerts_shown.push_back(s1 ? s1 : "");
-    second_lines.push_back(s2 ? s2 : "");
-    if (answers.empty())
-        return 1;
-    int answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-}
-
-// The history's problems told so far or waiting to be told, first lines only.
-std::vector<std::string> notices() {
-    std::vector<std::string> told = alerts_shown;
-    alerts_shown.clear();
-    HistoryNotice n;
-    while (take_history_notice(&n))
-        told.push_back(n.what);
-    return told;
-}
-
 // Writes an avatar with every pixel at value as if an earlier run had left it.
 void leave_file(const std::string &path, int value) {
     Avatar *a = create_blank_avatar();
@@ -153,17 +125,18 @@ class History : public EditorFixture {
     void SetUp() override {
         EditorFixture::SetUp();
         open_blank_avatar();
-        saved_hooks = prompt_hooks;
-        prompt_hooks.alert = record_alert;
-        alerts_shown.clear();
-        second_lines.clear();
-        answers.clear();
     }
-    void TearDown() override {
-        prompt_hooks = saved_hooks;
-        EditorFixture::TearDown();
+    // Answers the alerts in turn and records their lines.
+    ScriptedPrompts prompts;
+    // The history's problems told so far or waiting to be told, first lines only.
+    std::vector<std::string> notices() {
+        std::vector<std::string> told = prompts.first_lines;
+        prompts.first_lines.clear();
+        HistoryNotice n;
+        while (take_history_notice(&n))
+            told.push_back(n.what);
+        return told;
     }
-    PromptHooks saved_hooks;
     // One edit the way the tools make it on the current frame: the snapshot
     // first, then the change.
     State edit() {
@@ -607,10 +580,11 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemUnderTheirFileName) {
     std::string saved = leave_history("editor-saved", 41, 0, "/faces/saved.pcx");
     std::string left = leave_history("editor-left", 42, 1, "/faces/fred.pcx");
 
-    answers = {1}; // Yes
+    prompts.answers = {1}; // Yes
     offer_history_recovery();
-    EXPECT_EQ(alerts_shown, std::vector<std::string>{"An editor that ended without closing"});
-    EXPECT_EQ(second_lines, std::vector<std::string>{"left unsaved changes to fred.pcx."});
+    EXPECT_EQ(prompts.first_lines,
+              std::vector<std::string>{"An editor that ended without closing"});
+    EXPECT_EQ(prompts.second_lines, std::vector<std::string>{"left unsaved changes to fred.pcx."});
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(getpixel(session.avatar->frames[2], 5, 5), 42);
     EXPECT_STREQ(session.avatar_path, "/faces/fred.pcx");
@@ -631,16 +605,16 @@ TEST_F(Recovery, NoDeletesTheLeftHistoryAndAskingGoesOnToTheNext) {
     session.avatar = nullptr;
     std::string first = leave_history("editor-first", 42, 1, "");
     std::string second = leave_history("editor-second", 43, 1, "/faces/ann.pcx");
-    answers = {2, 2}; // No, No
+    prompts.answers = {2, 2}; // No, No
     offer_history_recovery();
-    EXPECT_EQ(alerts_shown.size(), 2u);
+    EXPECT_EQ(prompts.first_lines.size(), 2u);
     EXPECT_EQ(session.avatar, nullptr);
     EXPECT_FALSE(exists(first));
     EXPECT_FALSE(exists(second));
     EXPECT_TRUE(exists(history_folder())) << "the own folder stays";
-    alerts_shown.clear();
+    prompts.first_lines.clear();
     offer_history_recovery();
-    EXPECT_TRUE(alerts_shown.empty()) << "asked once only";
+    EXPECT_TRUE(prompts.first_lines.empty()) << "asked once only";
 }
 
 TEST_F(Recovery, DamagedStateOrSlotIsNeverOffered) {
@@ -653,11 +627,11 @@ TEST_F(Recovery, DamagedStateOrSlotIsNeverOffered) {
     std::string bad_slot = leave_history("editor-badslot", 42, 1, "/c.pcx");
     write_bytes((bad_slot + "/ae.undo3").c_str(), "not an avatar");
 
-    answers = {1};
+    prompts.answers = {1};
     offer_history_recovery();
     // Only the unreadable picture gets as far as the question, and then it
     // is told and deleted.
-    EXPECT_EQ(alerts_shown.size(), 2u);
+    EXPECT_EQ(prompts.first_lines.size(), 2u);
     EXPECT_EQ(session.avatar, nullptr);
     for (const std::string &f : {garbage, no_slot, bad_slot})
         EXPECT_FALSE(exists(f)) << f;
