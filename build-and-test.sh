@@ -23,6 +23,9 @@ export ZARVO_JOBS=$jobs ZARVO_WERROR=ON
 launcher=
 if command -v ccache >/dev/null; then
     launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+    # Paths inside the repository are keyed relative to it, so that a clean
+    # clone elsewhere finds the compiler's earlier results.
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 fi
 stages=
 stage_start=$(date +%s)
