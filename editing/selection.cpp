@@ -229,6 +229,27 @@ int paste_selection(void) {
     return 1;
 }
 
+int select_all(void) {
+    if (!session.avatar)
+        return 1;
+    end_stroke();
+    drop_selection();
+    session.current_tool = TOOL_SELECT;
+    BITMAP *frame = current_frame();
+    session.selection_rect = CellRect{0, 0, frame->w - 1, frame->h - 1};
+    session.source_rect = session.selection_rect;
+    session.drag_offset = CellOffset{0, 0};
+    blit(frame, session.selection_buffer, 0, 0, 0, 0, frame->w, frame->h);
+    session.selection_state = SEL_MADE;
+    return 1;
+}
+
+int deselect(void) {
+    end_stroke();
+    drop_selection();
+    return 1;
+}
+
 void drop_selection(void) {
     if (session.selection_layer)
         clear_bitmap(session.selection_layer);

@@ -6,6 +6,8 @@ enum {
     WINDOW_H = 440,
 
     MENU_BAR_H = 16,
+    // A left click down to this row opens the menu bar.
+    MENU_STRIP_LAST_Y = 21,
 
     TOOL_BAR_X = 0,
     TOOL_BAR_Y = 16,

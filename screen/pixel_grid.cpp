@@ -3,11 +3,6 @@
 #include "state/session.h"
 #include "screen/layout.h"
 
-int toggle_grid(void) {
-    session.show_grid = !session.show_grid;
-    return 1;
-}
-
 int grid_color(void) {
     return makecol(128, 128, 128);
 }

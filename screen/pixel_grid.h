@@ -3,9 +3,6 @@
 
 #include <allegro.h>
 
-// Shows the grid if it is hidden, hides it if it shows.
-int toggle_grid(void);
-
 // Mid grey: it shows on the see-through pattern's light greys and on dark pixels.
 int grid_color(void);
 

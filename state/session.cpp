@@ -12,3 +12,13 @@ void init_session(EditorSession *s) {
     s->hover_tool = -1;
     s->selection_state = SEL_NONE;
 }
+
+static unsigned revision = 0;
+
+void note_shown_change(void) {
+    revision++;
+}
+
+unsigned shown_revision(void) {
+    return revision;
+}

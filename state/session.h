@@ -102,3 +102,10 @@ extern EditorSession session;
 // Puts every field at its value for a fresh run: no resources, no document.
 // Releases nothing; start-up and the tests own what the fields point to.
 void init_session(EditorSession *s);
+
+// Change notices: the code that changes anything the window shows (the
+// document, the state above, a picture the screen is composed from) notes
+// it, and the main loop composes a new frame only after a note.
+void note_shown_change(void);
+// How many changes have been noted; only its changes mean anything.
+unsigned shown_revision(void);

@@ -9,13 +9,30 @@ int edit_grown = 0;
 
 enum { DIALOG_UPDATE_WAIT_MS = 10, EDIT_GROWTH = 3 };
 
-// The menu letters in the order they are tested, with the Alt+letter press
-// that AltGr plus the letter stands for (scancode * 256, no character).
-static const struct {
-    int key;
-    int press;
-} menu_letters[] = {{KEY_F, 0x0600}, {KEY_E, 0x0500}, {KEY_S, 0x1300},
-                    {KEY_N, 0x0E00}, {KEY_B, 0x0200}, {KEY_H, 0x0800}};
+// The scancode of the letter marked with '&' in a menu title, or 0.
+static int title_letter_key(const char *text) {
+    for (const char *p = text; *p; p++) {
+        if (*p != '&')
+            continue;
+        if (p[1] == '&') {
+            p++;
+            continue;
+        }
+        int c = utolower((unsigned char)p[1]);
+        return c >= 'a' && c <= 'z' ? KEY_A + (c - 'a') : 0;
+    }
+    return 0;
+}
+
+// The first title letter of the bar whose key is down, or 0.
+static int title_letter_down(const MENU *bar) {
+    for (int i = 0; bar && bar[i].text; i++) {
+        int k = title_letter_key(bar[i].text);
+        if (k && key[k])
+            return k;
+    }
+    return 0;
+}
 
 void install_gui_hooks(void) {
     gui_shadow_box_proc = w95_shadow_box_proc;
@@ -48,23 +65,15 @@ int is_menu_bar_dialog(const DIALOG *dialog) {
 }
 
 int apply_menu_bar_rules(DIALOG_PLAYER *player) {
-    if (key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE) {
-        for (const auto &letter : menu_letters) {
-            if (key[letter.key]) {
-                simulate_keypress(letter.press);
-                menu_hold = MENU_HOLD_LETTER;
-                player->mouse_obj = 0;
-                break;
-            }
-        }
-    } else {
-        for (const auto &letter : menu_letters) {
-            if (key[letter.key]) {
-                menu_hold = MENU_HOLD_LETTER;
-                player->mouse_obj = 0;
-                break;
-            }
-        }
+    const MENU *bar = (const MENU *)player->dialog[0].dp;
+    int letter = title_letter_down(bar);
+    if (letter) {
+        // AltGr with a title's letter stands for Alt with it: the press of
+        // the letter's scancode without a character.
+        if (key[KEY_ALTGR] && menu_hold == MENU_HOLD_NONE)
+            simulate_keypress(letter << 8);
+        menu_hold = MENU_HOLD_LETTER;
+        player->mouse_obj = 0;
     }
     if (mouse_b & 1)
         menu_hold = MENU_HOLD_BUTTON;

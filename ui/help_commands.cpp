@@ -6,17 +6,19 @@
 #include "ui/win95_theme.h"
 #include "screen/render_screen.h"
 #include "ui/dialog_runner.h"
+#include "ui/key_list.h"
 #include "ui/prompts.h"
 
 const char *const HELP_FILE = "avatar_editor.txt";
 char help_file_path[1024] = "avatar_editor.txt";
 
 char help_text[HELP_TEXT_SIZE];
+char help_window_text[HELP_WINDOW_TEXT_SIZE];
 
 DIALOG help_dialog[] = {
     {w95_window_proc, 0, 0, 408, 440, 2, 23, 0, 0, 0, 0, (void *)"Zarvo Avatar Editor Help", NULL,
      NULL},
-    {w95_textbox_proc, 8, 32, 392, 364, 2, 23, 0, 0, 0, 0, help_text, NULL, NULL},
+    {w95_textbox_proc, 8, 32, 392, 364, 2, 23, 0, 0, 0, 0, help_window_text, NULL, NULL},
     {w95_button_proc, 8, 404, 392, 28, 2, 23, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
     {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
 
@@ -51,8 +53,17 @@ void load_help_text(void) {
     }
 }
 
-int cmd_manual(void) {
+void compose_help_window_text(void) {
     load_help_text();
+    size_t used = strlen(help_text);
+    snprintf(help_window_text, sizeof(help_window_text), "%s%s\n", help_text,
+             used && help_text[used - 1] != '\n' ? "\n" : "");
+    used = strlen(help_window_text);
+    write_key_list(help_window_text + used, sizeof(help_window_text) - used);
+}
+
+int cmd_manual(void) {
+    compose_help_window_text();
     // The window behind the help shows the editor as it is now.
     render_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);

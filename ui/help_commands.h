@@ -3,18 +3,22 @@
 
 #include <allegro.h>
 
-enum { HELP_TEXT_SIZE = 4096 };
+enum { HELP_TEXT_SIZE = 4096, HELP_WINDOW_TEXT_SIZE = 16384 };
 
 extern const char *const HELP_FILE;
 // Where the help text is read: the file start-up found, HELP_FILE in the
 // working directory until then.
 extern char help_file_path[1024];
 extern char help_text[HELP_TEXT_SIZE];
+// What the help window shows: the help text, then the lists of keys and menus.
+extern char help_window_text[HELP_WINDOW_TEXT_SIZE];
 extern DIALOG help_dialog[];
 
 // Reads the help file into help_text: at most 4095 bytes, always ended by a
 // zero byte; a line saying it could not be read when it cannot.
 void load_help_text(void);
+// Reads the help text again and writes help_window_text.
+void compose_help_window_text(void);
 
 int cmd_manual(void);
 int cmd_about(void);

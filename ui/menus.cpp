@@ -1,94 +1,121 @@
 #include "ui/menus.h"
 
+#include <stdio.h>
+#include <string.h>
+
 #include "state/session.h"
-#include "document/history.h"
-#include "editing/colours.h"
-#include "ui/history_commands.h"
-#include "editing/selection.h"
-#include "editing/transforms.h"
-#include "screen/pixel_grid.h"
-#include "ui/win95_theme.h"
+#include "screen/layout.h"
+#include "ui/commands.h"
 #include "ui/dialog_runner.h"
-#include "ui/file_commands.h"
-#include "ui/help_commands.h"
+#include "ui/win95_theme.h"
 
-// Allegro's MENU callbacks take no arguments and return int, like the commands.
-MENU file_menu[] = {{(char *)"&New\tF4, Ctrl+N", cmd_new, NULL, 0, NULL},
-                    {(char *)"&Open\tF3, Ctrl+O", cmd_open, NULL, 0, NULL},
-                    {(char *)"&Save\tF2, Ctrl+S", cmd_save, NULL, D_DISABLED, NULL},
-                    {(char *)"Save &As\tCtrl+F2", cmd_save_as, NULL, D_DISABLED, NULL},
-                    {(char *)"", NULL, NULL, 0, NULL},
-                    {(char *)"Load &Image\tF5", cmd_load_image, NULL, D_DISABLED, NULL},
-                    {(char *)"", NULL, NULL, 0, NULL},
-                    {(char *)"E&xit\tEsc", cmd_exit, NULL, 0, NULL},
-                    {NULL, NULL, NULL, 0, NULL}};
+namespace {
 
-MENU edit_menu[] = {{(char *)"&Undo\tCtrl+Z", undo, NULL, D_DISABLED, NULL},
-                    {(char *)"&Redo\tCtrl+Y", redo, NULL, D_DISABLED, NULL},
-                    {(char *)"", NULL, NULL, 0, NULL},
-                    {(char *)"&Copy\tCtrl+C", copy_selection, NULL, 0, NULL},
-                    {(char *)"&Paste\tCtrl+V", paste_selection, NULL, 0, NULL},
-                    {(char *)"", NULL, NULL, 0, NULL},
-                    {(char *)"S&wap Colours\tX", swap_colors, NULL, 0, NULL},
-                    {(char *)"&Grid\tG", toggle_grid, NULL, 0, NULL},
-                    {NULL, NULL, NULL, 0, NULL}};
+// What a menu item runs: its row, and the argument the row runs with.
+struct ItemAction {
+    const Command *row;
+    int arg;
+};
 
-MENU turn_menu[] = {
-    {(char *)"&Clockwise\tRight", turn_frame_clockwise, NULL, 0, NULL},
-    {(char *)"&Counter-Clockwise\tLeft", turn_frame_counter_clockwise, NULL, 0, NULL},
-    {NULL, NULL, NULL, 0, NULL}};
+// One more entry per menu for the terminator.
+MENU menus[MAX_MENUS][MAX_MENU_ITEMS + 1];
+char texts[MAX_MENUS][MAX_MENU_ITEMS][MENU_TEXT_SIZE];
+ItemAction actions[MAX_MENUS][MAX_MENU_ITEMS];
 
-MENU shift_menu[] = {{(char *)"&Left\tA", shift_frame_left, NULL, 0, NULL},
-                     {(char *)"&Right\tD", shift_frame_right, NULL, 0, NULL},
-                     {(char *)"&Up\tW", shift_frame_up, NULL, 0, NULL},
-                     {(char *)"&Down\tS", shift_frame_down, NULL, 0, NULL},
-                     {NULL, NULL, NULL, 0, NULL}};
+// Allegro calls an item's procedure without arguments, active_menu set to it.
+int run_menu_item(void) {
+    const ItemAction *a = (const ItemAction *)active_menu->dp;
+    return a ? run_command(*a->row, a->arg) : D_O_K;
+}
 
-MENU image_menu[] = {{(char *)"&Mirror\tH", mirror_frame, NULL, 0, NULL},
-                     {(char *)"&Flip\tV", flip_frame, NULL, 0, NULL},
-                     {(char *)"", NULL, NULL, 0, NULL},
-                     {(char *)"&Turn", NULL, turn_menu, 0, NULL},
-                     {(char *)"&Shift", NULL, shift_menu, 0, NULL},
-                     {NULL, NULL, NULL, 0, NULL}};
+// The item's text: the label, and behind a tab the keys that run it.
+void write_item_text(const Command &c, char *text) {
+    char keys[MENU_TEXT_SIZE];
+    command_key_text(c, ", ", keys, sizeof(keys));
+    // A label too long for the menu is cut; the table's labels all fit.
+    if (snprintf(text, MENU_TEXT_SIZE, "%s%s%s", c.label, keys[0] ? "\t" : "", keys) < 0)
+        text[0] = 0;
+}
 
-MENU help_menu[] = {{(char *)"&Manual\tF1", cmd_manual, NULL, 0, NULL},
-                    {(char *)"", NULL, NULL, 0, NULL},
-                    {(char *)"&About", cmd_about, NULL, 0, NULL},
-                    {NULL, NULL, NULL, 0, NULL}};
+int item_flags(const Command &c) {
+    return (command_enabled(c) ? 0 : D_DISABLED) | (command_ticked(c) ? D_SELECTED : 0);
+}
 
-MENU menu_bar[] = {{(char *)"&File", NULL, file_menu, 0, NULL},
-                   {(char *)"&Edit", NULL, edit_menu, D_DISABLED, NULL},
-                   {(char *)"&Image", NULL, image_menu, D_DISABLED, NULL},
-                   {(char *)"&Help", NULL, help_menu, 0, NULL},
-                   {NULL, NULL, NULL, 0, NULL}};
+// Adds an item to menu m; 0 when it is full.
+int add_item(int m, int *n, const Command &c, int arg) {
+    if (*n >= MAX_MENU_ITEMS)
+        return 0;
+    MENU &item = menus[m][*n];
+    ItemAction &action = actions[m][*n];
+    action = ItemAction{&c, arg};
+    item.text = texts[m][*n];
+    int opens = c.submenu > MENU_BAR_ID && c.submenu < MAX_MENUS;
+    item.child = opens ? menus[c.submenu] : NULL;
+    int runs = c.run || c.run_with;
+    item.proc = runs && !opens ? run_menu_item : NULL;
+    item.dp = runs ? &action : NULL;
+    item.flags = item_flags(c);
+    (*n)++;
+    return 1;
+}
 
-DIALOG main_menu_dialog[] = {{w95_menu_proc, 0, 0, 408, 16, 0, 0, 0, 0, 0, 0, menu_bar, NULL, NULL},
-                             {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
+void build_menu(const CommandTable &table, int m) {
+    int n = 0;
+    for (int i = 0; i < table.count; i++) {
+        const Command &c = table.rows[i];
+        if (c.menu != m)
+            continue;
+        if (!c.items) {
+            if (add_item(m, &n, c, c.arg))
+                write_item_text(c, texts[m][n - 1]);
+            continue;
+        }
+        int count = c.items->count();
+        for (int k = 0; k < count; k++) {
+            if (!add_item(m, &n, c, k))
+                break;
+            c.items->label(k, texts[m][n - 1], MENU_TEXT_SIZE);
+        }
+    }
+    menus[m][n] = MENU{NULL, NULL, NULL, 0, NULL};
+}
 
-static int enabled_if(int condition) {
-    return condition ? 0 : D_DISABLED;
+} // namespace
+
+MENU *const menu_bar = menus[MENU_BAR_ID];
+
+DIALOG main_menu_dialog[] = {
+    {w95_menu_proc, 0, 0, WINDOW_W, MENU_BAR_H, 0, 0, 0, 0, 0, 0, menus[MENU_BAR_ID], NULL, NULL},
+    {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
+
+MENU *menu_items(int menu) {
+    return menu >= 0 && menu < MAX_MENUS ? menus[menu] : NULL;
+}
+
+void build_menus(void) {
+    const CommandTable *table = command_table();
+    if (!table)
+        return;
+    int count = table->menu_count < MAX_MENUS ? table->menu_count : MAX_MENUS;
+    for (int m = 0; m < count; m++)
+        build_menu(*table, m);
 }
 
 void refresh_menus(void) {
-    int open = enabled_if(session.avatar != NULL);
-    file_menu[2].flags = open; // Save
-    file_menu[3].flags = open; // Save As
-    file_menu[5].flags = open; // Load Image
-    menu_bar[1].flags = open;  // Edit
-    menu_bar[2].flags = open;  // Image
-    edit_menu[0].flags = enabled_if(session.undo_count > 0);
-    edit_menu[1].flags = enabled_if(session.redo_available);
-    edit_menu[3].flags = enabled_if(session.selection_state != SEL_NONE);
-    edit_menu[4].flags = enabled_if(session.clipboard != NULL);
-    edit_menu[7].flags = session.show_grid ? D_SELECTED : 0; // Grid, ticked while shown
-
+    build_menus();
     if (session.menu_bar_image)
         destroy_bitmap(session.menu_bar_image);
     session.menu_bar_image = render_dialog_to_bitmap(main_menu_dialog);
+    note_shown_change();
 }
 
 void run_menu(void) {
     clear_keybuf();
     refresh_menus();
     run_dialog(main_menu_dialog, 0);
+}
+
+int open_menu_bar(void) {
+    run_menu();
+    return 1;
 }

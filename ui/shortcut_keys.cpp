@@ -4,54 +4,9 @@
 
 #include <atomic>
 
-#include "document/history.h"
-#include "editing/colours.h"
-#include "ui/history_commands.h"
-#include "editing/selection.h"
-#include "editing/transforms.h"
-#include "ui/file_commands.h"
-#include "ui/help_commands.h"
+#include "screen/layout.h"
+#include "ui/commands.h"
 #include "ui/menus.h"
-#include "screen/pixel_grid.h"
-
-static int open_menu(void) {
-    run_menu();
-    return 1;
-}
-
-// New is on F4 as its menu label says. Ctrl+N, Ctrl+O and Ctrl+S are the
-// desktop's keys for New, Open and Save; Ctrl with any other letter does what
-// the letter alone does, and Ctrl+X and Ctrl+G nothing.
-const Shortcut shortcuts[] = {
-    {KEY_ESC, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_exit, 1},
-    {KEY_F1, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_manual, 1},
-    {KEY_F3, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_open, 1},
-    {KEY_F4, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_new, 1},
-    {KEY_F2, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_save_as, 1},
-    {KEY_F2, 0, CTRL_NOT_HELD, SHORTCUT_ALWAYS, cmd_save, 1},
-    {KEY_F5, 0, CTRL_EITHER, SHORTCUT_ALWAYS, cmd_load_image, 1},
-    {KEY_N, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_new, 1},
-    {KEY_O, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_open, 1},
-    {KEY_S, 0, CTRL_HELD, SHORTCUT_ALWAYS, cmd_save, 1},
-    {KEY_ALT, KEY_ALTGR, CTRL_EITHER, SHORTCUT_ALWAYS, open_menu, 0},
-    {MENU_STRIP_CLICK, 0, CTRL_EITHER, SHORTCUT_ALWAYS, open_menu, 0},
-
-    {KEY_A, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_left, 1},
-    {KEY_D, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_right, 1},
-    {KEY_W, 0, CTRL_EITHER, SHORTCUT_CHAIN, shift_frame_up, 1},
-    {KEY_S, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, shift_frame_down, 1},
-    {KEY_Z, 0, CTRL_HELD, SHORTCUT_CHAIN, undo, 1},
-    {KEY_Y, 0, CTRL_HELD, SHORTCUT_CHAIN, redo, 1},
-    {KEY_C, 0, CTRL_HELD, SHORTCUT_CHAIN, copy_selection, 1},
-    {KEY_V, 0, CTRL_HELD, SHORTCUT_CHAIN, paste_selection, 1},
-    {KEY_H, 0, CTRL_EITHER, SHORTCUT_CHAIN, mirror_frame, 1},
-    {KEY_V, 0, CTRL_EITHER, SHORTCUT_CHAIN, flip_frame, 1},
-    {KEY_RIGHT, 0, CTRL_EITHER, SHORTCUT_CHAIN, turn_frame_clockwise, 1},
-    {KEY_LEFT, 0, CTRL_EITHER, SHORTCUT_CHAIN, turn_frame_counter_clockwise, 1},
-    {KEY_X, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, swap_colors, 1},
-    {KEY_G, 0, CTRL_NOT_HELD, SHORTCUT_CHAIN, toggle_grid, 1},
-};
-const int shortcut_count = (int)(sizeof(shortcuts) / sizeof(shortcuts[0]));
 
 static std::atomic<int> close_pressed{0};
 
@@ -63,33 +18,55 @@ void install_close_button(void) {
     set_close_button_callback(request_close);
 }
 
-static int matches(const Shortcut &s) {
-    int ctrl = key[KEY_LCONTROL] || key[KEY_RCONTROL];
-    if ((s.ctrl == CTRL_HELD && !ctrl) || (s.ctrl == CTRL_NOT_HELD && ctrl))
-        return 0;
-    if (s.key == MENU_STRIP_CLICK)
-        return (mouse_b & 1) && mouse_y <= MENU_STRIP_LAST_Y;
-    return key[s.key] || (s.alt_key && key[s.alt_key]);
+const Command *matching_command(const KeyBinding **binding) {
+    const CommandTable *table = command_table();
+    const Command *best = NULL;
+    int best_score = -1;
+    for (int i = 0; table && i < table->count; i++) {
+        const Command &c = table->rows[i];
+        for (const KeyBinding &k : c.keys) {
+            int score = key_binding_match(k);
+            if (score > best_score) {
+                best = &c;
+                best_score = score;
+                if (binding)
+                    *binding = &k;
+            }
+        }
+    }
+    return best;
 }
 
-static void run(const Shortcut &s) {
-    s.command();
-    if (s.clears_key)
-        key[s.key] = 0;
+// Modifiers stay down for the commands that follow; any other key is taken
+// once, so holding it runs its command once.
+static void take_key(int k) {
+    switch (k) {
+    case KEY_ALT:
+    case KEY_ALTGR:
+    case KEY_LCONTROL:
+    case KEY_RCONTROL:
+    case KEY_LSHIFT:
+    case KEY_RSHIFT:
+        break;
+    default:
+        key[k] = 0;
+    }
 }
 
 void poll_shortcut_keys(void) {
     // The close button asks like Exit, on the main thread.
-    if (close_pressed.exchange(0))
-        cmd_exit();
-    for (int i = 0; i < shortcut_count; i++) {
-        if (shortcuts[i].group == SHORTCUT_ALWAYS && matches(shortcuts[i]))
-            run(shortcuts[i]);
+    if (close_pressed.exchange(0)) {
+        const Command *exit = find_command("exit");
+        if (exit)
+            run_command(*exit, 0);
     }
-    for (int i = 0; i < shortcut_count; i++) {
-        if (shortcuts[i].group == SHORTCUT_CHAIN && matches(shortcuts[i])) {
-            run(shortcuts[i]);
-            break;
-        }
-    }
+    if ((mouse_b & 1) && mouse_y <= MENU_STRIP_LAST_Y)
+        run_menu();
+    const KeyBinding *binding = NULL;
+    const Command *c = matching_command(&binding);
+    if (!c)
+        return;
+    int k = binding->key;
+    run_command(*c, c->arg);
+    take_key(k);
 }

@@ -1,28 +1,20 @@
-// Keyboard shortcuts and the click on the menu strip, polled once per tick.
+// The keys of the command table in use and the click on the menu strip,
+// polled once per tick.
 #pragma once
 
-// Rows of the shortcut table.
-enum ShortcutCtrl { CTRL_EITHER, CTRL_HELD, CTRL_NOT_HELD };
-enum ShortcutGroup {
-    SHORTCUT_ALWAYS, // tested on every tick, several may run in one tick
-    SHORTCUT_CHAIN   // only the first matching row of the chain runs
-};
-enum { MENU_STRIP_CLICK = -1, MENU_STRIP_LAST_Y = 21 };
+struct Command;
+struct KeyBinding;
 
-struct Shortcut {
-    int key;     // Allegro key code, or MENU_STRIP_CLICK
-    int alt_key; // a second key that does the same, or 0
-    int ctrl;    // ShortcutCtrl
-    int group;   // ShortcutGroup
-    int (*command)(void);
-    int clears_key; // the key's entry is set to 0 after the command
-};
-
-extern const Shortcut shortcuts[];
-extern const int shortcut_count;
-
+// Runs at most one command a tick: the one whose binding matches the keys
+// down now, the binding naming more modifiers winning, then the earlier row.
+// Its key counts as taken (modifiers stay down). A left click on the menu
+// strip opens the menu bar.
 void poll_shortcut_keys(void);
 
-// Set from the window's close button (another thread); the next tick runs Exit.
+// The row and binding poll_shortcut_keys would run now, or none.
+const Command *matching_command(const KeyBinding **binding);
+
+// Set from the window's close button (another thread); the next tick runs
+// the command named "exit".
 void install_close_button(void);
 void request_close(void);

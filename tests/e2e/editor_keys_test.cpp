@@ -115,6 +115,32 @@ TEST_F(Keys, CopyAndPasteWithTheSelectTool) {
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(picture)));
 }
 
+TEST_F(Keys, CtrlWithALetterIsNotTheLetterCtrlASelectsAllAndCtrlDLetsGo) {
+    new_avatar_with_f4();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    rest_pointer();
+
+    // Ctrl with a frame key leaves the face alone: H alone after them
+    // mirrors it once, from where it was.
+    hold_keys({XK_Control_L, XK_h});
+    hold_keys({XK_Control_L, XK_w});
+    hold_keys({XK_Control_L, XK_Left});
+    ASSERT_TRUE(keys_until({XK_h}, frame_is(one_pixel(53, 20, RED))));
+
+    // Ctrl+A: the select tool, the whole face outlined, nothing moved.
+    const Check whole_face_outlined =
+        both(outline_row(block_x(0), block_x(63) + 4, block_y(0)),
+             outline_row(block_x(0), block_x(63) + 4, block_y(57) + 4));
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_a}, both(tool_is(SELECT_TOOL), whole_face_outlined)));
+    EXPECT_TRUE(frame_shows(one_pixel(53, 20, RED), 0, true));
+
+    // Ctrl+D lets go: the outline goes (every block shows its pixel alone)
+    // and the face stays as it was.
+    EXPECT_TRUE(keys_until({XK_Control_L, XK_d}, frame_is(one_pixel(53, 20, RED))));
+    EXPECT_TRUE(editor_responds());
+}
+
 TEST_F(Keys, EditAndImageMenusNeedAnAvatarAndAboutAnswers) {
     Shot start = shot();
     EXPECT_EQ(label_ink(start, 56, 88), 0) << "Edit is offered without an avatar";

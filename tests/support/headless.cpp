@@ -17,6 +17,7 @@
 #include "document/window_title.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
+#include "ui/command_table.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 
@@ -144,6 +145,7 @@ void EditorFixture::SetUp() {
     // As start-up: the theme, so the menu bar picture can be drawn.
     start_headless_gui();
     install_gui_hooks();
+    use_command_table(&editor_commands);
     // The history goes in a state folder of the test's own.
     std::string state = scratch->path() + "/state";
     setenv("XDG_STATE_HOME", state.c_str(), 1);

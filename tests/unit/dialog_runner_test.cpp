@@ -201,14 +201,24 @@ TEST_F(Dialogs, MenuBarRules) {
         int hold_after, mouse_obj_after;
         int close;
     };
+    // AltGr with a title's letter stands for Alt with it, whatever titles
+    // the bar has: a title added to it (View) gets its letter too.
+    static MENU no_items[] = {{NULL, NULL, NULL, 0, NULL}};
+    static MENU titles[] = {
+        {(char *)"&File", NULL, no_items, 0, NULL},  {(char *)"&Edit", NULL, no_items, 0, NULL},
+        {(char *)"&Image", NULL, no_items, 0, NULL}, {(char *)"&View", NULL, no_items, 0, NULL},
+        {(char *)"&Help", NULL, no_items, 0, NULL},  {NULL, NULL, NULL, 0, NULL}};
+    DIALOG bar[] = {object_at(w95_menu_proc, 0, 0, 408, 16), END};
+    bar[0].dp = titles;
     const std::vector<Case> cases = {
         {"AltGr+F opens File", {KEY_ALTGR, KEY_F}, 0, 0, NONE, 0x0600, 1, 0, 0},
-        {"AltGr+S", {KEY_ALTGR, KEY_S}, 0, 0, NONE, 0x1300, 1, 0, 0},
+        {"AltGr+I opens Image", {KEY_ALTGR, KEY_I}, 0, 0, NONE, 0x0900, 1, 0, 0},
+        {"AltGr+V opens View", {KEY_ALTGR, KEY_V}, 0, 0, NONE, 0x1600, 1, 0, 0},
         {"AltGr+H", {KEY_ALTGR, KEY_H}, 0, 0, NONE, 0x0800, 1, 0, 0},
-        {"F is tested before E", {KEY_ALTGR, KEY_E, KEY_F}, 0, 0, NONE, 0x0600, 1, 0, 0},
-        {"AltGr+I simulates nothing", {KEY_ALTGR, KEY_I}, 0, 0, NONE, 0, 0, NONE, 0},
-        {"a letter without AltGr holds", {KEY_N}, 0, 0, NONE, 0, 1, 0, 0},
-        {"held already: no second press", {KEY_ALTGR, KEY_B}, 0, 1, NONE, 0, 1, 0, 0},
+        {"File is tested before Edit", {KEY_ALTGR, KEY_E, KEY_F}, 0, 0, NONE, 0x0600, 1, 0, 0},
+        {"AltGr+S simulates nothing", {KEY_ALTGR, KEY_S}, 0, 0, NONE, 0, 0, NONE, 0},
+        {"a letter without AltGr holds", {KEY_E}, 0, 0, NONE, 0, 1, 0, 0},
+        {"held already: no second press", {KEY_ALTGR, KEY_H}, 0, 1, NONE, 0, 1, 0, 0},
         {"letter hold outlasts the pointer", {}, 0, 1, NONE, 0, 1, NONE, 0},
         {"button holds", {}, 1, 0, NONE, 0, 2, NONE, 0},
         {"button released", {}, 0, 2, NONE, 0, 0, NONE, 1},
@@ -226,6 +236,7 @@ TEST_F(Dialogs, MenuBarRules) {
         menu_hold = c.hold_before;
         clear_keybuf();
         DIALOG_PLAYER player = {};
+        player.dialog = bar;
         player.mouse_obj = c.mouse_obj_before;
         EXPECT_EQ(apply_menu_bar_rules(&player), c.close);
         EXPECT_EQ(menu_hold, c.hold_after);

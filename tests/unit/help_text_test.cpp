@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/headless.h"
+#include "ui/command_table.h"
 #include "ui/help_commands.h"
 
 namespace {
@@ -60,18 +61,40 @@ TEST_F(HelpText, MissingFileSaysSoInOneLine) {
     EXPECT_EQ(shown.find('\n'), std::string::npos);
 }
 
-TEST_F(HelpText, ShippedTextIsShownWholeAndNamesEveryKey) {
+TEST_F(HelpText, ShippedTextIsShownWholeFollowedByEveryKeyAndMenu) {
     scratch.copy_from_run_dir("avatar_editor.txt");
     std::string shipped = read_bytes("avatar_editor.txt");
     ASSERT_FALSE(shipped.empty());
     EXPECT_LE(shipped.size(), (size_t)HELP_TEXT_SIZE - 1) << "the help window would cut it";
-    load_help_text();
-    EXPECT_EQ(std::string(help_text), shipped);
+    use_command_table(&editor_commands);
+    compose_help_window_text();
+    std::string shown = help_window_text;
+    EXPECT_EQ(shown.substr(0, shipped.size()), shipped);
     for (const char *needle :
          {"Ctrl+S", "Ctrl+O", "Ctrl+N", "F4", "X  Swap", "G  Show or hide the grid",
           "Shift while dragging", "Swap Colours, Grid", "every undone step", "palette",
-          "File > New (F4)"})
-        EXPECT_NE(shipped.find(needle), std::string::npos) << needle;
+          "File > New (F4)", "Ctrl+A  Select the whole face", "Ctrl+D  Let go of the selection",
+          "Image: Mirror, Flip, Turn (Clockwise, Counter-Clockwise), Shift (Left, Right, Up, "
+          "Down)."})
+        EXPECT_NE(shown.find(needle), std::string::npos) << needle;
+    // Every key of every command is named, with what it does.
+    const CommandTable &table = editor_commands;
+    for (int i = 0; i < table.count; i++) {
+        char keys[128];
+        command_key_text(table.rows[i], " or ", keys, sizeof(keys));
+        if (keys[0]) {
+            EXPECT_NE(shown.find(std::string("\n") + keys + "  "), std::string::npos) << keys;
+        }
+    }
+    EXPECT_EQ(shown.back(), '\n');
+}
+
+TEST_F(HelpText, KeysAreListedWhenTheHelpFileIsMissing) {
+    use_command_table(&editor_commands);
+    compose_help_window_text();
+    std::string shown = help_window_text;
+    EXPECT_EQ(shown.find("The help file"), 0u);
+    EXPECT_NE(shown.find("\nKEYS\n"), std::string::npos);
 }
 
 } // namespace

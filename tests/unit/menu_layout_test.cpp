@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/headless.h"
+#include "ui/command_table.h"
 #include "ui/menu_layout.h"
 #include "ui/menus.h"
 
@@ -28,6 +29,8 @@ class MenuLayout : public ::testing::Test {
   protected:
     void SetUp() override {
         start_headless_allegro();
+        use_command_table(&editor_commands);
+        build_menus();
     }
     // Checks the submenus opened from the menu at box, and theirs in turn.
     void check_submenus(const MENU *menu, const MenuBox &box, const std::string &path) {
@@ -81,6 +84,7 @@ TEST_F(MenuLayout, SubmenusOpenBesideTheirItem) {
         int window_w, window_h;
         int x, y;
     };
+    const MENU *turn_menu = menu_items(MENU_TURN), *shift_menu = menu_items(MENU_SHIFT);
     const Case cases[] = {
         {"right of the parent", turn_menu, 10, 16, 3, 408, 440, 118, 55},
         {"left when the right has no room", turn_menu, 250, 16, 3, 408, 440, 43, 55},

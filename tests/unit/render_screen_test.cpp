@@ -11,6 +11,7 @@
 #include "state/session.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
+#include "ui/view_commands.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
 

@@ -11,6 +11,7 @@
 #include "document/history.h"
 #include "tests/support/headless.h"
 #include "tests/support/scripted_prompts.h"
+#include "ui/command_table.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
 #include "ui/shortcut_keys.h"
@@ -65,24 +66,71 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
         int key;
         bool ctrl;
         std::pair<int, int> mark;
+        bool shift = false;
     };
     const Case cases[] = {
-        {KEY_A, false, {9, 20}},  {KEY_D, false, {11, 20}}, {KEY_W, false, {10, 19}},
-        {KEY_S, false, {10, 21}}, {KEY_H, false, {53, 20}}, {KEY_V, false, {10, 37}},
-        {KEY_H, true, {53, 20}}, // Ctrl with a letter does what the letter does
-        {KEY_D, true, {11, 20}},
+        {KEY_A, false, {9, 20}},       {KEY_D, false, {11, 20}}, {KEY_W, false, {10, 19}},
+        {KEY_S, false, {10, 21}},      {KEY_H, false, {53, 20}}, {KEY_V, false, {10, 37}},
+        {KEY_A, false, {9, 20}, true}, // Shift does not change a letter's command
     };
     for (const Case &c : cases) {
         open_marked_avatar();
         key[c.key] = 1;
         key[KEY_LCONTROL] = c.ctrl;
+        key[KEY_LSHIFT] = c.shift;
         poll_shortcut_keys();
         EXPECT_EQ(mark(), c.mark) << "key " << c.key << (c.ctrl ? " with Ctrl" : "");
         EXPECT_EQ(key[c.key], 0) << "the key is taken";
         EXPECT_EQ(session.undo_count, 1);
         key[KEY_LCONTROL] = 0;
+        key[KEY_LSHIFT] = 0;
     }
     EXPECT_TRUE(prompts.dialogs.empty());
+}
+
+TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
+    for (int k : {KEY_W, KEY_H, KEY_LEFT, KEY_RIGHT, KEY_X, KEY_G}) {
+        open_marked_avatar();
+        session.primary_color = 5;
+        key[k] = 1;
+        key[KEY_LCONTROL] = 1;
+        poll_shortcut_keys();
+        EXPECT_EQ(mark(), std::make_pair(10, 20)) << "Ctrl with key " << k;
+        EXPECT_EQ(session.undo_count, 0) << "Ctrl with key " << k;
+        EXPECT_EQ(session.primary_color, 5) << "Ctrl with key " << k;
+        EXPECT_EQ(session.show_grid, 0) << "Ctrl with key " << k;
+        key[k] = 0;
+        key[KEY_LCONTROL] = 0;
+    }
+    EXPECT_TRUE(prompts.dialogs.empty());
+}
+
+TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
+    open_marked_avatar();
+    session.current_tool = TOOL_PENCIL;
+    key[KEY_A] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.current_tool, TOOL_SELECT);
+    EXPECT_EQ(session.selection_state, SEL_MADE);
+    const CellRect &r = session.selection_rect;
+    EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}), (std::vector<int>{0, 0, 63, 57}));
+    EXPECT_EQ(mark(), std::make_pair(10, 20)) << "the face did not move";
+    EXPECT_EQ(session.undo_count, 0);
+
+    // What is selected is the whole face: Copy then Paste brings the mark
+    // back where it was.
+    key[KEY_C] = 1;
+    poll_shortcut_keys();
+    ASSERT_NE(session.clipboard, nullptr);
+    EXPECT_EQ(getpixel(session.clipboard, 10, 20), 44);
+
+    key[KEY_D] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(mark(), std::make_pair(10, 20));
+    EXPECT_EQ(session.undo_count, 0);
+    key[KEY_LCONTROL] = 0;
 }
 
 TEST_F(ShortcutKeys, OnlyTheFirstRowOfTheChainRunsInATick) {
@@ -296,16 +344,22 @@ TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
     EXPECT_EQ(session.avatar, nullptr);
 }
 
-class MenuFlags : public EditorFixture {};
+class MenuFlags : public EditorFixture {
+  protected:
+    MENU *const file_menu = menu_items(MENU_FILE);
+    MENU *const edit_menu = menu_items(MENU_EDIT);
+};
 
 TEST_F(MenuFlags, FollowTheDocumentState) {
     auto on = [](MENU *m, int i) { return (m[i].flags & D_DISABLED) ? 0 : 1; };
     refresh_menus();
+    ASSERT_STREQ(edit_menu[4].text, "&Paste\tCtrl+V");
     EXPECT_EQ(on(menu_bar, 0) & on(menu_bar, 3), 1);
     EXPECT_EQ(on(menu_bar, 1) | on(menu_bar, 2), 0);
     EXPECT_EQ(on(file_menu, 0) & on(file_menu, 1) & on(file_menu, 7), 1);
     EXPECT_EQ(on(file_menu, 2) | on(file_menu, 3) | on(file_menu, 5), 0);
     EXPECT_EQ(on(edit_menu, 0) | on(edit_menu, 1) | on(edit_menu, 3) | on(edit_menu, 4), 0);
+    EXPECT_EQ(on(edit_menu, 5) | on(edit_menu, 6), 0);
 
     open_blank_avatar();
     session.undo_count = 1;
@@ -317,6 +371,7 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 1), 0);
     EXPECT_EQ(on(edit_menu, 3), 1);
     EXPECT_EQ(on(edit_menu, 4), 0);
+    EXPECT_EQ(on(edit_menu, 5) & on(edit_menu, 6), 1) << "Select All and Deselect";
 
     session.undo_count = 0;
     session.redo_available = 1;
@@ -327,21 +382,29 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 1), 1);
     EXPECT_EQ(on(edit_menu, 3), 0);
     EXPECT_EQ(on(edit_menu, 4), 1);
+    EXPECT_EQ(on(edit_menu, 6), 0) << "Deselect without a selection";
+}
+
+// Runs a menu item as the menu player does once it is chosen.
+int choose_item(MENU *item) {
+    active_menu = item;
+    return item->proc();
 }
 
 TEST_F(MenuFlags, EditOffersSwapAndATickedGrid) {
     open_blank_avatar();
-    ASSERT_STREQ(edit_menu[6].text, "S&wap Colours\tX");
-    ASSERT_STREQ(edit_menu[7].text, "&Grid\tG");
+    refresh_menus();
+    ASSERT_STREQ(edit_menu[8].text, "S&wap Colours\tX");
+    ASSERT_STREQ(edit_menu[9].text, "&Grid\tG");
     session.primary_color = 3;
-    edit_menu[6].proc();
+    choose_item(&edit_menu[8]);
     EXPECT_EQ(session.secondary_color, 3);
     refresh_menus();
-    EXPECT_EQ(edit_menu[7].flags & D_SELECTED, 0);
-    edit_menu[7].proc();
+    EXPECT_EQ(edit_menu[9].flags & D_SELECTED, 0);
+    choose_item(&edit_menu[9]);
     refresh_menus();
-    EXPECT_EQ(edit_menu[7].flags & D_SELECTED, D_SELECTED) << "ticked while the grid shows";
-    EXPECT_EQ(edit_menu[6].flags & D_DISABLED, 0);
+    EXPECT_EQ(edit_menu[9].flags & D_SELECTED, D_SELECTED) << "ticked while the grid shows";
+    EXPECT_EQ(edit_menu[8].flags & D_DISABLED, 0);
     EXPECT_STREQ(file_menu[0].text, "&New\tF4, Ctrl+N");
     EXPECT_STREQ(file_menu[1].text, "&Open\tF3, Ctrl+O");
     EXPECT_STREQ(file_menu[2].text, "&Save\tF2, Ctrl+S");

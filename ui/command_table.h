@@ -1,0 +1,18 @@
+// The editor's commands: every menu item and every key, one row each.
+#pragma once
+
+#include "ui/commands.h"
+
+// The editor's menus, in the order the bar shows their titles; submenus after.
+enum EditorMenu {
+    MENU_BAR = MENU_BAR_ID,
+    MENU_FILE,
+    MENU_EDIT,
+    MENU_IMAGE,
+    MENU_HELP,
+    MENU_TURN,
+    MENU_SHIFT,
+    EDITOR_MENU_COUNT
+};
+
+extern const CommandTable editor_commands;
