@@ -12,6 +12,9 @@
 //   - resident memory at the end.
 // Prints every run, then the medians with their ratio to the floor.
 // Usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]...
+//                       [--other NAME=PATH]...
+// --other measures another program as the floor and the peers are measured
+// (e.g. the bare window built against another Allegro).
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
@@ -263,7 +266,8 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
 }
 
 void usage(void) {
-    fprintf(stderr, "usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]...\n");
+    fprintf(stderr, "usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]... "
+                    "[--other NAME=PATH]...\n");
 }
 
 } // namespace
@@ -277,7 +281,7 @@ int main(int argc, char **argv) {
             runs = atoi(argv[++i]);
         } else if (a == "--seconds" && i + 1 < argc) {
             seconds = atoi(argv[++i]);
-        } else if (a == "--editor" && i + 1 < argc) {
+        } else if ((a == "--editor" || a == "--other") && i + 1 < argc) {
             std::string named = argv[++i];
             size_t eq = named.find('=');
             if (eq == std::string::npos) {
@@ -290,7 +294,7 @@ int main(int argc, char **argv) {
                 fprintf(stderr, "%s: not found\n", named.c_str() + eq + 1);
                 return 2;
             }
-            contenders.push_back({named.substr(0, eq), full, EDITOR});
+            contenders.push_back({named.substr(0, eq), full, a == "--editor" ? EDITOR : OTHER});
         } else {
             usage();
             return 2;
@@ -300,8 +304,11 @@ int main(int argc, char **argv) {
         usage();
         return 2;
     }
-    if (contenders.empty())
-        contenders.push_back({"editor", ZARVO_EDITOR_BINARY, EDITOR});
+    bool any_editor = false;
+    for (const Contender &c : contenders)
+        any_editor = any_editor || c.kind == EDITOR;
+    if (!any_editor)
+        contenders.insert(contenders.begin(), {"editor", ZARVO_EDITOR_BINARY, EDITOR});
     contenders.insert(contenders.begin(), {"bare Allegro", BARE_ALLEGRO_BINARY, OTHER});
     // General pixel editors from the distribution, where installed.
     const char *others[][2] = {{"mtpaint", "/usr/bin/mtpaint"}, {"grafx2", "/usr/bin/grafx2"}};
