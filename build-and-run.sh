@@ -6,7 +6,7 @@
 set -e
 cd "$(dirname "$0")"
 PACKAGES="cmake g++ make patch libx11-dev libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev \
-libpng-dev"
+libspng-dev"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES

@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 # the fuzz targets link the system's copy. clang's runtime is that of
 # Debian's default clang.
 PACKAGES="cmake g++ make patch zip ccache googletest libgtest-dev libbenchmark-dev \
-libx11-dev libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libpng-dev liballegro4-dev \
+libx11-dev libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libspng-dev liballegro4-dev \
 xvfb x11-utils xdotool libxtst-dev imagemagick netpbm clang libclang-rt-dev \
 desktop-file-utils dpkg-dev file lintian \
 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64"

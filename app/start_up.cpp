@@ -10,11 +10,12 @@
 #include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
-#include "document/picture_formats.h"
+#include "document/picture_codecs/picture_formats.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "ui/busy_sign.h"
 #include "ui/command_table.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
@@ -220,6 +221,7 @@ int start_up(void) {
     show_mouse(NULL);
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_gui_hooks();
+    start_busy_sign();
     use_command_table(&editor_commands);
     refresh_menus();
     // Without a history folder the editor still runs; the first edit tells why

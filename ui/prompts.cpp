@@ -82,6 +82,15 @@ void tell_file_converted(const char *path) {
                                     "Choose a name to save the avatar under.", "OK", NULL, 0, 0));
 }
 
+void tell_picture_for_load_image(const char *path, const char *format_name) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
+    char kind[64];
+    snprintf(kind, sizeof(kind), "is a %s picture, not an avatar file.", format_name);
+    after_dialog(
+        prompt_hooks.alert(shown, kind, "Load Image brings it into a face.", "OK", NULL, 0, 0));
+}
+
 void tell_history_problem(const char *what, const char *reason, const char *outcome) {
     after_dialog(prompt_hooks.alert(what, reason, outcome, "OK", NULL, 0, 0));
 }

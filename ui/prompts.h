@@ -54,6 +54,10 @@ void tell_file_converted(const char *path);
 // fits; else the file name in full behind the folder's beginning and "...".
 void shorten_path_to_fit(const char *path, int width, char *shown, size_t size);
 
+// Tells that the file at path, given to Open, is a picture of the named
+// format ("PNG"), which Load Image brings into a face.
+void tell_picture_for_load_image(const char *path, const char *format_name);
+
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);
 // "An editor that ended without closing" "left unsaved changes to <name>."

@@ -23,18 +23,18 @@ ALLEGRO_VERSION=4.4.3.1
 ALLEGRO_TARBALL=allegro4.4_$ALLEGRO_VERSION.orig.tar.gz
 ALLEGRO_SHA256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
 
-# Only the library: no examples, tests, tools, docs or modules.
-options="-DCMAKE_BUILD_TYPE=Release -DSHARED=OFF -DWANT_ALLEGROGL=OFF
+# Only the library: no examples, tests, tools, docs, add-ons or modules.
+options="-DCMAKE_BUILD_TYPE=Release -DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF
 -DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF -DWANT_EXAMPLES=OFF -DWANT_TESTS=OFF
 -DWANT_DOCS=OFF"
 case $system in
 linux)
     patches="$top/packaging/linux/allegro-patches"
     # The editor plays no sound and draws in a window: no sound drivers, no
-    # console or DGA drivers, no loadable modules. Load Image reads PNG
-    # through the PNG add-on; the datafile tool packs zarvo.dat.
+    # console or DGA drivers, no loadable modules. The datafile tool packs
+    # zarvo.dat.
     targets=all
-    options="$options -DWANT_LOADPNG=ON -DWANT_TOOLS=ON -DWANT_MODULES=OFF -DWANT_OSS=OFF -DWANT_ALSA=OFF -DWANT_JACK=OFF
+    options="$options -DWANT_TOOLS=ON -DWANT_MODULES=OFF -DWANT_OSS=OFF -DWANT_ALSA=OFF -DWANT_JACK=OFF
 -DWANT_SGIAUDIO=OFF -DWANT_LINUX_CONSOLE=OFF -DXDGA_FOUND=OFF"
     cflags="-fPIC"
     cc=${CC:-cc}
@@ -43,7 +43,7 @@ linux)
 windows)
     patches="$top/packaging/windows/allegro-patches"
     targets=allegro
-    options="$options -DWANT_LOADPNG=OFF -DWANT_TOOLS=OFF"
+    options="$options -DWANT_TOOLS=OFF"
     # Casts that would cut a pointer to 32 bits stop the build.
     cflags="-Werror=pointer-to-int-cast -Werror=int-to-pointer-cast"
     cc=x86_64-w64-mingw32-gcc-win32

@@ -37,7 +37,7 @@ stage_done() {
 }
 
 PACKAGES="g++-mingw-w64-x86-64-win32 cmake make g++ patch binutils-mingw-w64-x86-64 libx11-dev
-libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libpng-dev zip"
+libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libspng-dev zip"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES

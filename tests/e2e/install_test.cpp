@@ -80,7 +80,7 @@ TEST_F(Installed, UnpackedDebianPackageStartsWithItsData) {
     std::string deb = out + "/zarvo-avatar-editor_" ZARVO_VERSION "_" + arch + ".deb";
     ASSERT_EQ(access(deb.c_str(), F_OK), 0) << deb;
     std::string depends = first_line_of("dpkg-deb -f " + shell_word(deb) + " Depends");
-    for (const char *library : {"libx11-6", "libxcursor1", "libpng16-16"})
+    for (const char *library : {"libx11-6", "libxcursor1", "libspng0"})
         EXPECT_NE(depends.find(library), std::string::npos) << depends;
     EXPECT_EQ(depends.find("allegro"), std::string::npos) << depends;
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
