@@ -237,18 +237,18 @@ TEST_F(FileCommands, OpenOfAPictureSaysThatLoadImageBringsItIntoAFace) {
         SCOPED_TRACE(c.file);
         script.answers = {UNSAVED_DISCARD};
         cmd_new();
-        script = Script();
+        script.clear();
         script.paths = {scratch->path() + "/" + c.file};
         cmd_open();
-        ASSERT_EQ(script.asked.size(), 1u);
-        EXPECT_EQ(script.asked[0], std::string("is a ") + c.kind + " picture, not an avatar file.");
-        EXPECT_EQ(script.reasons[0], "Load Image brings it into a face.");
+        ASSERT_EQ(script.second_lines.size(), 1u);
+        EXPECT_EQ(script.second_lines[0], std::string("is a ") + c.kind + " picture, not an avatar file.");
+        EXPECT_EQ(script.third_lines[0], "Load Image brings it into a face.");
         EXPECT_STREQ(session.avatar_path, "");
         EXPECT_EQ(pixel(0, 20, 20), 0) << "the blank document stays";
 
         script.paths = {scratch->path() + "/" + c.file};
         cmd_load_image();
-        EXPECT_EQ(script.asked.size(), 1u) << "Load Image told a problem";
+        EXPECT_EQ(script.second_lines.size(), 1u) << "Load Image told a problem";
         EXPECT_NE(pixel(0, 20, 20), 0) << "the picture did not come in";
     }
 }
