@@ -133,14 +133,14 @@ int load_resources(const char **failed) {
 }
 
 int create_work_bitmaps(void) {
-    int left = WINDOW_W - session.palette_frame_image->w;
+    int left = palette_frame_left(session.palette_frame_image->w);
     session.loupe =
         create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
     if (!session.loupe)
         return 0;
-    session.stroke_backup = create_bitmap(64, 58);
-    session.selection_layer = create_bitmap(64, 58);
-    session.selection_buffer = create_bitmap(64, 58);
+    session.stroke_backup = create_bitmap(FRAME_W, FRAME_H);
+    session.selection_layer = create_bitmap(FRAME_W, FRAME_H);
+    session.selection_buffer = create_bitmap(FRAME_W, FRAME_H);
     if (!session.stroke_backup || !session.selection_layer || !session.selection_buffer)
         return 0;
     clear_bitmap(session.selection_layer);

@@ -80,7 +80,7 @@ static void restore(BITMAP *frame) {
     blit(session.stroke_backup, frame, 0, 0, 0, 0, frame->w, frame->h);
 }
 
-void apply_tool_tick(void) {
+int apply_tool_tick(void) {
     BITMAP *frame = session.avatar->frames[session.current_frame];
     int starting = set_up_stroke(frame);
 
@@ -92,6 +92,9 @@ void apply_tool_tick(void) {
     int ax = canvas_cell_x(session.anchor_x), ay = canvas_cell_y(session.anchor_y);
     if (shift_down())
         constrain_end_cell(session.current_tool, ax, ay, &px, &py);
+    // Every tool draws the same again from the same anchor to the same cell.
+    int may_change = session.current_tool != TOOL_SELECT &&
+                     (starting || px != session.stroke_last_x || py != session.stroke_last_y);
     int c = session.stroke_color;
     switch (session.current_tool) {
     case TOOL_PENCIL:
@@ -136,4 +139,5 @@ void apply_tool_tick(void) {
     }
     session.stroke_last_x = px;
     session.stroke_last_y = py;
+    return may_change;
 }

@@ -5,9 +5,6 @@
 #include <allegro.h>
 #include <stddef.h>
 
-// Strip right of the tool bar, inclusive corners.
-enum { STATUS_X1 = 288, STATUS_Y1 = 16, STATUS_X2 = 407, STATUS_Y2 = 47, STATUS_MARGIN = 4 };
-
 // The name of a tool as the status line shows it; lines split by '\n'.
 const char *tool_display_name(int tool);
 

@@ -4,9 +4,9 @@
 
 #include "document/picture_codecs/read_progress.h"
 #include "platform/monotonic_clock.h"
+#include "screen/layout.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
-#include "screen/status_line.h"
 
 static BITMAP *window_bitmap(void) {
     return screen;
@@ -26,7 +26,7 @@ static void read_begun(void) {
 
 // "Reading 42%" over a bar of the same length, in the status strip.
 static void draw_progress(BITMAP *target, int percent) {
-    int background = makecol(0, 0, 64), white = makecol(255, 255, 255);
+    int background = interface_colour(COLOUR_BACKGROUND), white = interface_colour(COLOUR_TEXT);
     rectfill(target, STATUS_X1, STATUS_Y1, STATUS_X2, STATUS_Y2, background);
     char text[32];
     snprintf(text, sizeof(text), "Reading %d%%", percent);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "screen/layout.h"
 #include "screen/present.h"
 #include "ui/dialog_runner.h"
 

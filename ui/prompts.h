@@ -4,6 +4,9 @@
 
 #include <stddef.h>
 
+// The widest line an alert shows whole, ALERT_TEXT_WIDTH, is the layout's.
+#include "screen/layout.h"
+
 struct FileFilterList;
 
 struct PromptHooks {
@@ -35,11 +38,7 @@ int ask_want_to_quit(void);
 // "<name>" "already exists." "Do you want to replace it?" with "Yes" and
 // "No"; 1 for Yes.
 int ask_replace_file(const char *path);
-enum {
-    PROMPT_TEXT_SIZE = 1024,
-    // Widest line of an alert that the 408-pixel window shows whole.
-    ALERT_TEXT_WIDTH = 368
-};
+enum { PROMPT_TEXT_SIZE = 1024 };
 
 // A message naming a file that could not be read or written, and why
 // (reason may be none): what failed, the path shortened to fit the window,

@@ -23,8 +23,8 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: zarvo-avatar-editor [OPTION]... [FILE]\n", ""},
         {{"-h"}, 0, "Usage: zarvo-avatar-editor", ""},
-        {{"--version"}, 0, "zarvo-avatar-editor 1.2\n", ""},
-        {{"a.pcx", "--version"}, 0, "zarvo-avatar-editor 1.2\n", ""},
+        {{"--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
+        {{"a.pcx", "--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
         {{"--colour=red"}, 2, "", "unrecognized option '--colour=red'"},
         {{"-x", "a.pcx"}, 2, "", "unrecognized option '-x'"},
         {{"a.pcx", "b.pcx"}, 2, "", "'b.pcx' is one too many"},
