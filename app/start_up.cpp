@@ -6,7 +6,6 @@
 #include "app/data_files.h"
 #include "app/editor_icon.h"
 #include "app/frame_pacer.h"
-#include "app/input_wake.h"
 #include "app/logic_clock.h"
 #include "state/session.h"
 #include "document/history.h"
@@ -203,9 +202,8 @@ int start_up(void) {
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0)
         return 0;
     set_display_switch_mode(SWITCH_PAUSE);
-    // Without a handler the window manager's close button does nothing; it,
-    // the mouse and the keys also end the main loop's idle sleep.
-    install_input_wake();
+    // Without a handler the window manager's close button does nothing.
+    install_close_button();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)
