@@ -4,13 +4,17 @@
 // program in turn, in a rotating order, and takes:
 //   - exec to first frame: for the editor, until its background shows; for
 //     the others, until their window is mapped;
-//   - CPU over an idle stretch (the editor with an avatar open, no input);
+//   - CPU and wake-ups (context switches of all its threads) over an idle
+//     stretch (the editor with an avatar open, no input);
 //   - CPU while a button is held and the pointer circles over the window;
 //   - for the editor, the latency from a button press on the canvas to the
 //     pixel changing on screen (median of 20 presses);
 //   - resident memory at the end.
 // Prints every run, then the medians with their ratio to the floor.
 // Usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]...
+//                       [--other NAME=PATH]...
+// --other measures another program as the floor and the peers are measured
+// (e.g. the bare window built against another Allegro).
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
@@ -42,11 +46,12 @@ struct Contender {
 
 // One run of one program.
 struct Sample {
-    double first_ms = NAN, idle_cpu = NAN, drawing_cpu = NAN, rss_kib = NAN, latency_ms = NAN;
+    double first_ms = NAN, idle_cpu = NAN, idle_wakeups = NAN, drawing_cpu = NAN, rss_kib = NAN,
+           latency_ms = NAN;
 };
 
 struct Figures {
-    std::vector<double> first_ms, idle_cpu, drawing_cpu, rss_kib, latency_ms;
+    std::vector<double> first_ms, idle_cpu, idle_wakeups, drawing_cpu, rss_kib, latency_ms;
 };
 
 // Resident set size in KiB.
@@ -248,8 +253,10 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
     sleep_ms(1000); // let the last input and start-up work settle
 
     double cpu0 = process_cpu_seconds(program.pid());
+    long long wakeups0 = process_wakeups(program.pid());
     sleep_ms(seconds * 1000);
     f->idle_cpu = 100.0 * (process_cpu_seconds(program.pid()) - cpu0) / seconds;
+    f->idle_wakeups = (double)(process_wakeups(program.pid()) - wakeups0) / seconds;
 
     cpu0 = process_cpu_seconds(program.pid());
     draw_continuously(dpy, w, cx, cy, rx, ry, seconds);
@@ -259,7 +266,8 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
 }
 
 void usage(void) {
-    fprintf(stderr, "usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]...\n");
+    fprintf(stderr, "usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]... "
+                    "[--other NAME=PATH]...\n");
 }
 
 } // namespace
@@ -273,7 +281,7 @@ int main(int argc, char **argv) {
             runs = atoi(argv[++i]);
         } else if (a == "--seconds" && i + 1 < argc) {
             seconds = atoi(argv[++i]);
-        } else if (a == "--editor" && i + 1 < argc) {
+        } else if ((a == "--editor" || a == "--other") && i + 1 < argc) {
             std::string named = argv[++i];
             size_t eq = named.find('=');
             if (eq == std::string::npos) {
@@ -286,7 +294,7 @@ int main(int argc, char **argv) {
                 fprintf(stderr, "%s: not found\n", named.c_str() + eq + 1);
                 return 2;
             }
-            contenders.push_back({named.substr(0, eq), full, EDITOR});
+            contenders.push_back({named.substr(0, eq), full, a == "--editor" ? EDITOR : OTHER});
         } else {
             usage();
             return 2;
@@ -296,8 +304,11 @@ int main(int argc, char **argv) {
         usage();
         return 2;
     }
-    if (contenders.empty())
-        contenders.push_back({"editor", ZARVO_EDITOR_BINARY, EDITOR});
+    bool any_editor = false;
+    for (const Contender &c : contenders)
+        any_editor = any_editor || c.kind == EDITOR;
+    if (!any_editor)
+        contenders.insert(contenders.begin(), {"editor", ZARVO_EDITOR_BINARY, EDITOR});
     contenders.insert(contenders.begin(), {"bare Allegro", BARE_ALLEGRO_BINARY, OTHER});
     // General pixel editors from the distribution, where installed.
     const char *others[][2] = {{"mtpaint", "/usr/bin/mtpaint"}, {"grafx2", "/usr/bin/grafx2"}};
@@ -325,14 +336,15 @@ int main(int argc, char **argv) {
             }
             f.first_ms.push_back(one.first_ms);
             f.idle_cpu.push_back(one.idle_cpu);
+            f.idle_wakeups.push_back(one.idle_wakeups);
             f.drawing_cpu.push_back(one.drawing_cpu);
             f.rss_kib.push_back(one.rss_kib);
             if (c.kind == EDITOR)
                 f.latency_ms.push_back(one.latency_ms);
-            printf("run %d %-14s first frame %5.0f ms  idle %5.2f %%  drawing %5.2f %%  RSS %6.0f "
-                   "KiB",
-                   r, c.name.c_str(), f.first_ms.back(), f.idle_cpu.back(), f.drawing_cpu.back(),
-                   f.rss_kib.back());
+            printf("run %d %-14s first frame %5.0f ms  idle %5.2f %% %6.0f wake-ups/s  drawing "
+                   "%5.2f %%  RSS %6.0f KiB",
+                   r, c.name.c_str(), f.first_ms.back(), f.idle_cpu.back(), f.idle_wakeups.back(),
+                   f.drawing_cpu.back(), f.rss_kib.back());
             if (c.kind == EDITOR)
                 printf("  latency %4.0f ms", f.latency_ms.back());
             printf("\n");
@@ -347,17 +359,18 @@ int main(int argc, char **argv) {
     printf("medians of %d runs; CPU in %% of one core over %d s; ratio (x) and difference (+) to "
            "the floor\n",
            runs, seconds);
-    printf("%-14s %20s %24s %24s %18s %12s\n", "program", "first frame ms", "idle CPU %",
-           "drawing CPU %", "RSS KiB", "latency ms");
+    printf("%-14s %20s %24s %14s %24s %18s %12s\n", "program", "first frame ms", "idle CPU %",
+           "idle wake-ups/s", "drawing CPU %", "RSS KiB", "latency ms");
     for (size_t i = 0; i < contenders.size(); i++) {
         const Figures &f = figures[i];
         double first = median(f.first_ms), idle = median(f.idle_cpu),
-               drawing = median(f.drawing_cpu), rss = median(f.rss_kib);
-        printf("%-14s %8.0f (x%5.2f)   %6.2f (x%5.2f, %+5.2f)   %6.2f (x%5.2f, %+5.2f)   %7.0f "
-               "(x%4.2f)",
+               wakeups = median(f.idle_wakeups), drawing = median(f.drawing_cpu),
+               rss = median(f.rss_kib);
+        printf("%-14s %8.0f (x%5.2f)   %6.2f (x%5.2f, %+5.2f)   %14.0f   %6.2f (x%5.2f, %+5.2f)   "
+               "%7.0f (x%4.2f)",
                contenders[i].name.c_str(), first, first / floor_first, idle, idle / floor_idle,
-               idle - floor_idle, drawing, drawing / floor_drawing, drawing - floor_drawing, rss,
-               rss / floor_rss);
+               idle - floor_idle, wakeups, drawing, drawing / floor_drawing,
+               drawing - floor_drawing, rss, rss / floor_rss);
         if (!f.latency_ms.empty())
             printf("   %8.0f", median(f.latency_ms));
         printf("\n");

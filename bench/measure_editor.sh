@@ -8,6 +8,9 @@
 #   --runs N --seconds S  runs (5) and seconds per CPU phase (10)
 #   --editor NAME=PATH    measures this editor binary (repeatable), e.g. an
 #                         older build beside the current one
+#   --other NAME=PATH     measures another program as the floor and peers are
+#                         (repeatable), e.g. the bare window built against
+#                         the distribution's Allegro
 set -e
 cd "$(dirname "$0")/.."
 if [ "$1" = "--install-others" ]; then

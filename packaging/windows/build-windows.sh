@@ -9,20 +9,22 @@
 # Allegro's source is Debian's source package allegro4.4 (its orig tarball,
 # fetched through apt with a private configuration), or, when apt cannot reach
 # it, the copy in ../shared/third_party/ beside the repository. Either is
-# checked against its known SHA-256. Allegro is built once per build folder.
-# ZARVO_JOBS sets the parallel jobs (default 2). Each stage's time goes to
-# <build folder>/stage-times.txt.
+# checked against its known SHA-256. Allegro is built once and kept in the
+# user's cache folder (packaging/allegro/build-allegro.sh). ZARVO_JOBS sets the
+# parallel jobs (default: the processor count). Each stage's time goes to
+# <build folder>/stage-times.txt. The zip is the same from one build of a
+# commit to the next: its entries are sorted and dated by the commit.
 set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
 here="$top/packaging/windows"
 out=${1:-$top/build-win64}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-jobs=${ZARVO_JOBS:-2}
+jobs=${ZARVO_JOBS:-$(nproc)}
+export ZARVO_JOBS=$jobs
+# ZARVO_WERROR=ON stops the build at any compiler warning.
+werror=${ZARVO_WERROR:-OFF}
 
-ALLEGRO_VERSION=4.4.3.1
-ALLEGRO_TARBALL=allegro4.4_$ALLEGRO_VERSION.orig.tar.gz
-ALLEGRO_SHA256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
 TRIPLET=x86_64-w64-mingw32
 
 times="$out/stage-times.txt"
@@ -34,95 +36,38 @@ stage_done() {
     stage_start=$now
 }
 
-PACKAGES="g++-mingw-w64-x86-64-win32 cmake make g++ liballegro4-dev patch binutils-mingw-w64-x86-64"
+PACKAGES="g++-mingw-w64-x86-64-win32 cmake make g++ patch binutils-mingw-w64-x86-64 libx11-dev
+libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libspng-dev zip"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
 fi
 stage_done packages
 
-sha_ok() {
-    [ -f "$1" ] && [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$ALLEGRO_SHA256" ]
-}
-
-# Debian's source package through a private apt configuration: the machine's
-# own package sources stay as they are.
-fetch_with_apt() {
-    apt_dir="$out/apt"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/source"
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    [ -n "$codename" ] || return 1
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-        "http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
-    set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
-        -o APT::Sandbox::User=root -q
-    apt-get "$@" update >/dev/null 2>&1 || return 1
-    # Only the orig tarball is used; apt checks it against the signed index.
-    (cd "$apt_dir/source" && apt-get "$@" source --download-only "allegro4.4=2:$ALLEGRO_VERSION-*" \
-        >/dev/null 2>&1 || apt-get "$@" source --download-only allegro4.4 >/dev/null 2>&1) || true
-    sha_ok "$apt_dir/source/$ALLEGRO_TARBALL" || return 1
-    cp "$apt_dir/source/$ALLEGRO_TARBALL" "$out/$ALLEGRO_TARBALL"
-}
-
-tarball="$out/$ALLEGRO_TARBALL"
-if ! sha_ok "$tarball"; then
-    rm -f "$tarball"
-    if fetch_with_apt; then
-        echo "Allegro source: Debian's source package allegro4.4"
-    elif sha_ok "$top/../shared/third_party/$ALLEGRO_TARBALL"; then
-        cp "$top/../shared/third_party/$ALLEGRO_TARBALL" "$tarball"
-        echo "Allegro source: ../shared/third_party/$ALLEGRO_TARBALL"
-    else
-        echo "No Allegro $ALLEGRO_VERSION source with SHA-256 $ALLEGRO_SHA256" >&2
-        exit 1
-    fi
-fi
-stage_done "allegro source"
+# Allegro for Windows, built once and kept in the user's cache folder.
+allegro_prefix=$("$top/packaging/allegro/build-allegro.sh" windows | tail -1)
+stage_done "allegro"
 
 launcher=
 if command -v ccache >/dev/null; then
     launcher="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
 
-# Allegro: rebuilt only when the tarball, the patches or this recipe change.
-allegro_prefix="$out/allegro"
-# Only the library: no examples, tests, tools, docs or add-ons. Casts that would
-# cut a pointer to 32 bits stop the build.
-allegro_options="-DCMAKE_BUILD_TYPE=Release -DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF
--DWANT_LOGG=OFF -DWANT_JPGALLEG=OFF -DWANT_EXAMPLES=OFF -DWANT_TOOLS=OFF -DWANT_TESTS=OFF
--DWANT_DOCS=OFF"
-allegro_cflags="-Werror=pointer-to-int-cast -Werror=int-to-pointer-cast"
-recipe=$( (cat "$tarball" "$here"/allegro-patches/*.patch "$here/toolchain-mingw64.cmake"
-    echo "$allegro_options $allegro_cflags") | sha256sum | cut -d' ' -f1)
-if [ "$(cat "$allegro_prefix/recipe" 2>/dev/null)" != "$recipe" ]; then
-    rm -rf "$out/allegro-src" "$out/allegro-build" "$allegro_prefix"
-    mkdir -p "$out/allegro-src"
-    tar xzf "$tarball" -C "$out/allegro-src" --strip-components=1
-    for p in "$here"/allegro-patches/*.patch; do
-        patch -d "$out/allegro-src" -p1 --forward --quiet <"$p"
-    done
-    cmake -S "$out/allegro-src" -B "$out/allegro-build" -Wno-dev $allegro_options $launcher \
-        -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$allegro_prefix" -DCMAKE_C_FLAGS="$allegro_cflags" \
-        >"$out/allegro-configure.log"
-    cmake --build "$out/allegro-build" --target allegro -j"$jobs" >"$out/allegro-build.log" 2>&1 ||
-        { tail -30 "$out/allegro-build.log" >&2; exit 1; }
-    cmake --install "$out/allegro-build" >/dev/null
-    echo "$recipe" >"$allegro_prefix/recipe"
-fi
-stage_done "allegro build"
-
 # zarvo.dat is the same on every system: a build for this machine makes it.
-cmake -S "$top" -B "$out/host" -DCMAKE_BUILD_TYPE=Release $launcher >/dev/null
+cmake -S "$top" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DZARVO_WERROR="$werror" $launcher >/dev/null
 cmake --build "$out/host" --target zarvo_resources -j"$jobs" >/dev/null
 stage_done "resources"
 
 cmake -S "$top" -B "$out/editor" -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DZARVO_BENCH=ON -DZARVO_ALLEGRO_PREFIX="$allegro_prefix" $launcher \
+    -DCMAKE_BUILD_TYPE=Release -DZARVO_WERROR="$werror" -DZARVO_BENCH=ON -DZARVO_ALLEGRO_PREFIX="$allegro_prefix" $launcher \
     -DZARVO_HOST_RUN_DIR="$out/host/run" >/dev/null
 cmake --build "$out/editor" -j"$jobs"
 exe="$out/editor/run/zarvo-avatar-editor.exe"
+# The commit's time stands for the build's wherever a date is written (the
+# stripped program's header, the zip), so that a build of one commit is the
+# same every time; outside a git clone a fixed day.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$top" log -1 --format=%ct 2>/dev/null || echo 1704067200)}
+export SOURCE_DATE_EPOCH
 $TRIPLET-strip "$exe"
 
 # Only the system's own libraries may be needed beside the program.
@@ -143,7 +88,10 @@ mkdir -p "$out/package/$name"
 cp "$exe" "$out/editor/run/zarvo.dat" "$out/editor/run/avatar_editor.txt" "$out/package/$name/"
 sed 's/$/\r/' "$here/README.txt" >"$out/package/$name/README.txt"
 rm -f "$out/$name.zip"
-(cd "$out/package" && cmake -E tar cf "$out/$name.zip" --format=zip "$name")
+# Dated by the commit, in a fixed order, without the extra fields that would
+# carry each file's access and change times.
+(cd "$out/package" && find "$name" -type f -exec touch -d "@$SOURCE_DATE_EPOCH" {} + &&
+    find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -q "$out/$name.zip" -@)
 echo "$out/package/$name" >"$out/package-dir.txt"
 stage_done "zip"
 echo "$out/$name.zip ($(stat -c %s "$exe") bytes of program)"

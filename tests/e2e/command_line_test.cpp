@@ -79,7 +79,7 @@ TEST_F(OpenAtStart, FileIsOpenWithItsNameAndPixels) {
     model.fill_rect(0, 29, 31, 57, GREEN);
     model.fill_rect(32, 29, 63, 57, YELLOW);
     EXPECT_TRUE(frame_shows(model));
-    EXPECT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(editor_responds()) << "a box is open";
 }
 
 class OpenUnreadableAtStart : public EditorTest {

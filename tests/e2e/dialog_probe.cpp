@@ -5,10 +5,14 @@
 // Left click in the top 22 rows, or Alt: the menu bar through run_dialog.
 // F1: the window through run_dialog. F3 / F2: select_file in open / save
 // mode, starting at the first argument. Esc with no dialog open: "esc".
+// "tick" every few logic ticks and "dialog wait" every few waits of a dialog
+// show that the program has gone on and seen its input so far: a test that
+// something did not happen waits for the next one first.
 #include <allegro.h>
 #include <stdarg.h>
 #include <stdio.h>
 
+#include "app/frame_pacer.h"
 #include "app/logic_clock.h"
 #include "state/session.h"
 #include "app/start_up.h"
@@ -18,6 +22,8 @@
 
 static FILE *probe_log;
 static const char *start_path = NULL;
+
+enum { BEAT = 6 }; // ticks or dialog waits between two progress lines
 
 static void note(const char *format, ...) {
     va_list args;
@@ -89,7 +95,17 @@ static void choose_file(int save_mode) {
     draw_probe_screen();
 }
 
+static void counted_dialog_wait(int ms) {
+    static int waits = 0;
+    pacer_wait(ms);
+    if (++waits % BEAT == 0)
+        note("dialog wait");
+}
+
 static void probe_tick(void) {
+    static int ticks = 0;
+    if (++ticks % BEAT == 0)
+        note("tick");
     if (key[KEY_ESC]) {
         note("esc");
         key[KEY_ESC] = 0;
@@ -123,6 +139,7 @@ int main(int argc, char **argv) {
     if (!probe_log || !start_up())
         return 1;
     set_window_title("Dialog Probe");
+    dialog_pacing.wait_ms = counted_dialog_wait;
     draw_probe_screen();
     note("ready");
     for (;;) {

@@ -465,12 +465,17 @@ void EditorTest::rest_pointer() {
 }
 
 ::testing::AssertionResult EditorTest::click_until(int px, int py, int button, const Check &taken) {
-    pointer_to(dpy(), w, px, py);
-    button_down(dpy(), button);
-    sleep_ms(40);
-    ::testing::AssertionResult result = wait_for(taken);
-    button_up(dpy(), button);
-    sleep_ms(30);
+    // A press that reaches a loaded program before the pointer's move is
+    // taken where the pointer was: let go, and press again.
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !result; attempt++) {
+        pointer_to(dpy(), w, px, py);
+        button_down(dpy(), button);
+        sleep_ms(40);
+        result = wait_for(taken, 2000);
+        button_up(dpy(), button);
+        sleep_ms(30);
+    }
     return result;
 }
 

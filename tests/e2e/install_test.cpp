@@ -2,7 +2,8 @@
 // the program, its data, desktop entry, icons and manual page in place, and
 // the installed program starts from another working directory with its data
 // found; the Debian package of the same build, unpacked with dpkg -x into an
-// empty folder, starts the same way and depends on run-time libraries only.
+// empty folder, starts the same way, depends on run-time libraries only (its
+// own Allegro is inside the program) and passes lintian.
 #include <unistd.h>
 
 #include "tests/e2e/editor_driver.h"
@@ -79,9 +80,14 @@ TEST_F(Installed, UnpackedDebianPackageStartsWithItsData) {
     std::string deb = out + "/zarvo-avatar-editor_" ZARVO_VERSION "_" + arch + ".deb";
     ASSERT_EQ(access(deb.c_str(), F_OK), 0) << deb;
     std::string depends = first_line_of("dpkg-deb -f " + shell_word(deb) + " Depends");
-    EXPECT_NE(depends.find("liballegro4.4"), std::string::npos) << depends;
-    EXPECT_NE(depends.find("libspng0"), std::string::npos) << depends;
+    for (const char *library : {"libx11-6", "libxcursor1", "libspng0"})
+        EXPECT_NE(depends.find(library), std::string::npos) << depends;
+    EXPECT_EQ(depends.find("allegro"), std::string::npos) << depends;
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
+    std::string lint = scratch.file("lintian.log");
+    EXPECT_TRUE(run_command("lintian --allow-root --fail-on error,warning " + shell_word(deb) +
+                            " > " + shell_word(lint) + " 2>&1"))
+        << "see " << lint;
 
     std::string root = scratch.file("root");
     ASSERT_TRUE(run_command("dpkg -x " + shell_word(deb) + " " + shell_word(root)));

@@ -38,6 +38,20 @@ class MenuDialog : public ::testing::Test {
         EXPECT_GE(at, 0) << "no \"" << prefix << "\" in the probe's log";
         return at;
     }
+    // After ms, the index of the probe's next progress line of the kind given
+    // ("tick" or "dialog wait"): the probe has seen everything sent before.
+    int progress_after(int ms, const std::string &kind) {
+        sleep_ms(ms);
+        return expect_line(probe_lines(dir).size(), kind);
+    }
+    // Whether a line starting with prefix lies in [from, to).
+    bool line_between(int from, int to, const std::string &prefix) {
+        std::vector<std::string> lines = probe_lines(dir);
+        for (int i = from; i < to && i < (int)lines.size(); i++)
+            if (lines[i].compare(0, prefix.size(), prefix) == 0)
+                return true;
+        return false;
+    }
 
     XServer x;
     Workdir dir;
@@ -77,8 +91,9 @@ TEST_F(MenuDialog, PointerLeavingClosesAndShiftStaysHeld) {
     click(dpy(), w, 300, 8, 1, 150);
     int open = expect_line(0, "menu open");
     ASSERT_GE(open, 0);
-    sleep_ms(400);
-    EXPECT_FALSE(probe_line_after(dir, open, "menu closed"));
+    int still = progress_after(400, "dialog wait");
+    ASSERT_GE(still, 0) << "the bar closed";
+    EXPECT_FALSE(line_between(open, still, "menu closed"));
 
     key_down(dpy(), XK_Shift_L);
     sleep_ms(100);
@@ -98,8 +113,9 @@ TEST_F(MenuDialog, AltHoldsTheBarOpenAndAloneOpensFile) {
         key_up(dpy(), XK_Alt_L);
         return;
     }
-    sleep_ms(500);
-    EXPECT_FALSE(probe_line_after(dir, open, "menu closed")) << "closed while Alt was held";
+    int still = progress_after(500, "dialog wait");
+    ASSERT_GE(still, 0) << "closed while Alt was held";
+    EXPECT_FALSE(line_between(open, still, "menu closed")) << "closed while Alt was held";
     key_up(dpy(), XK_Alt_L);
     // Let go with nothing else pressed, Alt opens the File menu, which
     // stays for the keyboard until Esc.
@@ -125,8 +141,9 @@ TEST_F(MenuDialog, WindowClosedWithEscLeavesNoEscAndNoTickBurst) {
 
     // Open well over a second: without the resynchronisation dozens of
     // ticks would run at once afterwards.
-    sleep_ms(1500);
-    EXPECT_FALSE(probe_line_after(dir, open, "window closed"));
+    int still = progress_after(1500, "dialog wait");
+    ASSERT_GE(still, 0) << "the window closed";
+    EXPECT_FALSE(line_between(open, still, "window closed"));
     key_tap(dpy(), XK_Escape);
     int closed = expect_line(open, "window closed");
     ASSERT_GE(closed, 0);
@@ -134,8 +151,13 @@ TEST_F(MenuDialog, WindowClosedWithEscLeavesNoEscAndNoTickBurst) {
     std::string line = probe_line(dir, closed);
     EXPECT_EQ(line.substr(0, 31), "window closed esc=0 shift=0 due");
     EXPECT_LE(std::stoi(line.substr(line.find("due=") + 4)), 1) << line;
-    sleep_ms(300);
-    EXPECT_FALSE(probe_line_after(dir, open, "esc")) << "the dialog's Esc reached the program";
+    // The first tick after the window closed would have told its Esc; a
+    // "tick" line starts a tick, so the second one after the close follows it.
+    int ticked = expect_line(closed, "tick");
+    ASSERT_GE(ticked, 0);
+    ticked = expect_line(ticked + 1, "tick");
+    ASSERT_GE(ticked, 0);
+    EXPECT_FALSE(line_between(open, ticked, "esc")) << "the dialog's Esc reached the program";
 
     // Esc with no dialog open does reach it.
     key_tap(dpy(), XK_Escape);

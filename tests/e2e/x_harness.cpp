@@ -207,6 +207,26 @@ double process_cpu_seconds(pid_t pid) {
     return (double)(utime + stime) / (double)sysconf(_SC_CLK_TCK);
 }
 
+long long process_wakeups(pid_t pid) {
+    std::string base = "/proc/" + std::to_string(pid) + "/task";
+    DIR *tasks = opendir(base.c_str());
+    if (!tasks)
+        return -1;
+    long long total = 0;
+    while (struct dirent *e = readdir(tasks)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9')
+            continue;
+        std::ifstream in(base + "/" + e->d_name + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                total += atoll(line.c_str() + line.find(':') + 1);
+    }
+    closedir(tasks);
+    return total;
+}
+
 std::vector<std::string> child_command_lines(pid_t parent) {
     std::vector<std::string> lines;
     DIR *proc = opendir("/proc");

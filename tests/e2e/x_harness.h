@@ -110,6 +110,9 @@ bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
 std::vector<std::string> child_command_lines(pid_t parent);
 // User + system CPU seconds of a process so far, or -1 when it is gone.
 double process_cpu_seconds(pid_t pid);
+// Context switches, voluntary and involuntary, of all of a process's threads
+// so far: each is a wake-up. -1 when it is gone.
+long long process_wakeups(pid_t pid);
 
 // The top-level window whose title starts with prefix, or 0 after timeout_ms.
 Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms,

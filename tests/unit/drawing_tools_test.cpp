@@ -8,6 +8,7 @@
 #include "editing/drawing_tools.h"
 #include "ui/history_commands.h"
 #include "tests/support/canvas_driver.h"
+#include "tests/support/picture_compare.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ class DrawingTools : public CanvasFixture {
     }
     std::vector<BITMAP *> kept;
 };
-
-// Position of the first differing pixel, or "" when the pictures are equal.
-std::string first_difference(BITMAP *a, BITMAP *b) {
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return std::to_string(x) + "," + std::to_string(y) + ": " +
-                       std::to_string(getpixel(a, x, y)) + " vs " +
-                       std::to_string(getpixel(b, x, y));
-    return "";
-}
 
 TEST_F(DrawingTools, PencilClickSetsOnePixelAndMakesOneUndoStep) {
     use_tool(TOOL_PENCIL, 9);
@@ -124,7 +114,7 @@ TEST_F(DrawingTools, RubberBandToolsKeepOnlyTheLastShape) {
         mouse_tick(cell_x(0), cell_y(0), LEFT);
         mouse_tick(cell_x(c.px), cell_y(c.py), LEFT);
         release_tick();
-        EXPECT_EQ(first_difference(current_frame_bitmap(), expected), "") << "tool " << c.tool;
+        EXPECT_TRUE(same_picture(expected, current_frame_bitmap())) << "tool " << c.tool;
         EXPECT_EQ(session.undo_count, 1) << "tool " << c.tool;
     }
 }
@@ -289,7 +279,7 @@ TEST_F(DrawingTools, ShiftKeepsLinesStraightAndShapesSquare) {
         mouse_tick(cell_x(ax + c.dx), cell_y(ay + c.dy), LEFT);
         release_tick();
         key[KEY_LSHIFT] = 0;
-        EXPECT_EQ(first_difference(current_frame_bitmap(), expected), "")
+        EXPECT_TRUE(same_picture(expected, current_frame_bitmap()))
             << "tool " << c.tool << " dragged " << c.dx << "," << c.dy;
     }
 

@@ -18,71 +18,18 @@
 #include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "tests/support/headless.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/held_lock.h"
 #include "ui/file_commands.h"
 #include "ui/prompts.h"
 
 namespace {
 
-// Scripted answers, and a record of what was asked.
-struct Script {
-    std::deque<int> answers;              // alert and alert3 results, in order
-    std::deque<std::string> paths;        // file dialog results; "" means cancelled
-    std::vector<std::string> asked;       // second line of each alert
-    std::vector<std::string> first_lines; // first line of each alert
-    std::vector<std::string> dialogs;     // title of each file dialog
-    std::vector<std::string> starts;      // start path of each file dialog
-    std::vector<std::string> reasons;     // third line of each alert
-} script;
-
-int fake_alert(const char *s1, const char *s2, const char *s3, const char *, const char *, int,
-               int) {
-    script.reasons.push_back(s3 ? s3 : "");
-    script.first_lines.push_back(s1 ? s1 : "");
-    script.asked.push_back(s2 ? s2 : "");
-    if (script.answers.empty())
-        return 2;
-    int a = script.answers.front();
-    script.answers.pop_front();
-    return a;
-}
-
-int scripted_alert3(const char *s1, const char *s2, const char *s3, const char *, const char *,
-                    const char *, int, int, int) {
-    script.reasons.push_back(s3 ? s3 : "");
-    script.first_lines.push_back(s1 ? s1 : "");
-    script.asked.push_back(s2 ? s2 : "");
-    if (script.answers.empty())
-        return 3;
-    int a = script.answers.front();
-    script.answers.pop_front();
-    return a;
-}
-
-std::string chosen_path;
-const char *fake_select(int, const char *start, const char *title, const FileFilterList *) {
-    script.dialogs.push_back(title);
-    script.starts.push_back(start ? start : "(none)");
-    if (script.paths.empty())
-        return nullptr;
-    chosen_path = script.paths.front();
-    script.paths.pop_front();
-    return chosen_path.empty() ? nullptr : chosen_path.c_str();
-}
-
 class FileCommands : public EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        script = Script();
-        saved = prompt_hooks;
-        prompt_hooks.alert = fake_alert;
-        prompt_hooks.alert3 = scripted_alert3;
-        prompt_hooks.choose_file = fake_select;
-    }
-    void TearDown() override {
-        prompt_hooks = saved;
-        EditorFixture::TearDown();
+        script.alert_default = 2;
     }
     // An edit as a tool makes it: one undo step, then a pixel.
     void edit(int x, int y, int colour) {
@@ -92,7 +39,8 @@ class FileCommands : public EditorFixture {
     int pixel(int frame, int x, int y) {
         return getpixel(session.avatar->frames[frame], x, y);
     }
-    PromptHooks saved;
+    // Answers each prompt in turn and records what it asked.
+    ScriptedPrompts script;
 };
 
 TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar) {
@@ -100,7 +48,7 @@ TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar) {
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(pixel(2, 10, 10), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
-    EXPECT_TRUE(script.asked.empty()) << "nothing to lose, nothing asked";
+    EXPECT_TRUE(script.second_lines.empty()) << "nothing to lose, nothing asked";
 }
 
 TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
@@ -135,9 +83,9 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
     script.answers = {2};
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
-    ASSERT_EQ(script.asked.size(), 1u);
+    ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_EQ(script.first_lines[0], "face.pcx");
-    EXPECT_EQ(script.asked[0], "already exists.");
+    EXPECT_EQ(script.second_lines[0], "already exists.");
     EXPECT_EQ(session.modified, 1);
     Avatar *kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
@@ -172,9 +120,9 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     std::string bad = scratch->path() + "/no-such-dir/face.pcx";
     script.paths = {bad};
     cmd_save_as();
-    ASSERT_EQ(script.asked.size(), 1u);
+    ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.first_lines[0].find("Could not write"), std::string::npos);
-    EXPECT_NE(script.asked[0].find("face.pcx"), std::string::npos);
+    EXPECT_NE(script.second_lines[0].find("face.pcx"), std::string::npos);
     EXPECT_EQ(session.modified, 1);
     EXPECT_EQ(session.change_count, 1);
     EXPECT_EQ(window_title_text()[0], '*');
@@ -184,7 +132,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     script.answers = {UNSAVED_CANCEL};
     cmd_exit();
     EXPECT_EQ(session.quit_requested, 0);
-    EXPECT_EQ(script.asked.back(), "You have unsaved changes.");
+    EXPECT_EQ(script.second_lines.back(), "You have unsaved changes.");
 }
 
 TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark) {
@@ -222,11 +170,11 @@ TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn) {
     for (const Case &c : cases) {
         cmd_new();
         edit(5, 6, 40);
-        script = Script();
+        script.clear();
         script.answers = {c.answer};
         script.paths = {c.save_path};
         cmd_new();
-        EXPECT_EQ(script.asked.front(), "You have unsaved changes.") << c.name;
+        EXPECT_EQ(script.second_lines.front(), "You have unsaved changes.") << c.name;
         EXPECT_EQ(pixel(0, 5, 6), c.replaced ? 0 : 40) << c.name;
         EXPECT_EQ(session.modified, c.replaced ? 0 : 1) << c.name;
     }
@@ -262,10 +210,10 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     script.answers = {UNSAVED_DISCARD, 1};
     script.paths = {junk};
     cmd_open();
-    ASSERT_EQ(script.asked.size(), 2u);
+    ASSERT_EQ(script.second_lines.size(), 2u);
     EXPECT_NE(script.first_lines[1].find("Could not read"), std::string::npos);
-    EXPECT_NE(script.asked[1].find("junk.pcx"), std::string::npos);
-    EXPECT_EQ(script.reasons[1], "not a picture the editor can read");
+    EXPECT_NE(script.second_lines[1].find("junk.pcx"), std::string::npos);
+    EXPECT_EQ(script.third_lines[1], "not a picture the editor can read");
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(pixel(0, 4, 4), 12);
     EXPECT_EQ(session.undo_count, 1);
@@ -293,18 +241,18 @@ TEST_F(FileCommands, OpenOfAPictureSaysThatLoadImageBringsItIntoAFace) {
         SCOPED_TRACE(c.file);
         script.answers = {UNSAVED_DISCARD};
         cmd_new();
-        script = Script();
+        script.clear();
         script.paths = {scratch->path() + "/" + c.file};
         cmd_open();
-        ASSERT_EQ(script.asked.size(), 1u);
-        EXPECT_EQ(script.asked[0], std::string("is a ") + c.kind + " picture, not an avatar file.");
-        EXPECT_EQ(script.reasons[0], "Load Image brings it into a face.");
+        ASSERT_EQ(script.second_lines.size(), 1u);
+        EXPECT_EQ(script.second_lines[0], std::string("is a ") + c.kind + " picture, not an avatar file.");
+        EXPECT_EQ(script.third_lines[0], "Load Image brings it into a face.");
         EXPECT_STREQ(session.avatar_path, "");
         EXPECT_EQ(pixel(0, 20, 20), 0) << "the blank document stays";
 
         script.paths = {scratch->path() + "/" + c.file};
         cmd_load_image();
-        EXPECT_EQ(script.asked.size(), 1u) << "Load Image told a problem";
+        EXPECT_EQ(script.second_lines.size(), 1u) << "Load Image told a problem";
         EXPECT_NE(pixel(0, 20, 20), 0) << "the picture did not come in";
     }
 }
@@ -331,7 +279,7 @@ TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits) {
     script.answers = {2};
     cmd_exit();
     EXPECT_EQ(session.quit_requested, 0);
-    EXPECT_EQ(script.asked.back(), "Want to quit?");
+    EXPECT_EQ(script.second_lines.back(), "Want to quit?");
     script.answers = {1};
     cmd_exit();
     EXPECT_EQ(session.quit_requested, 1);
@@ -418,9 +366,9 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     fclose(f);
     script.paths = {bad};
     cmd_load_image();
-    ASSERT_EQ(script.asked.size(), 1u);
-    EXPECT_NE(script.asked[0].find("bad.bmp"), std::string::npos);
-    EXPECT_EQ(script.reasons[0], "truncated");
+    ASSERT_EQ(script.second_lines.size(), 1u);
+    EXPECT_NE(script.second_lines[0].find("bad.bmp"), std::string::npos);
+    EXPECT_EQ(script.third_lines[0], "truncated");
     EXPECT_EQ(session.undo_count, 1);
     EXPECT_EQ(pixel(0, 2, 2), 9);
     EXPECT_STREQ(session.image_path, bad.c_str());
@@ -468,7 +416,7 @@ TEST_F(FileCommands, OnlyOpenAndLoadImageStartInTheFolderWithNoName) {
         cmd_new();
         snprintf(session.avatar_path, PATH_SIZE, "%s", c.avatar_path.c_str());
         snprintf(session.image_path, PATH_SIZE, "%s", c.image_path.c_str());
-        script = Script();
+        script.clear();
         script.paths = {""};
         c.command();
         ASSERT_EQ(script.starts.size(), 1u) << c.name;
@@ -493,13 +441,13 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
         {dir + "/.hidden.pcx", ".hidden.pcx"},
     };
     for (const Case &c : cases) {
-        script = Script();
+        script.clear();
         script.answers = {2}; // No
         script.paths = {c.chosen, ""};
         cmd_save_as();
-        ASSERT_EQ(script.asked.size(), 1u) << c.chosen;
+        ASSERT_EQ(script.second_lines.size(), 1u) << c.chosen;
         EXPECT_EQ(script.first_lines[0], c.asked_about);
-        EXPECT_EQ(script.asked[0], "already exists.");
+        EXPECT_EQ(script.second_lines[0], "already exists.");
         // No: the selector again, proposing the file that was asked about.
         ASSERT_EQ(script.dialogs.size(), 2u) << c.chosen;
         EXPECT_EQ(script.starts[1], dir + "/" + c.asked_about);
@@ -510,11 +458,11 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
     EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
 
     // Yes writes the avatar file; the picture the name was typed as stays.
-    script = Script();
+    script.clear();
     script.answers = {1};
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
-    EXPECT_EQ(script.asked.size(), 1u);
+    EXPECT_EQ(script.second_lines.size(), 1u);
     EXPECT_EQ(session.modified, 0);
     EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
@@ -532,10 +480,10 @@ TEST_F(FileCommands, AFailedSaveKeepsPathAndTitleOnTheSameFile) {
     edit(2, 2, 5);
     // Save writes "face.pcx", whose place is taken by a folder.
     ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
-    script = Script();
+    script.clear();
     cmd_save();
-    ASSERT_EQ(script.asked.size(), 1u);
-    EXPECT_NE(script.asked[0].find("face.pcx"), std::string::npos);
+    ASSERT_EQ(script.second_lines.size(), 1u);
+    EXPECT_NE(script.second_lines[0].find("face.pcx"), std::string::npos);
     EXPECT_STREQ(session.avatar_path, odd.c_str());
     EXPECT_EQ(window_title_text(), "*Zarvo Avatar Editor - " + odd);
 }
@@ -563,13 +511,13 @@ TEST_F(FileCommands, AlertsNameTheFileSoItFitsAndSayWhy) {
     cmd_new();
     edit(1, 1, 2);
     for (const Case &c : cases) {
-        script = Script();
+        script.clear();
         script.paths = {c.path, ""};
         cmd_save_as();
-        ASSERT_GE(script.asked.size(), 1u) << c.name;
+        ASSERT_GE(script.second_lines.size(), 1u) << c.name;
         EXPECT_NE(script.first_lines[0].find("Could not write"), std::string::npos) << c.name;
-        EXPECT_EQ(script.reasons[0], c.reason) << c.name;
-        const std::string &shown = script.asked[0];
+        EXPECT_EQ(script.third_lines[0], c.reason) << c.name;
+        const std::string &shown = script.second_lines[0];
         EXPECT_LE(text_length(font, shown.c_str()), ALERT_TEXT_WIDTH) << c.name << ": " << shown;
         EXPECT_EQ(shown.compare(0, 5, dir.substr(0, 5)), 0) << "the folder's beginning " << shown;
         ASSERT_GE(shown.size(), c.shown_end.size());
@@ -594,38 +542,38 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     edit(0, 0, 9);
 
     // Cancelled: nothing is written.
-    script = Script();
+    script.clear();
     script.paths = {""};
     cmd_save();
-    ASSERT_EQ(script.asked.size(), 1u);
-    EXPECT_NE(script.asked[0].find("converted"), std::string::npos);
+    ASSERT_EQ(script.second_lines.size(), 1u);
+    EXPECT_NE(script.second_lines[0].find("converted"), std::string::npos);
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
     EXPECT_EQ(script.starts[0], wide);
     EXPECT_EQ(read_bytes(wide.c_str()), before);
     EXPECT_EQ(session.modified, 1);
 
     // Saved under a new name; the next Save goes there without a question.
-    script = Script();
+    script.clear();
     script.paths = {dir + "/mine.pcx"};
     cmd_save();
     EXPECT_STREQ(session.avatar_path, (dir + "/mine.pcx").c_str());
     EXPECT_EQ(session.modified, 0);
     edit(0, 1, 9);
-    script = Script();
+    script.clear();
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_TRUE(script.asked.empty());
+    EXPECT_TRUE(script.second_lines.empty());
     EXPECT_EQ(session.modified, 0);
     EXPECT_EQ(read_bytes(wide.c_str()), before);
 
     // An avatar-sized file is saved over without a question.
     std::string proper = dir + "/proper.pcx";
     write_picture(proper, 256, 58);
-    script = Script();
+    script.clear();
     script.paths = {proper};
     cmd_open();
     edit(0, 0, 3);
-    script = Script();
+    script.clear();
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
     EXPECT_EQ(session.modified, 0);
@@ -672,7 +620,7 @@ TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
     for (const Change &c : changes) {
         SCOPED_TRACE(c.what);
         write_face(5);
-        script = Script();
+        script.clear();
         open_avatar_file(file().c_str());
         ASSERT_STREQ(session.avatar_path, file().c_str());
         edit(1, 1, 17);
@@ -681,19 +629,19 @@ TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
 
         script.answers = {2}; // No
         cmd_save();
-        ASSERT_EQ(script.asked,
+        ASSERT_EQ(script.second_lines,
                   std::vector<std::string>{"changed on disk since it was opened or saved."});
         EXPECT_EQ(read_bytes(file().c_str()), theirs) << "No keeps their file";
         EXPECT_EQ(session.modified, 1);
 
         script.answers = {1}; // Yes
         cmd_save();
-        EXPECT_EQ(script.asked.size(), 2u);
+        EXPECT_EQ(script.second_lines.size(), 2u);
         EXPECT_EQ(session.modified, 0);
         // Saved now: the next Save replaces its own file without a word.
         edit(2, 2, 18);
         cmd_save();
-        EXPECT_EQ(script.asked.size(), 2u);
+        EXPECT_EQ(script.second_lines.size(), 2u);
         Avatar *back = load_avatar(file().c_str(), nullptr);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(getpixel(back->frames[0], 2, 2), 18);
@@ -712,14 +660,14 @@ TEST_F(SharedFile, AFileOpenInAnotherRunningEditorIsTold) {
     HeldLock held(other + "/ae.lock");
     ASSERT_TRUE(held.held());
     open_avatar_file(file().c_str());
-    EXPECT_EQ(script.asked, std::vector<std::string>{"is open in another editor too."});
+    EXPECT_EQ(script.second_lines, std::vector<std::string>{"is open in another editor too."});
     ASSERT_STREQ(session.avatar_path, file().c_str()) << "and opened all the same";
 
     // Once that editor has ended, opening it says nothing.
     held.release();
-    script = Script();
+    script.clear();
     open_avatar_file(file().c_str());
-    EXPECT_TRUE(script.asked.empty());
+    EXPECT_TRUE(script.second_lines.empty());
 }
 
 // Names as the system takes them: every length it allows, every byte.
@@ -743,7 +691,7 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     EXPECT_EQ(pixel(1, 0, 0), 12);
     edit(4, 4, 33);
     cmd_save();
-    EXPECT_TRUE(script.asked.empty()) << script.asked[0];
+    EXPECT_TRUE(script.second_lines.empty()) << script.second_lines[0];
     Avatar *back = load_avatar(path.c_str(), nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(getpixel(back->frames[0], 4, 4), 33);
@@ -753,7 +701,7 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     // Longer than the system takes: refused with its reason, nothing opened.
     std::string too_long = deep + "/" + std::string(4096 - deep.size(), 'x');
     open_named_avatar_file(too_long.c_str());
-    EXPECT_EQ(script.reasons.back(), strerror(ENAMETOOLONG));
+    EXPECT_EQ(script.third_lines.back(), strerror(ENAMETOOLONG));
     EXPECT_EQ(std::string(session.avatar_path), path);
     ASSERT_EQ(chdir(scratch->path().c_str()), 0);
 }
@@ -771,7 +719,7 @@ TEST_F(SharedFile, ANameThatIsNotUtf8IsOpenedByItsBytesAndShownReadably) {
               0);
 
     open_named_avatar_file(latin.c_str());
-    ASSERT_TRUE(script.asked.empty()) << script.asked[0] << " " << script.reasons[0];
+    ASSERT_TRUE(script.second_lines.empty()) << script.second_lines[0] << " " << script.third_lines[0];
     EXPECT_EQ(std::string(session.avatar_path), latin);
     EXPECT_EQ(pixel(0, 0, 0), 5) << "the file with those very bytes";
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() + "/fa?e.pcx");

@@ -23,6 +23,7 @@
 #include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
+#include "tests/support/scripted_prompts.h"
 #include "ui/file_commands.h"
 #include "ui/prompts.h"
 
@@ -158,39 +159,17 @@ std::vector<Hostile> hostile_files() {
     };
 }
 
-// Answers every file dialog with one path and records the alerts.
-std::string answer_path;
-std::vector<std::vector<std::string>> alerts;
-
-int record_alert(const char *s1, const char *s2, const char *s3, const char *, const char *, int,
-                 int) {
-    alerts.push_back({s1 ? s1 : "", s2 ? s2 : "", s3 ? s3 : ""});
-    return 1;
-}
-
-const char *answer_select(int, const char *, const char *, const FileFilterList *) {
-    return answer_path.c_str();
-}
-
 // A document with pixels in every face, and answers to the file dialogs
 // and alerts.
 class KeptDocument : public EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        saved = prompt_hooks;
-        prompt_hooks.alert = record_alert;
-        prompt_hooks.choose_file = answer_select;
-        alerts.clear();
         open_blank_avatar();
         for (int i = 0; i < FRAME_COUNT; i++)
             for (int x = 0; x < FRAME_W; x++)
                 putpixel(session.avatar->frames[i], x, (x * 7 + i) % FRAME_H, 1 + (x + i) % 200);
         snprintf(session.avatar_path, PATH_SIZE, "%s", "kept.pcx");
-    }
-    void TearDown() override {
-        prompt_hooks = saved;
-        EditorFixture::TearDown();
     }
     // The open document, pixel for pixel, with its state.
     std::string document() const {
@@ -202,7 +181,12 @@ class KeptDocument : public EditorFixture {
                     s += char(getpixel(session.avatar->frames[i], x, y));
         return s;
     }
-    PromptHooks saved;
+    // Answers every file dialog with the path given, and records the alerts.
+    void answer_every_dialog(const std::string &path) {
+        prompts.clear();
+        prompts.path_default = path;
+    }
+    ScriptedPrompts prompts;
 };
 
 class HostileFile : public KeptDocument, public ::testing::WithParamInterface<Hostile> {};
@@ -210,24 +194,24 @@ class HostileFile : public KeptDocument, public ::testing::WithParamInterface<Ho
 TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
     const Hostile &c = GetParam();
     write_bytes(c.file.c_str(), c.bytes);
-    answer_path = c.file;
+    answer_every_dialog(c.file);
     const Avatar *open = session.avatar;
     std::string before = document();
 
     cmd_load_image();
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0][0], "Could not read the picture:");
-    EXPECT_EQ(alerts[0][1], c.file);
-    EXPECT_EQ(alerts[0][2], c.reason);
+    ASSERT_EQ(prompts.first_lines.size(), 1u);
+    EXPECT_EQ(prompts.first_lines[0], "Could not read the picture:");
+    EXPECT_EQ(prompts.second_lines[0], c.file);
+    EXPECT_EQ(prompts.third_lines[0], c.reason);
     EXPECT_EQ(session.avatar, open);
     EXPECT_TRUE(document() == before) << "Load Image changed the document";
 
     // Open reads any file as an avatar file; none of these is one.
     cmd_open();
-    ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[1][0], "Could not read the avatar file:");
-    EXPECT_EQ(alerts[1][1], c.file);
-    EXPECT_NE(alerts[1][2], "");
+    ASSERT_EQ(prompts.first_lines.size(), 2u);
+    EXPECT_EQ(prompts.first_lines[1], "Could not read the avatar file:");
+    EXPECT_EQ(prompts.second_lines[1], c.file);
+    EXPECT_NE(prompts.third_lines[1], "");
     EXPECT_EQ(session.avatar, open);
     EXPECT_TRUE(document() == before) << "Open changed the document";
 }
@@ -266,18 +250,16 @@ TEST_F(KeptDocument, OpenToldWhyAPcxIsRefused) {
     std::string before = document();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
-        alerts.clear();
-        answer_path = c.file;
+        answer_every_dialog(c.file);
         cmd_open();
-        ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0][2], c.reason);
+        ASSERT_EQ(prompts.first_lines.size(), 1u);
+        EXPECT_EQ(prompts.third_lines[0], c.reason);
         EXPECT_TRUE(document() == before);
     }
     // The whole file opens.
-    alerts.clear();
-    answer_path = "whole.pcx";
+    answer_every_dialog("whole.pcx");
     cmd_open();
-    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(prompts.first_lines.empty());
     EXPECT_EQ(getpixel(session.avatar->frames[3], 10, FRAME_H - 1), 5);
 }
 
@@ -379,18 +361,18 @@ TEST_P(NotAFileNamedLikeAPicture, OpenAndLoadImageRefuseItAtOnceWithTheReason) {
     std::unique_ptr<PipeWatch> watch;
     if (S_ISFIFO(made.st_mode))
         watch.reset(new PipeWatch(c.file));
-    answer_path = c.file;
+    answer_every_dialog(c.file);
     const Avatar *open = session.avatar;
     std::string before = document();
 
     cmd_load_image();
     cmd_open();
-    ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0][0], "Could not read the picture:");
-    EXPECT_EQ(alerts[1][0], "Could not read the avatar file:");
-    for (const auto &alert : alerts) {
-        EXPECT_EQ(alert[1], c.file);
-        EXPECT_EQ(alert[2], c.reason);
+    ASSERT_EQ(prompts.first_lines.size(), 2u);
+    EXPECT_EQ(prompts.first_lines[0], "Could not read the picture:");
+    EXPECT_EQ(prompts.first_lines[1], "Could not read the avatar file:");
+    for (size_t i = 0; i < prompts.first_lines.size(); i++) {
+        EXPECT_EQ(prompts.second_lines[i], c.file);
+        EXPECT_EQ(prompts.third_lines[i], c.reason);
     }
     EXPECT_EQ(session.avatar, open);
     EXPECT_TRUE(document() == before) << "the document changed";

@@ -7,19 +7,9 @@
 #include "screen/present.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
+#include "tests/support/picture_compare.h"
 
 namespace {
-
-// Every pixel of a equals b's.
-::testing::AssertionResult same_picture(BITMAP *a, BITMAP *b) {
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return ::testing::AssertionFailure()
-                       << "(" << x << ", " << y << ") is " << getpixel(b, x, y) << ", not "
-                       << getpixel(a, x, y);
-    return ::testing::AssertionSuccess();
-}
 
 class FindChange : public EditorFixture {};
 

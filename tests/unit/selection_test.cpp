@@ -12,6 +12,7 @@
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "tests/support/canvas_driver.h"
+#include "tests/support/picture_compare.h"
 
 namespace {
 
@@ -82,14 +83,6 @@ class Selection : public CanvasFixture {
                        << expected;
         }
     return ::testing::AssertionSuccess();
-}
-
-bool same_picture(BITMAP *a, BITMAP *b) {
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return false;
-    return true;
 }
 
 TEST_F(Selection, RubberBandCommitsOnlyAtThreeCellsAcross) {
@@ -235,7 +228,7 @@ TEST_F(Selection, DragsAddUpAndUndoTogether) {
     EXPECT_EQ(session.undo_count, 1);
 
     undo();
-    EXPECT_TRUE(same_picture(current_frame_bitmap(), before));
+    EXPECT_TRUE(same_picture(before, current_frame_bitmap()));
     EXPECT_EQ(session.selection_state, SEL_NONE);
 }
 
@@ -344,7 +337,7 @@ TEST_F(Selection, PasteOnAnotherFrame) {
     EXPECT_EQ(getpixel(f, 0, 0), getpixel(commit, 5, 6));
     EXPECT_EQ(getpixel(f, 4, 2), getpixel(commit, 9, 8));
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 15);
-    EXPECT_TRUE(same_picture(session.avatar->frames[0], commit));
+    EXPECT_TRUE(same_picture(commit, session.avatar->frames[0]));
 }
 
 TEST_F(Selection, PastedSelectionIsGrabbedByEveryPressAndKeepsItsExtent) {
@@ -453,7 +446,7 @@ TEST_F(Selection, PasteIsLetGoWhenAnotherToolDraws) {
     mouse_tick(cell_x(1), cell_y(1), LEFT);
     mouse_tick(cell_x(6), cell_y(1), LEFT);
     release_tick();
-    EXPECT_TRUE(same_picture(current_frame_bitmap(), drawn));
+    EXPECT_TRUE(same_picture(drawn, current_frame_bitmap()));
 }
 
 TEST_F(Selection, PasteIsLetGoWhenATransformRunsWhateverTheTool) {
@@ -469,7 +462,7 @@ TEST_F(Selection, PasteIsLetGoWhenATransformRunsWhateverTheTool) {
     EXPECT_NE(getpixel(shifted, 1, 0), 0);
     session.current_tool = TOOL_SELECT;
     drag_pixels(cell_x(2), cell_y(1), 10, 10);
-    EXPECT_TRUE(same_picture(current_frame_bitmap(), shifted));
+    EXPECT_TRUE(same_picture(shifted, current_frame_bitmap()));
 }
 
 TEST_F(Selection, ThumbnailDropsAPasteWhateverTheTool) {
@@ -525,6 +518,6 @@ TEST_F(Selection, ADraggedSelectionKeepsACellOnTheFrame) {
         drag_pixels(cell_x(gx), cell_y(gy), 5 * (s.x1 - r.x1), 5 * (s.y1 - r.y1));
         EXPECT_EQ(session.selection_rect.x1, s.x1);
         EXPECT_EQ(session.selection_rect.y1, s.y1);
-        EXPECT_TRUE(same_picture(current_frame_bitmap(), commit));
+        EXPECT_TRUE(same_picture(commit, current_frame_bitmap()));
     }
 }

@@ -10,6 +10,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "tests/support/headless.h"
+#include "tests/support/scripted_prompts.h"
 #include "ui/command_table.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -17,53 +18,23 @@
 
 namespace {
 
-std::vector<std::string> asked;
-int answer = 2;
-int answer3 = UNSAVED_CANCEL;
-// The key the user presses to answer a dialog; still down when it returns.
-int answer_key = 0;
-const char *chosen = nullptr;
-void press_answer_key() {
-    if (answer_key)
-        key[answer_key] = 1;
-}
-int record_alert(const char *, const char *s2, const char *, const char *, const char *, int, int) {
-    asked.push_back(s2 ? s2 : "");
-    press_answer_key();
-    return answer;
-}
-int record_alert3(const char *, const char *s2, const char *, const char *, const char *,
-                  const char *, int, int, int) {
-    asked.push_back(s2 ? s2 : "");
-    press_answer_key();
-    return answer3;
-}
-std::vector<std::string> dialogs;
-const char *record_select(int, const char *, const char *title, const FileFilterList *) {
-    dialogs.push_back(title);
-    press_answer_key();
-    return chosen;
-}
-
 class ShortcutKeys : public EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
-        saved = prompt_hooks;
-        prompt_hooks = PromptHooks{record_alert, record_alert3, record_select};
-        asked.clear();
-        dialogs.clear();
-        answer = 2;
-        answer3 = UNSAVED_CANCEL;
-        answer_key = 0;
-        chosen = nullptr;
+        prompts.alert_default = 2;
+        prompts.alert3_default = UNSAVED_CANCEL;
+        // The key a user answers with is still down when the prompt returns.
+        prompts.on_prompt = [this] {
+            if (answer_key)
+                key[answer_key] = 1;
+        };
         clear_keys();
         mouse_b = 0;
         mouse_y = 200;
     }
     void TearDown() override {
         clear_keys();
-        prompt_hooks = saved;
         EditorFixture::TearDown();
     }
     static void clear_keys() {
@@ -86,7 +57,8 @@ class ShortcutKeys : public EditorFixture {
                     return {x, y};
         return {-1, -1};
     }
-    PromptHooks saved;
+    ScriptedPrompts prompts;
+    int answer_key = 0;
 };
 
 TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
@@ -113,7 +85,7 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
         key[KEY_LCONTROL] = 0;
         key[KEY_LSHIFT] = 0;
     }
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(prompts.dialogs.empty());
 }
 
 TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
@@ -130,7 +102,7 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
         key[k] = 0;
         key[KEY_LCONTROL] = 0;
     }
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(prompts.dialogs.empty());
 }
 
 TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
@@ -211,8 +183,8 @@ TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands) {
     key[KEY_LCONTROL] = 0;
     key[KEY_F5] = 1;
     poll_shortcut_keys();
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As",
-                                                 "Save Avatar As", "Select Image File"}));
+    EXPECT_EQ(prompts.dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As",
+                                                         "Save Avatar As", "Select Image File"}));
     EXPECT_EQ(key[KEY_F2] | key[KEY_F3] | key[KEY_F5], 0);
 }
 
@@ -226,7 +198,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     poll_shortcut_keys();
     key[KEY_S] = 1;
     poll_shortcut_keys(); // untitled: Save goes to Save As
-    EXPECT_EQ(dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As"}));
+    EXPECT_EQ(prompts.dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As"}));
 
     // With a file, Ctrl+S writes it as it stands and shifts nothing.
     snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx",
@@ -244,7 +216,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     EXPECT_EQ(getpixel(saved_picture, 10, 20), 44);
     EXPECT_EQ(getpixel(saved_picture, 10, 21), 0);
     destroy_bitmap(saved_picture);
-    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(prompts.dialogs.size(), 2u);
     EXPECT_EQ(session.undo_count, 0);
 
     // Without Ctrl, N and O are nothing and S still shifts down.
@@ -252,7 +224,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     key[KEY_N] = 1;
     key[KEY_O] = 1;
     poll_shortcut_keys();
-    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(prompts.dialogs.size(), 2u);
     key[KEY_S] = 1;
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 21));
@@ -287,18 +259,18 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
 TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame) {
     key[KEY_ESC] = 1;
     poll_shortcut_keys();
-    EXPECT_EQ(asked, std::vector<std::string>{"Want to quit?"});
+    EXPECT_EQ(prompts.second_lines, std::vector<std::string>{"Want to quit?"});
     EXPECT_EQ(key[KEY_ESC], 0);
     EXPECT_EQ(session.quit_requested, 0);
 
     request_close(); // as the window's close button does, from another thread
-    answer = 1;
+    prompts.alert_default = 1;
     EXPECT_EQ(session.quit_requested, 0) << "nothing happens before the tick";
     poll_shortcut_keys();
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(prompts.second_lines.size(), 2u);
     EXPECT_EQ(session.quit_requested, 1);
     poll_shortcut_keys();
-    EXPECT_EQ(asked.size(), 2u) << "one press, one question";
+    EXPECT_EQ(prompts.second_lines.size(), 2u) << "one press, one question";
 }
 
 TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
@@ -310,25 +282,19 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
         int command_key; // 0: the close button
         int answer_key;
         int answer3;
-        const char *chosen;
+        const char *chosen; // "" cancels
         std::vector<std::string> asked;
     };
     const Case cases[] = {
-        {"Discard with D",
-         true,
-         KEY_F4,
-         KEY_D,
-         UNSAVED_DISCARD,
-         nullptr,
-         {"You have unsaved changes."}},
+        {"Discard with D", true, KEY_F4, KEY_D, UNSAVED_DISCARD, "", {"You have unsaved changes."}},
         {"Cancel with Esc",
          true,
          KEY_F3,
          KEY_ESC,
          UNSAVED_CANCEL,
-         nullptr,
+         "",
          {"You have unsaved changes."}},
-        {"file dialog left with Esc", false, KEY_F3, KEY_ESC, UNSAVED_CANCEL, nullptr, {}},
+        {"file dialog left with Esc", false, KEY_F3, KEY_ESC, UNSAVED_CANCEL, "", {}},
         {"unreadable picture told, OK with Esc",
          false,
          KEY_F5,
@@ -341,16 +307,16 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
          0,
          KEY_ESC,
          UNSAVED_CANCEL,
-         nullptr,
+         "",
          {"Want to quit?"}},
     };
     for (const Case &c : cases) {
         open_marked_avatar();
         session.modified = c.modified;
-        asked.clear();
+        prompts.clear();
         answer_key = c.answer_key;
-        answer3 = c.answer3;
-        chosen = c.chosen;
+        prompts.alert3_default = c.answer3;
+        prompts.path_default = c.chosen;
         if (c.command_key)
             key[c.command_key] = 1;
         else
@@ -358,7 +324,7 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
         poll_shortcut_keys();
         answer_key = 0;
         poll_shortcut_keys();
-        EXPECT_EQ(asked, c.asked) << c.what;
+        EXPECT_EQ(prompts.second_lines, c.asked) << c.what;
         EXPECT_EQ(session.undo_count, 0) << c.what << ": a frame key ran";
         EXPECT_EQ(session.quit_requested, 0) << c.what;
         clear_keys();
@@ -374,7 +340,7 @@ TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
     key[KEY_F2] = 1;
     key[KEY_LCONTROL] = 1;
     poll_shortcut_keys();
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(prompts.dialogs.empty());
     EXPECT_EQ(session.avatar, nullptr);
 }
 

@@ -12,37 +12,21 @@
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "tests/support/canvas_driver.h"
+#include "tests/support/picture_compare.h"
+#include "tests/support/scripted_prompts.h"
 #include "ui/file_commands.h"
 #include "ui/history_commands.h"
 #include "ui/prompts.h"
 
 namespace {
 
-std::string scripted_path;
-int unsaved_answer = UNSAVED_DISCARD;
-const char *scripted_select(int, const char *, const char *, const FileFilterList *) {
-    return scripted_path.empty() ? nullptr : scripted_path.c_str();
-}
-int answer_discard(const char *, const char *, const char *, const char *, const char *,
-                   const char *, int, int, int) {
-    return unsaved_answer;
-}
-int answer_ok(const char *, const char *, const char *, const char *, const char *, int, int) {
-    return 1;
-}
-
 class StrokeCommands : public CanvasFixture {
   protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        saved = prompt_hooks;
-        prompt_hooks.choose_file = scripted_select;
-        prompt_hooks.alert3 = answer_discard;
-        prompt_hooks.alert = answer_ok;
-        scripted_path.clear();
+        prompts.alert3_default = UNSAVED_DISCARD;
     }
     void TearDown() override {
-        prompt_hooks = saved;
         for (BITMAP *b : kept)
             destroy_bitmap(b);
         CanvasFixture::TearDown();
@@ -59,20 +43,13 @@ class StrokeCommands : public CanvasFixture {
         return scratch->path();
     }
 
+    // Unsaved changes are discarded; file dialogs are cancelled unless a
+    // case gives a path.
+    ScriptedPrompts prompts;
+
   protected:
-    PromptHooks saved;
     std::vector<BITMAP *> kept;
 };
-
-::testing::AssertionResult same_picture(BITMAP *a, BITMAP *b) {
-    for (int y = 0; y < a->h; y++)
-        for (int x = 0; x < a->w; x++)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return ::testing::AssertionFailure()
-                       << "(" << x << ", " << y << ") is " << getpixel(a, x, y) << ", not "
-                       << getpixel(b, x, y);
-    return ::testing::AssertionSuccess();
-}
 
 // The frame is one colour other than see-through and the stroke's.
 bool uniform_frame(void) {
@@ -143,8 +120,8 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
          [](StrokeCommands &t) {
              BITMAP *pic = create_bitmap(16, 16);
              clear_to_color(pic, 40);
-             scripted_path = t.dir() + "/plain.pcx";
-             save_pcx(scripted_path.c_str(), pic, session.game_palette);
+             t.prompts.paths = {t.dir() + "/plain.pcx"};
+             save_pcx(t.prompts.paths[0].c_str(), pic, session.game_palette);
              destroy_bitmap(pic);
          },
          [] { cmd_load_image(); }, 2, uniform_frame},
@@ -152,24 +129,25 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
          [] { return count_color(current_frame_bitmap(), 0) == FRAME_W * FRAME_H; }},
         {"open", TOOL_LINE,
          [](StrokeCommands &t) {
-             scripted_path = t.dir() + "/face.pcx";
+             t.prompts.paths = {t.dir() + "/face.pcx"};
              Avatar *a = create_blank_avatar();
              clear_to_color(a->frames[0], 40);
-             save_avatar(a, session.game_palette, scripted_path.c_str());
+             save_avatar(a, session.game_palette, t.prompts.paths[0].c_str());
              destroy_avatar(a);
          },
          [] { cmd_open(); }, 0, uniform_frame},
         // Commands that leave the document as it was still end the stroke.
         {"open, no file chosen", TOOL_LINE, [](StrokeCommands &) {}, [] { cmd_open(); }, 1,
          [] { return getpixel(current_frame_bitmap(), 10, 2) == 5; }},
-        {"new, cancelled", TOOL_RECT, [](StrokeCommands &) { unsaved_answer = UNSAVED_CANCEL; },
-         [] { cmd_new(); }, 1, [] { return getpixel(current_frame_bitmap(), 10, 2) == 5; }},
+        {"new, cancelled", TOOL_RECT,
+         [](StrokeCommands &t) { t.prompts.alert3_default = UNSAVED_CANCEL; }, [] { cmd_new(); }, 1,
+         [] { return getpixel(current_frame_bitmap(), 10, 2) == 5; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         open_blank_avatar();
-        scripted_path.clear();
-        unsaved_answer = UNSAVED_DISCARD;
+        prompts.paths.clear();
+        prompts.alert3_default = UNSAVED_DISCARD;
         c.prepare(*this);
         session.current_tool = c.tool;
         session.primary_color = 5;
@@ -188,7 +166,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
         mouse_tick(cell_x(30), cell_y(20), LEFT);
         mouse_tick(cell_x(40), cell_y(30), LEFT);
         release_tick();
-        EXPECT_TRUE(same_picture(current_frame_bitmap(), after));
+        EXPECT_TRUE(same_picture(after, current_frame_bitmap()));
         EXPECT_EQ(session.undo_count, c.undo_count);
         EXPECT_EQ(session.selection_state, selection_after);
 

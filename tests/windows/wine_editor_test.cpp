@@ -99,7 +99,8 @@ class WineEditor : public EditorTest {
     // pointer has settled on it, the button is held until the face shows the
     // press and a while more (the focus may show before the press, and the
     // press follows the pointer only once the editor has its place), and the
-    // pointer stays until the face lets go.
+    // pointer stays until the face lets go. A press that the alert did not
+    // act on (its text still stands) is made again.
     ::testing::AssertionResult press_button(const AlertBox &box, int index) {
         if (index >= (int)box.buttons.size())
             return ::testing::AssertionFailure() << "no button " << index;
@@ -111,8 +112,15 @@ class WineEditor : public EditorTest {
                         return true;
             return false;
         };
-        ::testing::AssertionResult pressed = ::testing::AssertionFailure();
-        for (int attempt = 0; attempt < 3 && !pressed; attempt++) {
+        auto text_differs = [&box](const Shot &a, const Shot &b) {
+            for (int y = box.text_top; y <= box.text_bottom; y++)
+                for (int x = box.x1 + 4; x <= box.x2 - 4; x++)
+                    if (a.at(x, y) != b.at(x, y))
+                        return true;
+            return false;
+        };
+        ::testing::AssertionResult acted = ::testing::AssertionFailure();
+        for (int attempt = 0; attempt < 3 && !acted; attempt++) {
             pointer_to(dpy(), w, cx, cy);
             for (int look = 0; look < 20; look++) {
                 Shot first = shot();
@@ -122,21 +130,30 @@ class WineEditor : public EditorTest {
             }
             Shot before = shot();
             button_down(dpy(), 1);
-            pressed = wait_for([&](const Shot &s, std::string *why) {
+            ::testing::AssertionResult pressed = wait_for([&](const Shot &s, std::string *why) {
                 *why = "the button does not show the press";
                 return face_differs(s, before);
             });
             sleep_ms(600);
             Shot held = shot();
             button_up(dpy(), 1);
-            if (pressed)
-                (void)wait_for([&](const Shot &s, std::string *why) {
-                    *why = "the button still shows the press";
-                    return face_differs(s, held);
-                });
+            if (!pressed) {
+                acted = pressed;
+                continue;
+            }
+            (void)wait_for([&](const Shot &s, std::string *why) {
+                *why = "the button still shows the press";
+                return face_differs(s, held);
+            });
+            acted = wait_for(
+                [&](const Shot &s, std::string *why) {
+                    *why = "the alert still stands";
+                    return text_differs(s, before);
+                },
+                2000);
         }
         rest_pointer();
-        return pressed;
+        return acted;
     }
     // The names in the working folder, sorted.
     std::vector<std::string> file_names() const {
