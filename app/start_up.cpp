@@ -15,6 +15,7 @@
 #include "platform/window_icon.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "screen/status_line.h"
 #include "ui/command_table.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
@@ -221,6 +222,7 @@ int start_up(void) {
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_gui_hooks();
     use_command_table(&editor_commands);
+    set_tool_key_text(tool_key_text);
     refresh_menus();
     // Without a history folder the editor still runs; the first edit tells why
     // it cannot be undone.

@@ -181,27 +181,30 @@ int cmd_save_as(void) {
     return 1;
 }
 
-// Draws a picture over the whole current frame, scaled to fit, matched to the
-// game palette, index 0 see-through.
-static void import_picture(BITMAP *picture, const RGB *picture_palette) {
+// Draws a picture in game palette indices over the whole current frame,
+// scaled to fit, index 0 see-through.
+static void import_picture(BITMAP *picture) {
     before_change();
-    remap_to_palette(picture, picture_palette, session.game_palette);
     BITMAP *frame = session.avatar->frames[session.current_frame];
     clear_bitmap(frame);
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
-// Reads the picture at path: PNG through its own checked reader, the other
-// formats through the editor's own. None when it cannot be read, with reason
-// set when there is one to tell.
-static BITMAP *read_picture(const char *path, RGB *picture_palette, char *reason,
-                            size_t reason_size) {
+BITMAP *read_picture_in_game_colours(const char *path, char *reason, size_t reason_size) {
     reason[0] = 0;
+    // PNG through its own checked reader, the other formats through the
+    // editor's own.
+    PALETTE picture_palette;
+    BITMAP *picture;
     if (is_png_path(path)) {
         memcpy(picture_palette, session.game_palette, sizeof(PALETTE));
-        return read_png_picture(path, session.game_palette, reason, reason_size);
+        picture = read_png_picture(path, session.game_palette, reason, reason_size);
+    } else {
+        picture = read_picture_file(path, picture_palette, reason, reason_size);
     }
-    return read_picture_file(path, picture_palette, reason, reason_size);
+    if (picture)
+        remap_to_palette(picture, picture_palette, session.game_palette);
+    return picture;
 }
 
 int cmd_load_image(void) {
@@ -214,11 +217,10 @@ int cmd_load_image(void) {
     if (chosen) {
         char path[PATH_SIZE];
         set_path(path, chosen);
-        PALETTE picture_palette;
         char reason[160];
-        BITMAP *picture = read_picture(path, picture_palette, reason, sizeof(reason));
+        BITMAP *picture = read_picture_in_game_colours(path, reason, sizeof(reason));
         if (picture) {
-            import_picture(picture, picture_palette);
+            import_picture(picture);
             destroy_bitmap(picture);
         } else {
             tell_file_problem("Could not read the picture:", path, reason[0] ? reason : NULL);
