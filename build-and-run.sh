@@ -3,9 +3,9 @@
 # where zarvo.dat and avatar_editor.txt lie beside it.
 set -e
 cd "$(dirname "$0")"
-if ! dpkg -s liballegro4-dev libloadpng4-dev cmake g++ make >/dev/null 2>&1; then
+if ! dpkg -s liballegro4-dev libspng-dev cmake g++ make >/dev/null 2>&1; then
     apt-get update
-    apt-get install -y --no-install-recommends liballegro4-dev libloadpng4-dev cmake g++ make
+    apt-get install -y --no-install-recommends liballegro4-dev libspng-dev cmake g++ make
 fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j"$(nproc)"

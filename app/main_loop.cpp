@@ -46,8 +46,10 @@ void run_main_loop(void) {
         }
         if (monotonic_now() - ticks_start > LONG_TICKS)
             invalidate_screen();
-        if (frame_may_differ())
-            frame_composed(render_screen());
+        if (frame_may_differ()) {
+            render_screen();
+            frame_composed();
+        }
         drawn = 1;
         // Measured once the first frame shows, so start-up does not wait for it.
         if (!retrace_measured) {

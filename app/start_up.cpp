@@ -10,12 +10,13 @@
 #include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
-#include "document/picture_formats.h"
+#include "document/picture_codecs/picture_formats.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
 #include "screen/present.h"
 #include "screen/status_line.h"
+#include "ui/busy_sign.h"
 #include "ui/command_table.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
@@ -133,14 +134,14 @@ int load_resources(const char **failed) {
 }
 
 int create_work_bitmaps(void) {
-    int left = WINDOW_W - session.palette_frame_image->w;
+    int left = palette_frame_left(session.palette_frame_image->w);
     session.loupe =
         create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
     if (!session.loupe)
         return 0;
-    session.stroke_backup = create_bitmap(64, 58);
-    session.selection_layer = create_bitmap(64, 58);
-    session.selection_buffer = create_bitmap(64, 58);
+    session.stroke_backup = create_bitmap(FRAME_W, FRAME_H);
+    session.selection_layer = create_bitmap(FRAME_W, FRAME_H);
+    session.selection_buffer = create_bitmap(FRAME_W, FRAME_H);
     if (!session.stroke_backup || !session.selection_layer || !session.selection_buffer)
         return 0;
     clear_bitmap(session.selection_layer);
@@ -221,6 +222,7 @@ int start_up(void) {
     show_mouse(NULL);
     show_os_cursor(MOUSE_CURSOR_ARROW);
     install_gui_hooks();
+    start_busy_sign();
     use_command_table(&editor_commands);
     set_tool_key_text(tool_key_text);
     refresh_menus();

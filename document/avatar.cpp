@@ -6,8 +6,9 @@
 #include <string.h>
 
 #include "state/session.h"
-#include "document/palette_match.h"
-#include "document/picture_read.h"
+#include "document/picture_codecs/picture_formats.h"
+#include "document/picture_codecs/picture_read.h"
+#include "document/picture_codecs/read_progress.h"
 #include "platform/file_replace.h"
 
 const char *const frame_names[FRAME_COUNT] = {"Normal", "Happy", "Pain", "Upset"};
@@ -172,23 +173,21 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
 }
 
 Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
-                          const char **reason) {
-    PALETTE file_palette;
-    BITMAP *picture = decode_pcx(data, size, file_palette, reason);
+                          char *reason, size_t reason_size) {
+    BITMAP *picture =
+        picture_from_bytes_as(&PCX_FORMAT, data, size, target_palette, reason, reason_size);
     if (!picture)
         return NULL;
     // Strips narrower than one pixel cannot be scaled.
     if (picture->w < FRAME_COUNT) {
         destroy_bitmap(picture);
-        *reason = REASON_TOO_NARROW;
+        set_reason(reason, reason_size, REASON_TOO_NARROW);
         return NULL;
     }
-    if (target_palette)
-        remap_to_palette(picture, file_palette, target_palette);
     BITMAP *frames[FRAME_COUNT];
     if (!create_frames(frames)) {
         destroy_bitmap(picture);
-        *reason = strerror(ENOMEM);
+        set_reason(reason, reason_size, strerror(ENOMEM));
         return NULL;
     }
     int q = picture->w / FRAME_COUNT;
@@ -198,17 +197,52 @@ Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *tar
     Avatar *avatar = create_avatar(frames[0], frames[1], frames[2], frames[3]);
     if (!avatar) {
         destroy_frames(frames);
-        *reason = strerror(ENOMEM);
+        set_reason(reason, reason_size, strerror(ENOMEM));
     }
     return avatar;
 }
 
+// The picture format other than the avatar file's that the bytes are in,
+// when they are a picture of it that Load Image reads, or one this editor
+// knows but cannot read (then reason says so); none otherwise.
+static const PictureFormat *other_picture_format(const unsigned char *data, size_t size,
+                                                 const char *path, const RGB *target_palette,
+                                                 char *reason, size_t reason_size) {
+    const PictureFormat *format = picture_format_of(data, size, path);
+    if (!format || format == &PCX_FORMAT || !target_palette)
+        return NULL;
+    char why[128];
+    BITMAP *picture = picture_from_bytes_as(format, data, size, target_palette, why, sizeof(why));
+    if (picture) {
+        destroy_bitmap(picture);
+        return format;
+    }
+    PictureHeader header;
+    const char *header_problem;
+    if (format->decoded || !format->read_header(data, size, &header, &header_problem))
+        return NULL;
+    set_reason(reason, reason_size, why);
+    return format;
+}
+
 Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
-                         size_t reason_size) {
-    return read_and_decode(path, reason, reason_size,
-                           [&](const unsigned char *data, size_t size, const char **why) {
-                               return avatar_from_bytes(data, size, target_palette, why);
-                           });
+                         size_t reason_size, AvatarFileFacts *facts) {
+    ReadProgressScope progress;
+    if (facts)
+        *facts = AvatarFileFacts{0, NULL};
+    return read_and_decode(path, reason, reason_size, [&](const unsigned char *data, size_t size) {
+        Avatar *avatar = avatar_from_bytes(data, size, target_palette, reason, reason_size);
+        if (facts && avatar) {
+            PictureHeader header;
+            const char *why;
+            facts->avatar_sized = PCX_FORMAT.read_header(data, size, &header, &why) &&
+                                  header.w == FRAME_COUNT * FRAME_W && header.h == FRAME_H;
+        }
+        if (facts && !avatar)
+            facts->other_picture =
+                other_picture_format(data, size, path, target_palette, reason, reason_size);
+        return avatar;
+    });
 }
 
 Avatar *load_avatar(const char *path, const RGB *target_palette) {

@@ -25,15 +25,27 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path);
 int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
                       size_t reason_size);
 
+struct PictureFormat;
+
 // Reads any PCX as four equal strips scaled to the frame size; matches the
-// colours to target_palette first when one is given. None on failure.
+// colours to target_palette first when one is given (see palette_match.h),
+// else keeps the file's indices. None on failure.
 Avatar *load_avatar(const char *path, const RGB *target_palette);
-// The same, telling why a file was refused (reason may be none).
+
+// What a read of an avatar file found besides the avatar.
+struct AvatarFileFacts {
+    int avatar_sized; // the file's picture is four frames side by side
+    // When the file was refused: the other picture format it is in, or none.
+    const PictureFormat *other_picture;
+};
+
+// The same, telling why a file was refused (reason may be none) and, when
+// facts is given, what else the read found. The file is read once.
 Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reason,
-                         size_t reason_size);
-// The avatar in a PCX file's bytes, or none with *reason set.
+                         size_t reason_size, AvatarFileFacts *facts = NULL);
+// The avatar in a PCX file's bytes, or none with the reason.
 Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
-                          const char **reason);
+                          char *reason, size_t reason_size);
 
 // Puts the avatar read from path (no colour matching) in place of the open
 // one. 1 on success; on failure the open avatar stays.

@@ -128,7 +128,7 @@ static int redrawn_from_stroke_start(int tool) {
            tool == TOOL_ELLIPSE || tool == TOOL_ELLIPSE_FILL;
 }
 
-void apply_tool_tick(void) {
+int apply_tool_tick(void) {
     BITMAP *frame = session.avatar->frames[session.current_frame];
     int starting = set_up_stroke(frame);
 
@@ -140,6 +140,9 @@ void apply_tool_tick(void) {
     int ax = canvas_cell_x(session.anchor_x), ay = canvas_cell_y(session.anchor_y);
     if (shift_down())
         constrain_end_cell(session.current_tool, ax, ay, &px, &py);
+    // Every tool draws the same again from the same anchor to the same cell.
+    int may_change = session.current_tool != TOOL_SELECT &&
+                     (starting || px != session.stroke_last_x || py != session.stroke_last_y);
     int tool = session.current_tool;
     if (tool == TOOL_SELECT) {
         selection_tool_tick();
@@ -152,4 +155,5 @@ void apply_tool_tick(void) {
     }
     session.stroke_last_x = px;
     session.stroke_last_y = py;
+    return may_change;
 }

@@ -28,8 +28,8 @@ static int rect_h(const CellRect &r) {
 static int pointer_inside(void) {
     const CellRect &r = session.selection_rect;
     int x = session.sample_x, y = session.sample_y;
-    return x >= CANVAS_ZOOM * r.x1 + CANVAS_X && x < CANVAS_ZOOM * (r.x2 + 1) + CANVAS_X &&
-           y >= CANVAS_ZOOM * r.y1 + CANVAS_Y && y < CANVAS_ZOOM * (r.y2 + 1) + CANVAS_Y;
+    return x >= canvas_block_x(r.x1) && x < canvas_block_x(r.x2 + 1) && y >= canvas_block_y(r.y1) &&
+           y < canvas_block_y(r.y2 + 1);
 }
 
 // Whole cells the pointer has travelled since the press, truncated toward zero.

@@ -3,7 +3,7 @@
 // <output>/<size>x<size>/apps/zarvo-avatar-editor.png.
 #include <allegro.h>
 #include <errno.h>
-#include <loadpng.h>
+#include <spng.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -18,21 +18,42 @@ const int SIZES[] = {16, 32, 48, 64, 128};
 // The select tool's picture: the pencil button is raised in it.
 const char *const SOURCE_OBJECT = "drawing_tool_8.pcx";
 
-BITMAP *icon(BITMAP *bar, const RGB *pal, int size) {
+// The icon as red, green, blue and alpha bytes, row by row.
+int icon_rgba(BITMAP *bar, const RGB *pal, int size, std::vector<unsigned char> *rgba) {
     std::vector<uint32_t> argb((size_t)size * size);
     if (!draw_editor_icon(bar, pal, size, argb.data()))
-        return NULL;
-    BITMAP *b = create_bitmap_ex(32, size, size);
-    if (!b)
-        return NULL;
-    for (int y = 0; y < size; y++)
-        for (int x = 0; x < size; x++) {
-            uint32_t c = argb[(size_t)y * size + x];
-            putpixel(b, x, y,
-                     makeacol32((int)(c >> 16 & 255), (int)(c >> 8 & 255), (int)(c & 255),
-                                (int)(c >> 24)));
-        }
-    return b;
+        return 0;
+    rgba->clear();
+    for (uint32_t c : argb) {
+        rgba->push_back((unsigned char)(c >> 16));
+        rgba->push_back((unsigned char)(c >> 8));
+        rgba->push_back((unsigned char)c);
+        rgba->push_back((unsigned char)(c >> 24));
+    }
+    return 1;
+}
+
+// Writes a size x size picture of red, green, blue and alpha bytes as PNG.
+int write_png(const char *path, const std::vector<unsigned char> &rgba, int size) {
+    FILE *f = fopen(path, "wb");
+    if (!f)
+        return 0;
+    spng_ctx *ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    struct spng_ihdr ihdr = {};
+    ihdr.width = (uint32_t)size;
+    ihdr.height = (uint32_t)size;
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    int error = !ctx;
+    if (!error)
+        error = spng_set_png_file(ctx, f);
+    if (!error)
+        error = spng_set_ihdr(ctx, &ihdr);
+    if (!error)
+        error =
+            spng_encode_image(ctx, rgba.data(), rgba.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    spng_ctx_free(ctx);
+    return fclose(f) == 0 && !error;
 }
 
 } // namespace
@@ -60,12 +81,11 @@ int main(int argc, char **argv) {
         snprintf(path, sizeof(path), "%s/%dx%d/apps", argv[2], size, size);
         mkdir(path, 0755);
         snprintf(path, sizeof(path), "%s/%dx%d/apps/zarvo-avatar-editor.png", argv[2], size, size);
-        BITMAP *b = icon(bar, pal, size);
-        if (!b || save_png(path, b, NULL) != 0) {
+        std::vector<unsigned char> rgba;
+        if (!icon_rgba(bar, pal, size, &rgba) || !write_png(path, rgba, size)) {
             fprintf(stderr, "make_icons: cannot write %s\n", path);
             return 1;
         }
-        destroy_bitmap(b);
     }
     destroy_bitmap(bar);
     return 0;

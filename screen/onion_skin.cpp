@@ -28,7 +28,7 @@ void draw_onion_skin(BITMAP *bb) {
             int c = ghost->line[cy][cx];
             if (c == 0)
                 continue;
-            int x0 = CANVAS_X + CANVAS_ZOOM * cx, y0 = CANVAS_Y + CANVAS_ZOOM * cy;
+            int x0 = canvas_block_x(cx), y0 = canvas_block_y(cy);
             for (int y = y0; y < y0 + CANVAS_ZOOM; y++)
                 for (int x = x0 + ((x0 + y) & 1); x < x0 + CANVAS_ZOOM; x += 2)
                     bb->line[y][x] = (unsigned char)c;

@@ -4,7 +4,7 @@
 #include "screen/layout.h"
 
 void palette_cell_origin(int index, int grid_w, int *x, int *y) {
-    *x = WINDOW_W - 1 - grid_w + PALETTE_CELL * (index % PALETTE_COLUMNS);
+    *x = palette_grid_left(grid_w) + PALETTE_CELL * (index % PALETTE_COLUMNS);
     *y = PALETTE_GRID_Y + PALETTE_CELL * (index / PALETTE_COLUMNS);
 }
 
@@ -33,7 +33,7 @@ static void mark(BITMAP *bb, int index, int top_left, int fill, int edge) {
 }
 
 void draw_palette_markers(BITMAP *bb) {
-    int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
+    int white = interface_colour(COLOUR_LIGHT_MARK), black = interface_colour(COLOUR_DARK_MARK);
     mark(bb, session.primary_color, 1, white, black);
     mark(bb, session.secondary_color, 0, black, white);
 }

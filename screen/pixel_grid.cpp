@@ -4,16 +4,16 @@
 #include "screen/layout.h"
 
 int grid_color(void) {
-    return makecol(128, 128, 128);
+    return interface_colour(COLOUR_GRID);
 }
 
 void draw_pixel_grid(BITMAP *bb, int w, int h) {
     int c = grid_color();
-    int right = CANVAS_X + CANVAS_ZOOM * w - 1, bottom = CANVAS_Y + CANVAS_ZOOM * h - 1;
+    int right = canvas_block_x(w) - 1, bottom = canvas_block_y(h) - 1;
     // Each line takes the first screen column or row of the cell after it,
     // so the outer edge of the canvas stays as it is.
     for (int i = 1; i < w; i++)
-        vline(bb, CANVAS_X + CANVAS_ZOOM * i, CANVAS_Y, bottom, c);
+        vline(bb, canvas_block_x(i), CANVAS_Y, bottom, c);
     for (int j = 1; j < h; j++)
-        hline(bb, CANVAS_X, CANVAS_Y + CANVAS_ZOOM * j, right, c);
+        hline(bb, CANVAS_X, canvas_block_y(j), right, c);
 }

@@ -3,7 +3,7 @@
 
 #include <allegro.h>
 
-// Mid grey: it shows on the see-through pattern's light greys and on dark pixels.
+// The grid's colour, the layout's COLOUR_GRID.
 int grid_color(void);
 
 // Draws the lines between the cells of a w x h frame shown on the canvas of bb.

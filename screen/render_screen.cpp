@@ -16,28 +16,36 @@
 static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int ax, int ay) {
     drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, ax, ay);
     // The colour is ignored in this mode.
-    rectfill(dst, x1, y1, x2, y2, makecol(255, 0, 255));
+    rectfill(dst, x1, y1, x2, y2, 0);
     solid_mode();
 }
 
-static void draw_frame_strip(BITMAP *bb, BITMAP *frame) {
-    int w = frame->w, h = frame->h;
-    int top = frame_strip_top(h), bottom = frame_strip_bottom(h);
-    rectfill(bb, FRAME_STRIP_X, top, frame_cell_left(FRAME_COUNT - 1) + w - 1, bottom,
-             makecol(0, 0, 0));
+// A cell per face: its thumbnail over the canvas pattern, so that see-through
+// pixels look as they do on the canvas and a black outline shows on every
+// face; below it the face's name on the cell's colour, which marks the
+// current face and the one under the pointer.
+static void draw_frame_strip(BITMAP *bb) {
+    int bottom = FRAME_STRIP_Y + FRAME_CELL_H - 1;
+    rectfill(bb, FRAME_STRIP_X, FRAME_STRIP_Y, frame_cell_left(FRAME_COUNT - 1) + FRAME_CELL_W - 1,
+             bottom, interface_colour(COLOUR_FRAME_STRIP));
     if (session.hover_frame >= 0 && session.hover_frame < FRAME_COUNT) {
         int x = frame_cell_left(session.hover_frame);
-        rectfill(bb, x, top, x + FRAME_CELL_W - 1, bottom, makecol(64, 58, 64));
+        rectfill(bb, x, FRAME_STRIP_Y, x + FRAME_CELL_W - 1, bottom,
+                 interface_colour(COLOUR_FRAME_HOVERED));
     }
-    // After the hovered cell, so the current frame stays green under the pointer.
+    // After the hovered cell, so the current frame keeps its mark under the pointer.
     int x = frame_cell_left(session.current_frame);
-    rectfill(bb, x, top, x + FRAME_CELL_W - 1, bottom, makecol(0, 128, 0));
-    int white = makecol(255, 255, 255);
+    rectfill(bb, x, FRAME_STRIP_Y, x + FRAME_CELL_W - 1, bottom,
+             interface_colour(COLOUR_FRAME_CURRENT));
+    int text = interface_colour(COLOUR_TEXT);
     for (int i = 0; i < FRAME_COUNT; i++) {
         BITMAP *f = session.avatar->frames[i];
-        draw_sprite(bb, f, frame_cell_left(i), top);
-        textprintf_centre_ex(bb, font, frame_cell_left(i) + f->w / 2, frame_label_top(h), white, -1,
-                             "%s", frame_names[i]);
+        int left = frame_cell_left(i);
+        fill_with_pattern(bb, left, FRAME_STRIP_Y, left + f->w - 1, FRAME_STRIP_Y + f->h - 1, left,
+                          FRAME_STRIP_Y);
+        draw_sprite(bb, f, left, FRAME_STRIP_Y);
+        textprintf_centre_ex(bb, font, left + f->w / 2, FRAME_LABEL_Y, text, -1, "%s",
+                             frame_names[i]);
     }
 }
 
@@ -46,7 +54,7 @@ enum { OUTLINE_DASH = 3 };
 // A rectangle outline of black and white dashes, so that it shows over
 // pixels of any colour. The dashes run on along x + y, unbroken at corners.
 static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
-    int colors[2] = {makecol(0, 0, 0), makecol(255, 255, 255)};
+    int colors[2] = {interface_colour(COLOUR_DARK_MARK), interface_colour(COLOUR_LIGHT_MARK)};
     for (int x = x1; x <= x2; x++) {
         putpixel(bb, x, y1, colors[((x + y1) / OUTLINE_DASH) & 1]);
         putpixel(bb, x, y2, colors[((x + y2) / OUTLINE_DASH) & 1]);
@@ -58,8 +66,7 @@ static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
 }
 
 static void draw_canvas(BITMAP *bb, BITMAP *frame) {
-    int w = frame->w, h = frame->h;
-    int x2 = CANVAS_X + CANVAS_ZOOM * w - 1, y2 = CANVAS_Y + CANVAS_ZOOM * h - 1;
+    int x2 = CANVAS_X + CANVAS_W - 1, y2 = CANVAS_Y + CANVAS_H - 1;
     set_clip_rect(bb, CANVAS_X, CANVAS_Y, x2, y2);
     if (session.tracing_view)
         blit(session.tracing_view, bb, 0, 0, CANVAS_X, CANVAS_Y, session.tracing_view->w,
@@ -67,22 +74,21 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     else
         fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
     draw_onion_skin(bb);
-    stretch_sprite(bb, frame, CANVAS_X, CANVAS_Y, CANVAS_ZOOM * w, CANVAS_ZOOM * h);
+    stretch_sprite(bb, frame, CANVAS_X, CANVAS_Y, CANVAS_ZOOM * frame->w, CANVAS_ZOOM * frame->h);
 
     const CellRect &r = session.selection_rect;
     BITMAP *layer = session.selection_layer;
     // Drawn in every state: with nothing floating the layer is all see-through.
-    stretch_sprite(bb, layer, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
-                   CANVAS_ZOOM * layer->w, CANVAS_ZOOM * layer->h);
+    stretch_sprite(bb, layer, canvas_block_x(r.x1), canvas_block_y(r.y1), CANVAS_ZOOM * layer->w,
+                   CANVAS_ZOOM * layer->h);
     // Under the selection outline, so the outline stays whole.
     if (session.show_grid)
-        draw_pixel_grid(bb, w, h);
+        draw_pixel_grid(bb, frame->w, frame->h);
     if (session.mirror_drawing)
-        draw_mirror_axis(bb, w, h);
+        draw_mirror_axis(bb, frame->w, frame->h);
     if (session.selection_state != SEL_NONE)
-        draw_dashed_rect(bb, CANVAS_X + CANVAS_ZOOM * r.x1, CANVAS_Y + CANVAS_ZOOM * r.y1,
-                         CANVAS_X + CANVAS_ZOOM * r.x2 + CANVAS_ZOOM - 1,
-                         CANVAS_Y + CANVAS_ZOOM * r.y2 + CANVAS_ZOOM - 1);
+        draw_dashed_rect(bb, canvas_block_x(r.x1), canvas_block_y(r.y1),
+                         canvas_block_x(r.x2 + 1) - 1, canvas_block_y(r.y2 + 1) - 1);
     set_clip_rect(bb, 0, 0, bb->w - 1, bb->h - 1);
 }
 
@@ -94,8 +100,8 @@ static void draw_magnifier(BITMAP *loupe, BITMAP *frame) {
     stretch_sprite(loupe, frame, LOUPE_CENTRE - LOUPE_ZOOM * cx, LOUPE_CENTRE - LOUPE_ZOOM * cy,
                    LOUPE_ZOOM * frame->w, LOUPE_ZOOM * frame->h);
     int c1 = LOUPE_CENTRE, c2 = LOUPE_CENTRE + LOUPE_ZOOM - 1;
-    rect(loupe, c1 - 1, c1 - 1, c2 + 1, c2 + 1, makecol(255, 255, 255));
-    rect(loupe, c1, c1, c2, c2, makecol(0, 0, 0));
+    rect(loupe, c1 - 1, c1 - 1, c2 + 1, c2 + 1, interface_colour(COLOUR_LIGHT_MARK));
+    rect(loupe, c1, c1, c2, c2, interface_colour(COLOUR_DARK_MARK));
 }
 
 // With no avatar open the canvas area tells how to begin.
@@ -105,20 +111,20 @@ static void draw_empty_screen_hint(BITMAP *bb) {
                                         "File > Open (F3) opens a PCX file."};
     const int count = (int)(sizeof(lines) / sizeof(lines[0]));
     int line_h = text_height(font) + 4;
-    int centre_x = CANVAS_X + CANVAS_ZOOM * FRAME_W / 2;
+    int centre_x = CANVAS_X + CANVAS_W / 2;
     // Near the top of the empty canvas area, where the eye starts.
-    int y = CANVAS_Y + 48;
     for (int i = 0; i < count; i++)
-        textout_centre_ex(bb, font, lines[i], centre_x, y + i * line_h, makecol(255, 255, 255), -1);
+        textout_centre_ex(bb, font, lines[i], centre_x, EMPTY_HINT_Y + i * line_h,
+                          interface_colour(COLOUR_TEXT), -1);
 }
 
 void compose_screen(void) {
     BITMAP *bb = session.back_buffer;
     int W = session.palette_frame_image->w;
     int Wp = session.palette_image->w;
-    int left = WINDOW_W - W;
+    int left = palette_frame_left(W);
 
-    clear_to_color(bb, makecol(0, 0, 64));
+    clear_to_color(bb, interface_colour(COLOUR_BACKGROUND));
     // There is no menu bar picture until the menus are first refreshed.
     if (session.menu_bar_image)
         blit(session.menu_bar_image, bb, 0, 0, 0, 0, session.menu_bar_image->w,
@@ -128,14 +134,14 @@ void compose_screen(void) {
     draw_status_line(bb);
     blit(session.palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
          session.palette_frame_image->h);
-    blit(session.palette_image, bb, 0, 0, WINDOW_W - 1 - Wp, PALETTE_GRID_Y, Wp,
+    blit(session.palette_image, bb, 0, 0, palette_grid_left(Wp), PALETTE_GRID_Y, Wp,
          session.palette_image->h);
     rectfill(bb, left + SWATCH_PRIMARY_DX, SWATCH_Y1, left + SWATCH_PRIMARY_DX + SWATCH_W - 1,
              SWATCH_Y2, session.primary_color);
     rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1, left + SWATCH_SECONDARY_DX + SWATCH_W - 1,
              SWATCH_Y2, session.secondary_color);
     draw_palette_markers(bb);
-    clear_to_color(session.loupe, makecol(0, 0, 0));
+    clear_to_color(session.loupe, interface_colour(COLOUR_LOUPE_EMPTY));
     if (session.hover_color >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, session.hover_color);
@@ -145,7 +151,7 @@ void compose_screen(void) {
     }
 
     BITMAP *frame = session.avatar->frames[session.current_frame];
-    draw_frame_strip(bb, frame);
+    draw_frame_strip(bb);
     draw_canvas(bb, frame);
     draw_magnifier(session.loupe, frame);
 }

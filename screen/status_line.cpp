@@ -29,20 +29,13 @@ static void tool_status(int tool, char *out, size_t size) {
     snprintf(out, size, "%s%s%s", tool_display_name(tool), keys[0] ? "\nKey: " : "", keys);
 }
 
-static int pointer_on_canvas(BITMAP *frame) {
-    int x = session.sample_x, y = session.sample_y;
-    return x >= CANVAS_X && x <= CANVAS_X + CANVAS_ZOOM * frame->w - 1 && y >= CANVAS_Y &&
-           y <= CANVAS_Y + CANVAS_ZOOM * frame->h - 1;
-}
-
 void status_line_text(char *out, size_t size) {
     if (size == 0)
         return;
     out[0] = 0;
     if (!session.avatar)
         return;
-    BITMAP *frame = session.avatar->frames[session.current_frame];
-    if (pointer_on_canvas(frame))
+    if (on_canvas(session.sample_x, session.sample_y))
         snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(session.sample_x),
                  canvas_cell_y(session.sample_y), session.hover_color);
     else if (session.hover_tool >= 0)
@@ -61,7 +54,7 @@ void draw_status_line(BITMAP *bb) {
         lines += *p == '\n';
     int line_h = text_height(font) + 2;
     int y = STATUS_Y1 + (STATUS_Y2 - STATUS_Y1 + 1 - lines * line_h) / 2 + 1;
-    int white = makecol(255, 255, 255);
+    int white = interface_colour(COLOUR_TEXT);
     for (char *line = text; line;) {
         char *end = strchr(line, '\n');
         if (end)

@@ -5,9 +5,6 @@
 #include <allegro.h>
 #include <stddef.h>
 
-// Strip right of the tool bar, inclusive corners.
-enum { STATUS_X1 = 288, STATUS_Y1 = 16, STATUS_X2 = 407, STATUS_Y2 = 47, STATUS_MARGIN = 4 };
-
 // The name of a tool as the status line shows it; lines split by '\n'.
 const char *tool_display_name(int tool);
 
@@ -16,9 +13,9 @@ const char *tool_display_name(int tool);
 void set_tool_key_text(void (*key_text)(int tool, char *text, size_t size));
 
 // The status text, lines split by '\n': over the tool bar the tool's name
-// and on a line of its own the key that chooses it,
-// over the canvas the cell and its palette index, over the palette the
-// cell's index; empty anywhere else and while no avatar is open.
+// and on a line of its own the key that chooses it, over the canvas the cell
+// and its palette index, over the palette the cell's index; empty anywhere
+// else and while no avatar is open.
 void status_line_text(char *out, size_t size);
 
 // Writes the status text in the strip, one line under the other.

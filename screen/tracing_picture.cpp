@@ -3,10 +3,7 @@
 #include <stdlib.h>
 
 #include "state/session.h"
-#include "document/avatar.h"
 #include "screen/layout.h"
-
-enum { CANVAS_PIXELS_W = CANVAS_ZOOM * FRAME_W, CANVAS_PIXELS_H = CANVAS_ZOOM * FRAME_H };
 
 // Blends of every colour over every other in the game palette; made at the
 // first tracing picture, since it takes a moment.
@@ -23,7 +20,7 @@ static COLOR_MAP *blends(void) {
 }
 
 FittedArea fit_to_canvas(int picture_w, int picture_h) {
-    int w = CANVAS_PIXELS_W, h = CANVAS_PIXELS_H;
+    int w = CANVAS_W, h = CANVAS_H;
     if (picture_w <= 0 || picture_h <= 0)
         return FittedArea{0, 0, -1, -1};
     // Rounded to the nearest pixel, never below one.
@@ -33,13 +30,13 @@ FittedArea fit_to_canvas(int picture_w, int picture_h) {
         w = (int)(((long)picture_w * h * 2 + picture_h) / (2L * picture_h));
     w = w < 1 ? 1 : w;
     h = h < 1 ? 1 : h;
-    int x1 = (CANVAS_PIXELS_W - w) / 2, y1 = (CANVAS_PIXELS_H - h) / 2;
+    int x1 = (CANVAS_W - w) / 2, y1 = (CANVAS_H - h) / 2;
     return FittedArea{x1, y1, x1 + w - 1, y1 + h - 1};
 }
 
 int set_tracing_picture(BITMAP *picture) {
     COLOR_MAP *table = blends();
-    BITMAP *view = create_bitmap(CANVAS_PIXELS_W, CANVAS_PIXELS_H);
+    BITMAP *view = create_bitmap(CANVAS_W, CANVAS_H);
     FittedArea a = fit_to_canvas(picture->w, picture->h);
     int w = a.x2 - a.x1 + 1, h = a.y2 - a.y1 + 1;
     BITMAP *fitted = create_bitmap(w, h);

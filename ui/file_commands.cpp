@@ -7,12 +7,10 @@
 
 #include "state/session.h"
 #include "document/avatar.h"
-#include "document/avatar_size.h"
 #include "document/history.h"
 #include "document/window_title.h"
-#include "document/palette_match.h"
-#include "document/picture_read.h"
-#include "document/png_picture.h"
+#include "document/picture_codecs/picture_formats.h"
+#include "document/picture_codecs/picture_read.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "platform/file_open.h"
@@ -136,15 +134,19 @@ static void open_path(const char *chosen) {
     set_path(path, chosen);
     // The new file is read before the open document is let go.
     char reason[128];
-    Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason));
+    AvatarFileFacts facts;
+    Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason), &facts);
     if (!opened) {
-        tell_file_problem("Could not read the avatar file:", path, reason);
+        if (facts.other_picture && facts.other_picture->decoded)
+            tell_picture_for_load_image(path, facts.other_picture->name);
+        else
+            tell_file_problem("Could not read the avatar file:", path, reason);
         return;
     }
     destroy_avatar(session.avatar);
     session.avatar = opened;
     set_path(session.avatar_path, path);
-    session.avatar_converted = !is_avatar_sized_file(path);
+    session.avatar_converted = !facts.avatar_sized;
     refresh_menus();
     reset_editing_state();
     drop_selection();
@@ -181,30 +183,13 @@ int cmd_save_as(void) {
     return 1;
 }
 
-// Draws a picture in game palette indices over the whole current frame,
-// scaled to fit, index 0 see-through.
+// Puts a picture in the game's colours in place of the current frame,
+// scaled to fit; its see-through pixels stay see-through.
 static void import_picture(BITMAP *picture) {
     before_change();
     BITMAP *frame = session.avatar->frames[session.current_frame];
     clear_bitmap(frame);
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
-}
-
-BITMAP *read_picture_in_game_colours(const char *path, char *reason, size_t reason_size) {
-    reason[0] = 0;
-    // PNG through its own checked reader, the other formats through the
-    // editor's own.
-    PALETTE picture_palette;
-    BITMAP *picture;
-    if (is_png_path(path)) {
-        memcpy(picture_palette, session.game_palette, sizeof(PALETTE));
-        picture = read_png_picture(path, session.game_palette, reason, reason_size);
-    } else {
-        picture = read_picture_file(path, picture_palette, reason, reason_size);
-    }
-    if (picture)
-        remap_to_palette(picture, picture_palette, session.game_palette);
-    return picture;
 }
 
 int cmd_load_image(void) {
@@ -218,12 +203,12 @@ int cmd_load_image(void) {
         char path[PATH_SIZE];
         set_path(path, chosen);
         char reason[160];
-        BITMAP *picture = read_picture_in_game_colours(path, reason, sizeof(reason));
+        BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
         if (picture) {
             import_picture(picture);
             destroy_bitmap(picture);
         } else {
-            tell_file_problem("Could not read the picture:", path, reason[0] ? reason : NULL);
+            tell_file_problem("Could not read the picture:", path, reason);
         }
         set_path(session.image_path, path);
     }

@@ -2,9 +2,6 @@
 // takes nothing and returns 1, so it serves as a menu item and a shortcut.
 #pragma once
 
-#include <allegro.h>
-#include <stddef.h>
-
 int cmd_new(void);
 int cmd_open(void);
 int cmd_save(void);
@@ -15,8 +12,3 @@ int cmd_exit(void);
 // Opens the avatar file at path as Open does once a file is chosen: asks
 // about unsaved changes first, tells when the file cannot be read.
 int open_avatar_file(const char *path);
-
-// Reads the picture at path as Load Image does, in game palette indices with
-// 0 see-through. None when it cannot be read, with the reason to tell in
-// reason when there is one.
-BITMAP *read_picture_in_game_colours(const char *path, char *reason, size_t reason_size);

@@ -6,6 +6,7 @@
 
 #include "platform/file_dialog.h"
 #include "platform/file_open.h"
+#include "screen/layout.h"
 #include "ui/prompts.h"
 
 // Where the selector starts and what it returns; kept between calls so a

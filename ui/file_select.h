@@ -10,8 +10,6 @@ enum {
     EXTENSION_TEXT_SIZE = 1024,
     // Longest path the editor keeps (its path fields hold 1024 bytes).
     SELECTED_PATH_MAX = 1023,
-    SELECTOR_W = 320,
-    SELECTOR_H = 240
 };
 
 // The system's own dialog where it has one, Allegro's selector otherwise.

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "screen/layout.h"
 #include "ui/win95_theme.h"
 #include "screen/render_screen.h"
 #include "ui/dialog_runner.h"
@@ -15,12 +16,13 @@ char help_file_path[1024] = "avatar_editor.txt";
 char help_text[HELP_TEXT_SIZE];
 char help_window_text[HELP_WINDOW_TEXT_SIZE];
 
-DIALOG help_dialog[] = {
-    {w95_window_proc, 0, 0, 408, 440, 2, 23, 0, 0, 0, 0, (void *)"Zarvo Avatar Editor Help", NULL,
-     NULL},
-    {w95_textbox_proc, 8, 32, 392, 364, 2, 23, 0, 0, 0, 0, help_window_text, NULL, NULL},
-    {w95_button_proc, 8, 404, 392, 28, 2, 23, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
-    {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
+DIALOG help_dialog[] = {{w95_window_proc, 0, 0, WINDOW_W, WINDOW_H, 2, 23, 0, 0, 0, 0,
+                         (void *)"Zarvo Avatar Editor Help", NULL, NULL},
+                        {w95_textbox_proc, HELP_TEXT_X, HELP_TEXT_Y, HELP_TEXT_W, HELP_TEXT_H, 2,
+                         23, 0, 0, 0, 0, help_window_text, NULL, NULL},
+                        {w95_button_proc, HELP_TEXT_X, HELP_BUTTON_Y, HELP_TEXT_W, HELP_BUTTON_H, 2,
+                         23, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
+                        {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
 
 void load_help_text(void) {
     memset(help_text, 0, sizeof(help_text));
@@ -74,7 +76,8 @@ int cmd_manual(void) {
 
 // What the editor is and what it offers, one short line each.
 static const char *const about_lines[] = {
-    "Zarvo Avatar Editor v1.2",
+    // The version is the build's: CMake's project version.
+    "Zarvo Avatar Editor v" ZARVO_VERSION,
     "Draws the four faces of a player avatar.",
     "",
     "The palette marks the left and right colours;",

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "screen/layout.h"
 #include "screen/present.h"
 #include "ui/dialog_runner.h"
 
@@ -80,6 +81,15 @@ void tell_file_converted(const char *path) {
     shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
     after_dialog(prompt_hooks.alert(shown, "is not avatar-sized and was converted.",
                                     "Choose a name to save the avatar under.", "OK", NULL, 0, 0));
+}
+
+void tell_picture_for_load_image(const char *path, const char *format_name) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
+    char kind[64];
+    snprintf(kind, sizeof(kind), "is a %s picture, not an avatar file.", format_name);
+    after_dialog(
+        prompt_hooks.alert(shown, kind, "Load Image brings it into a face.", "OK", NULL, 0, 0));
 }
 
 void tell_history_problem(const char *what, const char *reason, const char *outcome) {

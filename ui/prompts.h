@@ -4,6 +4,9 @@
 
 #include <stddef.h>
 
+// The widest line an alert shows whole, ALERT_TEXT_WIDTH, is the layout's.
+#include "screen/layout.h"
+
 struct FileFilterList;
 
 struct PromptHooks {
@@ -35,11 +38,7 @@ int ask_want_to_quit(void);
 // "<name>" "already exists." "Do you want to replace it?" with "Yes" and
 // "No"; 1 for Yes.
 int ask_replace_file(const char *path);
-enum {
-    PROMPT_TEXT_SIZE = 1024,
-    // Widest line of an alert that the 408-pixel window shows whole.
-    ALERT_TEXT_WIDTH = 368
-};
+enum { PROMPT_TEXT_SIZE = 1024 };
 
 // A message naming a file that could not be read or written, and why
 // (reason may be none): what failed, the path shortened to fit the window,
@@ -53,6 +52,10 @@ void tell_file_converted(const char *path);
 // The path as it fits in width pixels of the current font: whole when it
 // fits; else the file name in full behind the folder's beginning and "...".
 void shorten_path_to_fit(const char *path, int width, char *shown, size_t size);
+
+// Tells that the file at path, given to Open, is a picture of the named
+// format ("PNG"), which Load Image brings into a face.
+void tell_picture_for_load_image(const char *path, const char *format_name);
 
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);

@@ -4,9 +4,9 @@
 #include <stdio.h>
 
 #include "state/session.h"
+#include "document/picture_codecs/picture_read.h"
 #include "editing/editing_state.h"
 #include "screen/tracing_picture.h"
-#include "ui/file_commands.h"
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
 
@@ -22,9 +22,10 @@ int cmd_tracing_picture(void) {
     char path[PATH_SIZE];
     snprintf(path, sizeof(path), "%s", chosen);
     char reason[160];
-    BITMAP *picture = read_picture_in_game_colours(path, reason, sizeof(reason));
+    // Read as Load Image reads a picture, in the game's colours.
+    BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
     if (!picture) {
-        tell_file_problem("Could not read the picture:", path, reason[0] ? reason : NULL);
+        tell_file_problem("Could not read the picture:", path, reason);
         return 1;
     }
     if (!set_tracing_picture(picture))

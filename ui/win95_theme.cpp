@@ -1,5 +1,7 @@
 #include "ui/win95_theme.h"
 
+#include "screen/layout.h"
+
 #include "ui/menu_player.h"
 
 W95Theme w95_theme;
@@ -140,13 +142,13 @@ static void draw_menu_item(MENU *m, int x, int y, int w, int h, int bar, int sel
 
 void w95_theme_init(void) {
     W95Theme &t = w95_theme;
-    t.fg = makecol(0, 0, 0);
-    t.bg = makecol(192, 192, 192);
-    t.mg = makecol(128, 128, 128);
-    t.white = makecol(255, 255, 255);
+    t.fg = interface_colour(COLOUR_DIALOG_TEXT);
+    t.bg = interface_colour(COLOUR_DIALOG_FACE);
+    t.mg = interface_colour(COLOUR_DIALOG_SHADOW);
+    t.white = interface_colour(COLOUR_DIALOG_LIGHT);
     t.shadow = t.mg;
     t.black = t.fg;
-    t.title = makecol(0, 0, 128);
+    t.title = interface_colour(COLOUR_DIALOG_TITLE);
     t.title_text = t.white;
     gui_menu_draw_menu = draw_menu_box;
     gui_menu_draw_menu_item = draw_menu_item;

@@ -21,7 +21,7 @@ struct W95Theme {
 
 extern W95Theme w95_theme;
 
-// Picks the theme's colours with makecol against the current palette and
+// Picks the theme's colours, the layout's dialog colours, in the current palette, and
 // points Allegro's menu drawing hooks at the theme. Call after the palette
 // is set.
 void w95_theme_init(void);

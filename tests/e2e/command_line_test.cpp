@@ -1,6 +1,14 @@
 // The command line: --help and --version answer on standard output without a
 // window, a wrong command line gets the usage on standard error and status 2,
 // and a file named on it is open when the editor starts, or told unreadable.
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
 #include "tests/e2e/editor_driver.h"
 
 namespace {
@@ -15,8 +23,8 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: zarvo-avatar-editor [OPTION]... [FILE]\n", ""},
         {{"-h"}, 0, "Usage: zarvo-avatar-editor", ""},
-        {{"--version"}, 0, "zarvo-avatar-editor 1.2\n", ""},
-        {{"a.pcx", "--version"}, 0, "zarvo-avatar-editor 1.2\n", ""},
+        {{"--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
+        {{"a.pcx", "--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
         {{"--colour=red"}, 2, "", "unrecognized option '--colour=red'"},
         {{"-x", "a.pcx"}, 2, "", "unrecognized option '-x'"},
         {{"a.pcx", "b.pcx"}, 2, "", "'b.pcx' is one too many"},
@@ -94,5 +102,79 @@ TEST_F(OpenUnreadableAtStart, IsToldThenTheEditorIsEmpty) {
     EXPECT_EQ(title(), "Zarvo Avatar Editor");
     EXPECT_TRUE(editor->running());
 }
+
+// Named on the command line like an avatar but no file the editor can read:
+// a pipe, a device, a folder, a file that may not be read. Each is told with
+// its reason as soon as the window is up, the editor starts empty, and the
+// thing itself is left as it was.
+struct NotAFile {
+    const char *name;
+    const char *file;
+    std::function<bool(const std::string &path)> make;
+    std::string reason;
+};
+
+void PrintTo(const NotAFile &c, std::ostream *os) {
+    *os << c.name;
+}
+
+const NotAFile not_files[] = {
+    {"Pipe", "pipe.pcx", [](const std::string &p) { return mkfifo(p.c_str(), 0600) == 0; },
+     "not a file but a device or a pipe"},
+    {"Device", "zero.pcx",
+     [](const std::string &p) { return symlink("/dev/zero", p.c_str()) == 0; },
+     "not a file but a device or a pipe"},
+    {"Folder", "folder.pcx", [](const std::string &p) { return mkdir(p.c_str(), 0700) == 0; },
+     strerror(EISDIR)},
+    {"Unreadable", "locked.pcx",
+     [](const std::string &p) {
+         std::ofstream(p) << "kept as it is";
+         return chmod(p.c_str(), 0) == 0;
+     },
+     strerror(EACCES)},
+};
+
+class NotAFileAtStart : public EditorTest, public ::testing::WithParamInterface<NotAFile> {
+  protected:
+    NotAFileAtStart() {
+        starts_empty = false;
+        editor_args = {GetParam().file};
+        // Root reads a file whatever its permission bits: the editor is run
+        // without that power.
+        if (geteuid() == 0) {
+            editor_binary = "/usr/bin/setpriv";
+            editor_args = {"--bounding-set=-dac_override,-dac_read_search", ZARVO_EDITOR_BINARY,
+                           GetParam().file};
+        }
+    }
+    void SetUp() override {
+        ASSERT_TRUE(GetParam().make(dir.file(GetParam().file)));
+        ASSERT_EQ(lstat(dir.file(GetParam().file).c_str(), &made), 0);
+        EditorTest::SetUp();
+    }
+    struct stat made;
+};
+
+TEST_P(NotAFileAtStart, IsToldWithItsReasonAndLeftAsItWas) {
+    const NotAFile &c = GetParam();
+    AlertBox box;
+    ASSERT_TRUE(wait_for(
+        alert_is(1, {"Could not read the avatar file:", dir.file(c.file), c.reason}, &box)));
+    click_button(box, 0);
+    ASSERT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(wait_for(pixel_is(150, 200, palette_rgb(0, 0, 16)))) << "no avatar is open";
+    EXPECT_EQ(title(), "Zarvo Avatar Editor");
+    struct stat now;
+    ASSERT_EQ(lstat(dir.file(c.file).c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode, made.st_mode);
+    EXPECT_EQ(now.st_size, made.st_size);
+    EXPECT_EQ(now.st_mtime, made.st_mtime);
+    EXPECT_TRUE(editor->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileAtStart, ::testing::ValuesIn(not_files),
+                         [](const ::testing::TestParamInfo<NotAFile> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

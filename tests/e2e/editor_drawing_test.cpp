@@ -31,6 +31,35 @@ TEST_F(Drawing, ClickOnTheCanvasShowsABlockOfThePrimaryColour) {
     EXPECT_TRUE(title_becomes(title_for("", true)));
 }
 
+TEST_F(Drawing, BlackOutlinesShowInTheThumbnailsOfOtherFaces) {
+    int black = -1;
+    for (int i = 1; i < 256 && black < 0; i++)
+        if (res.pal63[i][0] == 0 && res.pal63[i][1] == 0 && res.pal63[i][2] == 0)
+            black = i;
+    ASSERT_GT(black, 0) << "the game palette has no black";
+    new_avatar_from_menu();
+    pick_colour(black);
+    pick_tool(RECT_TOOL);
+    FrameModel outlined;
+    outlined.outline_rect(20, 20, 40, 35, black);
+    drag_cells({{20, 20}, {30, 28}, {40, 35}}, cell_is(20, 20, black), frame_is(outlined));
+
+    // With another face shown, the outlined face's thumbnail shows its black
+    // exactly where it was drawn: its see-through pixels are not black.
+    pick_frame(1);
+    EXPECT_TRUE(wait_for([&](const Shot &s, std::string *why) {
+        int wrong = 0;
+        for (int y = 0; y < CELLS_H; y++)
+            for (int x = 0; x < CELLS_W; x++) {
+                bool drawn = outlined.at(x, y) == black;
+                bool shown = s.at(8 + x, 355 + y) == res.shown(black);
+                wrong += drawn != shown;
+            }
+        *why = std::to_string(wrong) + " thumbnail pixels of face 0 misplace the black";
+        return wrong == 0;
+    }));
+}
+
 // Index of a colour in a picture's colour map when exactly one entry has
 // it; -1 otherwise.
 int only_index(const ForeignPicture &pic, Rgb c) {

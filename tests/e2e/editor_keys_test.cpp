@@ -154,7 +154,7 @@ TEST_F(Keys, EditAndImageMenusNeedAnAvatarAndAboutAnswers) {
 
     choose(HELP_MENU, HELP_ABOUT);
     ASSERT_TRUE(wait_for(alert_is(
-        1, {"Zarvo Avatar Editor v1.2", "Draws the four faces of a player avatar.",
+        1, {"Zarvo Avatar Editor v" ZARVO_VERSION, "Draws the four faces of a player avatar.",
             "The palette marks the left and right colours;",
             "the line by the tool bar names the tool, the",
             "cell and the colour under the pointer.", "X swaps the colours, G shows a pixel grid.",

@@ -1,8 +1,8 @@
 // Load Image with pictures made by other programs: a 128 x 116 picture in
 // BMP, TGA, LBM and PCX fills the current frame at half size in the game's
-// colours, its palette entry 0 see-through, and one Ctrl+Z takes it back; a
+// colours, palette entry 0 included, and one Ctrl+Z takes it back; a
 // palette PNG and a true-colour PNG with transparency land on the expected
-// indices, their transparent pixels see-through; a BMP that Allegro cannot
+// indices, their transparent pixels see-through; a BMP the editor cannot
 // read and a PNG too large to read are told and change nothing.
 #include <fstream>
 #include <iterator>
@@ -34,27 +34,13 @@ class LoadImage : public EditorTest {
         std::ifstream in(dir.file(name), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    // Colour of entry 0 of a palette-based file's own palette.
-    Rgb first_palette_colour(const std::string &name) const {
-        std::string b = bytes(name);
-        size_t at = std::string::npos;
-        if (name.size() > 4 && name.substr(name.size() - 4) == ".pcx" && b.size() > 769)
-            at = b.size() - 768; // the palette trails the picture
-        else if (b.find("CMAP") != std::string::npos)
-            at = b.find("CMAP") + 8; // after the chunk's name and length
-        if (at == std::string::npos || at + 3 > b.size())
-            return Rgb{-1, -1, -1};
-        return Rgb{(unsigned char)b[at], (unsigned char)b[at + 1], (unsigned char)b[at + 2]};
-    }
-    // The picture at half size; a quadrant in the see-through colour is 0.
-    FrameModel half_size(Rgb see_through) const {
+    // The picture at half size.
+    static FrameModel half_size() {
         FrameModel m;
-        const int quadrant[2][2] = {{RED, BLUE}, {GREEN, YELLOW}};
-        for (int y = 0; y < CELLS_H; y++)
-            for (int x0 = 0; x0 < CELLS_W; x0++) {
-                int i = quadrant[y >= 29][x0 >= 32];
-                m.set(x0, y, res.shown(i) == see_through ? 0 : i);
-            }
+        m.fill_rect(0, 0, 31, 28, RED);
+        m.fill_rect(32, 0, 63, 28, BLUE);
+        m.fill_rect(0, 29, 31, 57, GREEN);
+        m.fill_rect(32, 29, 63, 57, YELLOW);
         return m;
     }
 };
@@ -67,22 +53,13 @@ TEST_F(LoadImage, PicturesOfEveryOfferedFormatLoadAtHalfSizeAndUndoInOneStep) {
     before.set(50, 50, BLUE);
     rest_pointer();
 
-    struct Case {
-        std::string file;
-        bool palette_based; // else true colour, matched without a see-through entry
-    };
-    const Case cases[] = {
-        {"pic.bmp", false}, {"pic.tga", false}, {"pic.lbm", true}, {"pic.pcx", true}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.file);
-        Rgb see_through = c.palette_based ? first_palette_colour(c.file) : Rgb{-1, -1, -1};
-        if (c.palette_based) {
-            ASSERT_NE(see_through.r, -1) << "no palette in the file";
-        }
+    // The palette-based ones have one of the four colours at entry 0.
+    for (const char *file : {"pic.bmp", "pic.tga", "pic.lbm", "pic.pcx"}) {
+        SCOPED_TRACE(file);
         ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
         // The selector starts in the last picture's folder, with no name.
-        enter_in_selector(c.file);
-        ASSERT_TRUE(frame_shows(half_size(see_through)));
+        enter_in_selector(file);
+        ASSERT_TRUE(frame_shows(half_size()));
         EXPECT_TRUE(title_becomes(title_for("", true)));
         EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(before)));
     }
@@ -100,11 +77,7 @@ TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
     ASSERT_EQ(bytes("pal.png")[25], 3) << "not a palette PNG";
     ASSERT_EQ(bytes("alpha.png")[25], 6) << "not a true-colour PNG with alpha";
 
-    FrameModel opaque, see_through;
-    opaque.fill_rect(0, 0, 31, 28, RED);
-    opaque.fill_rect(32, 0, 63, 28, BLUE);
-    opaque.fill_rect(0, 29, 31, 57, GREEN);
-    opaque.fill_rect(32, 29, 63, 57, YELLOW);
+    FrameModel opaque = half_size(), see_through;
     see_through.fill_rect(0, 0, 31, 28, RED);
     see_through.fill_rect(32, 29, 63, 57, YELLOW);
 
@@ -126,7 +99,7 @@ TEST_F(LoadImage, PngTooLargeIsToldWithItsSize) {
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
     enter_in_selector("big.png");
     ASSERT_TRUE(wait_for(alert_is(1, {"Could not read the picture:", dir.file("big.png"),
-                                      "It is 5000 x 3 pixels; at most 4096 x 4096."})));
+                                      "too large: 5000 x 3, at most 4096 x 4096"})));
     tap(XK_Return);
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(frame_shows(FrameModel()));
@@ -134,11 +107,14 @@ TEST_F(LoadImage, PngTooLargeIsToldWithItsSize) {
 }
 
 TEST_F(LoadImage, UnreadablePictureIsToldAndChangesNothing) {
-    // ImageMagick's plain BMP writer uses the version 5 header.
-    ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert pic.ppm BMP:bad.bmp"));
-    std::string header = bytes("bad.bmp");
-    ASSERT_GT(header.size(), 18u);
-    ASSERT_EQ((unsigned char)header[14], 124) << "not a version 5 header";
+    // A BMP whose pixels are compressed as JPEG, which the editor does not
+    // read: ImageMagick's BMP with its compression field changed.
+    ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert pic.ppm BMP3:bad.bmp"));
+    std::string bad = bytes("bad.bmp");
+    ASSERT_GT(bad.size(), 34u);
+    ASSERT_EQ(bad[14], 40) << "not the 40-byte header";
+    bad[30] = 4;
+    std::ofstream(dir.file("bad.bmp"), std::ios::binary) << bad;
 
     // A saved avatar with one pixel: clean, with something to keep.
     FrameModel kept;

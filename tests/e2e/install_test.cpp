@@ -80,7 +80,7 @@ TEST_F(Installed, UnpackedDebianPackageStartsWithItsData) {
     ASSERT_EQ(access(deb.c_str(), F_OK), 0) << deb;
     std::string depends = first_line_of("dpkg-deb -f " + shell_word(deb) + " Depends");
     EXPECT_NE(depends.find("liballegro4.4"), std::string::npos) << depends;
-    EXPECT_NE(depends.find("libloadpng4.4"), std::string::npos) << depends;
+    EXPECT_NE(depends.find("libspng0"), std::string::npos) << depends;
     EXPECT_EQ(depends.find("-dev"), std::string::npos) << depends;
 
     std::string root = scratch.file("root");

@@ -1,49 +1,57 @@
 // One fuzz target per reading path: Open's avatar read, and Load Image's
-// reader of each format. Which one is chosen when building.
+// reader of each format, each the code the editor ships. Which one is
+// chosen when building.
 #include <allegro.h>
 #include <stddef.h>
 #include <stdint.h>
 
 #include "document/avatar.h"
-#include "document/picture_read.h"
+#include "document/picture_codecs/picture_formats.h"
+#include "document/picture_codecs/picture_read.h"
+
+namespace {
+
+PALETTE target;
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     install_allegro(SYSTEM_NONE, &errno, atexit);
     set_color_depth(8);
-    set_color_conversion(COLORCONV_TOTAL);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const char *reason = NULL;
-#ifdef FUZZ_OPEN_AVATAR
-    PALETTE target;
     for (int i = 0; i < PAL_SIZE; i++) {
         target[i].r = i / 4;
         target[i].g = 63 - i / 4;
         target[i].b = (i * 7) & 63;
     }
-    Avatar *avatar = avatar_from_bytes(data, size, target, &reason);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    char reason[160] = "";
+#ifdef FUZZ_OPEN_AVATAR
+    Avatar *avatar = avatar_from_bytes(data, size, target, reason, sizeof(reason));
     if (avatar)
         destroy_avatar(avatar);
 #else
 #if defined(FUZZ_LOAD_IMAGE_PCX)
-    PictureDecoder decode = decode_pcx;
+    const PictureFormat *format = &PCX_FORMAT;
 #elif defined(FUZZ_LOAD_IMAGE_BMP)
-    PictureDecoder decode = decode_bmp;
+    const PictureFormat *format = &BMP_FORMAT;
 #elif defined(FUZZ_LOAD_IMAGE_TGA)
-    PictureDecoder decode = decode_tga;
+    const PictureFormat *format = &TGA_FORMAT;
+#elif defined(FUZZ_LOAD_IMAGE_PNG)
+    const PictureFormat *format = &PNG_FORMAT;
 #else
-    PictureDecoder decode = decode_lbm;
+    const PictureFormat *format = &LBM_FORMAT;
 #endif
-    PALETTE palette;
-    BITMAP *picture = decode(data, size, palette, &reason);
+    BITMAP *picture = picture_from_bytes_as(format, data, size, target, reason, sizeof(reason));
     if (picture) {
-        // Every pixel of a picture that was read is in it.
-        if (bitmap_color_depth(picture) != 8)
+        // A picture that was read is an 8-bit one of a size that may be read.
+        if (bitmap_color_depth(picture) != 8 || picture->w > PICTURE_MAX_SIDE ||
+            picture->h > PICTURE_MAX_SIDE)
             __builtin_trap();
         destroy_bitmap(picture);
-    } else if (!reason) {
+    } else if (!reason[0]) {
         __builtin_trap();
     }
 #endif

@@ -25,16 +25,28 @@ load_image_bmp)
     convert seed.ppm -colors 16 -type Palette -compress RLE BMP3:rle8.bmp
     convert small.ppm -type Palette -compress RLE BMP3:rle_small.bmp
     convert small.ppm -monochrome BMP3:mono.bmp
+    convert seed.ppm -alpha set -channel A -evaluate set 40% BMP:alpha32.bmp
     rm -f *.ppm ;;
 load_image_tga)
     convert seed.ppm seed.tga
     convert seed.ppm -compress RLE rle.tga
     convert seed.ppm -colors 16 -type Palette mapped.tga
     convert seed.ppm -colorspace Gray grey.tga
+    convert seed.ppm -alpha set -channel A -evaluate set 40% -compress RLE alpha.tga
     rm -f *.ppm ;;
 load_image_lbm)
     ppmtoilbm -maxplanes 8 -fixplanes 8 seed.ppm > seed.lbm 2>/dev/null
     ppmtoilbm -maxplanes 8 -fixplanes 8 -compress small.ppm > small.lbm 2>/dev/null
     ppmtoilbm -maxplanes 8 -fixplanes 8 -nocompress seed.ppm > plain.lbm 2>/dev/null
+    ppmtoilbm -24force seed.ppm > true24.lbm 2>/dev/null
+    rm -f *.ppm ;;
+load_image_png)
+    convert seed.ppm PNG8:palette.png
+    convert seed.ppm PNG24:true.png
+    convert seed.ppm -alpha set -channel A -evaluate set 40% PNG32:alpha.png
+    convert seed.ppm -colorspace Gray PNG:grey.png
+    convert seed.ppm -depth 16 PNG48:deep.png
+    convert seed.ppm -interlace PNG PNG24:interlaced.png
+    convert small.ppm -monochrome PNG:mono.png
     rm -f *.ppm ;;
 esac

@@ -268,6 +268,43 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     EXPECT_STREQ(session.avatar_path, "");
 }
 
+// Open of a picture that Load Image reads, whatever its name, says so and
+// keeps the document; Load Image then brings it in.
+TEST_F(FileCommands, OpenOfAPictureSaysThatLoadImageBringsItIntoAFace) {
+    std::string cd = "cd '" + scratch->path() + "' && ";
+    ASSERT_EQ(system((cd + "convert -size 8x6 xc:'rgb(200,40,40)' pic.ppm && "
+                           "convert pic.ppm BMP3:pic.bmp && convert pic.ppm pic.tga && "
+                           "convert pic.ppm PNG24:pic.png && cp pic.png png_named.pcx && "
+                           "ppmtoilbm pic.ppm > pic.lbm 2>/dev/null")
+                         .c_str()),
+              0);
+    const struct {
+        const char *file, *kind;
+    } cases[] = {{"pic.bmp", "BMP"},
+                 {"pic.tga", "TGA"},
+                 {"pic.png", "PNG"},
+                 {"png_named.pcx", "PNG"},
+                 {"pic.lbm", "LBM"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        script.answers = {UNSAVED_DISCARD};
+        cmd_new();
+        script = Script();
+        script.paths = {scratch->path() + "/" + c.file};
+        cmd_open();
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_EQ(script.asked[0], std::string("is a ") + c.kind + " picture, not an avatar file.");
+        EXPECT_EQ(script.reasons[0], "Load Image brings it into a face.");
+        EXPECT_STREQ(session.avatar_path, "");
+        EXPECT_EQ(pixel(0, 20, 20), 0) << "the blank document stays";
+
+        script.paths = {scratch->path() + "/" + c.file};
+        cmd_load_image();
+        EXPECT_EQ(script.asked.size(), 1u) << "Load Image told a problem";
+        EXPECT_NE(pixel(0, 20, 20), 0) << "the picture did not come in";
+    }
+}
+
 TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory) {
     cmd_new();
     edit(7, 8, 50);
@@ -300,10 +337,11 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
     cmd_new();
     session.current_frame = 1;
     // A 128 x 116 picture in its own palette: left half one colour, right
-    // half another, a see-through stripe along the top.
+    // half another, a stripe along the top in the game's see-through colour.
     PALETTE own;
     for (int i = 0; i < 256; i++)
         own[i] = RGB{0, 0, 0, 0};
+    own[0] = session.game_palette[0];
     own[1] = RGB{63, 0, 0, 0};
     own[2] = RGB{0, 0, 63, 0};
     BITMAP *pic = create_bitmap(128, 116);

@@ -4,15 +4,25 @@
 // library's own loaders (sizes whose product wraps, huge palettes, runs past
 // the end of a row or of the picture, offsets past the end, cut-off files).
 #include <allegro.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "state/session.h"
 #include "document/avatar.h"
-#include "document/picture_read.h"
+#include "document/picture_codecs/picture_formats.h"
+#include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
+#include "tests/support/permissions.h"
 #include "ui/file_commands.h"
 #include "ui/prompts.h"
 
@@ -87,7 +97,7 @@ const std::string cmap = chunk("CMAP", std::string(48, 7));
 
 struct Hostile {
     const char *name;
-    std::string file; // extension chooses the format for Load Image
+    std::string file; // named as files of its format are
     std::string bytes;
     const char *reason; // told by Load Image
 };
@@ -99,10 +109,11 @@ void PrintTo(const Hostile &c, std::ostream *os) {
 std::vector<Hostile> hostile_files() {
     return {
         {"PcxSizeWraps", "wrap.pcx", pcx_header(65535, 65535, 0) + std::string(64, '\xC1'),
-         REASON_TOO_LARGE},
+         "too large: 65536 x 65536, at most 4096 x 4096"},
         {"PcxHuge", "huge.pcx", pcx_header(32767, 65534, 32768) + std::string(64, '\xFF'),
-         REASON_TOO_LARGE},
-        {"BmpSizeWraps", "wrap.bmp", bmp(65536, 65536, 8, 0, 54, ""), REASON_TOO_LARGE},
+         "too large: 32768 x 65535, at most 4096 x 4096"},
+        {"BmpSizeWraps", "wrap.bmp", bmp(65536, 65536, 8, 0, 54, ""),
+         "too large: 65536 x 65536, at most 4096 x 4096"},
         {"BmpHugeHeight", "tall.bmp", bmp(4, 0x7FFFFFFF, 24, 0, 54, std::string(16, 0)),
          REASON_TOO_LARGE},
         {"BmpMostNegativeHeight", "down.bmp", bmp(4, INT32_MIN, 24, 0, 54, std::string(16, 0)),
@@ -161,7 +172,9 @@ const char *answer_select(int, const char *, const char *, const FileFilterList 
     return answer_path.c_str();
 }
 
-class HostileFile : public EditorFixture, public ::testing::WithParamInterface<Hostile> {
+// A document with pixels in every face, and answers to the file dialogs
+// and alerts.
+class KeptDocument : public EditorFixture {
   protected:
     void SetUp() override {
         EditorFixture::SetUp();
@@ -191,6 +204,8 @@ class HostileFile : public EditorFixture, public ::testing::WithParamInterface<H
     }
     PromptHooks saved;
 };
+
+class HostileFile : public KeptDocument, public ::testing::WithParamInterface<Hostile> {};
 
 TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
     const Hostile &c = GetParam();
@@ -223,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostileFile, ::testing::ValuesIn(hostile_files()
                          });
 
 // PCX files given to Open: Open tells the reason of each.
-TEST_F(HostileFile, OpenToldWhyAPcxIsRefused) {
+TEST_F(KeptDocument, OpenToldWhyAPcxIsRefused) {
     Avatar *saved_avatar = create_blank_avatar();
     ASSERT_NE(saved_avatar, nullptr);
     for (int x = 0; x < FRAME_W; x++)
@@ -241,9 +256,12 @@ TEST_F(HostileFile, OpenToldWhyAPcxIsRefused) {
     const struct {
         const char *file;
         std::string reason;
-    } cases[] = {{"cut.pcx", REASON_TRUNCATED},    {"no_palette.pcx", REASON_TRUNCATED},
-                 {"wrap.pcx", REASON_TOO_LARGE},   {"narrow.pcx", REASON_TOO_NARROW},
-                 {"empty.pcx", REASON_UNREADABLE}, {"missing.pcx", strerror(ENOENT)},
+    } cases[] = {{"cut.pcx", REASON_TRUNCATED},
+                 {"no_palette.pcx", REASON_TRUNCATED},
+                 {"wrap.pcx", "too large: 65536 x 65536, at most 4096 x 4096"},
+                 {"narrow.pcx", REASON_TOO_NARROW},
+                 {"empty.pcx", REASON_UNREADABLE},
+                 {"missing.pcx", strerror(ENOENT)},
                  {".", strerror(EISDIR)}};
     std::string before = document();
     for (const auto &c : cases) {
@@ -264,7 +282,7 @@ TEST_F(HostileFile, OpenToldWhyAPcxIsRefused) {
 }
 
 // A well-formed chunky LBM of odd width (rows padded to even) loads whole.
-TEST_F(HostileFile, OddWidthChunkyLbmLoads) {
+TEST_F(KeptDocument, OddWidthChunkyLbmLoads) {
     std::string palette;
     for (int i = 0; i < 256; i++)
         palette += std::string{char(i), char(i), char(i)};
@@ -275,18 +293,115 @@ TEST_F(HostileFile, OddWidthChunkyLbmLoads) {
         std::string data = compression ? std::string{3, 1, 2, 3, 9, 3, 4, 5, 6, 9} : body;
         std::string file =
             form("PBM ", bmhd(3, 2, 8, compression) + chunk("CMAP", palette) + chunk("BODY", data));
-        PALETTE pal;
-        const char *why = nullptr;
-        BITMAP *b = decode_lbm((const unsigned char *)file.data(), file.size(), pal, &why);
+        // With no palette to match to, the file's own indices.
+        char why[128] = "";
+        BITMAP *b = picture_from_bytes_as(&LBM_FORMAT, (const unsigned char *)file.data(),
+                                          file.size(), nullptr, why, sizeof(why));
         ASSERT_NE(b, nullptr) << why;
         EXPECT_EQ(b->w, 3);
         EXPECT_EQ(b->h, 2);
         for (int y = 0; y < 2; y++)
             for (int x = 0; x < 3; x++)
                 EXPECT_EQ(getpixel(b, x, y), 1 + x + 3 * y);
-        EXPECT_EQ(pal[200].r, 200 / 4);
         destroy_bitmap(b);
     }
 }
+
+// Things named like pictures that are no files: a pipe, a device, a folder,
+// and a file that may not be read. Open and Load Image each refuse them at
+// once with the reason, without waiting on them or changing anything.
+struct NotAFile {
+    const char *name;
+    const char *file;
+    std::function<void()> make;
+    std::string reason;
+};
+
+void PrintTo(const NotAFile &c, std::ostream *os) {
+    *os << c.name;
+}
+
+std::vector<NotAFile> not_files() {
+    return {
+        {"Pipe", "pipe.png", [] { ASSERT_EQ(mkfifo("pipe.png", 0600), 0); }, REASON_NOT_A_FILE},
+        {"Device", "zero.bmp", [] { ASSERT_EQ(symlink("/dev/zero", "zero.bmp"), 0); },
+         REASON_NOT_A_FILE},
+        {"Folder", "folder.pcx", [] { ASSERT_EQ(mkdir("folder.pcx", 0700), 0); }, strerror(EISDIR)},
+        {"Unreadable", "locked.tga",
+         [] {
+             write_bytes("locked.tga", std::string(18, '\0'));
+             ASSERT_EQ(chmod("locked.tga", 0), 0);
+         },
+         strerror(EACCES)},
+    };
+}
+
+class NotAFileNamedLikeAPicture : public KeptDocument,
+                                  public ::testing::WithParamInterface<NotAFile> {};
+
+// Whether anyone opened the pipe for reading while it was watched: a writer
+// that does not wait can open it only then.
+class PipeWatch {
+  public:
+    explicit PipeWatch(const char *path) : path_(path) {
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    // Lets a reader that waits for a writer go on.
+                    opened_ = true;
+                    close(fd);
+                }
+                usleep(2000);
+            }
+        });
+    }
+    ~PipeWatch() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool opened() const {
+        return opened_;
+    }
+
+  private:
+    std::string path_;
+    std::atomic<bool> stop_{false}, opened_{false};
+    std::thread thread_;
+};
+
+TEST_P(NotAFileNamedLikeAPicture, OpenAndLoadImageRefuseItAtOnceWithTheReason) {
+    const NotAFile &c = GetParam();
+    c.make();
+    struct stat made;
+    ASSERT_EQ(stat(c.file, &made), 0);
+    PermissionBitsHold hold;
+    std::unique_ptr<PipeWatch> watch;
+    if (S_ISFIFO(made.st_mode))
+        watch.reset(new PipeWatch(c.file));
+    answer_path = c.file;
+    const Avatar *open = session.avatar;
+    std::string before = document();
+
+    cmd_load_image();
+    cmd_open();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0][0], "Could not read the picture:");
+    EXPECT_EQ(alerts[1][0], "Could not read the avatar file:");
+    for (const auto &alert : alerts) {
+        EXPECT_EQ(alert[1], c.file);
+        EXPECT_EQ(alert[2], c.reason);
+    }
+    EXPECT_EQ(session.avatar, open);
+    EXPECT_TRUE(document() == before) << "the document changed";
+    if (watch) {
+        EXPECT_FALSE(watch->opened()) << "the pipe was opened";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileNamedLikeAPicture, ::testing::ValuesIn(not_files()),
+                         [](const ::testing::TestParamInfo<NotAFile> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

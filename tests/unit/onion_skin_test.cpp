@@ -78,9 +78,9 @@ TEST_F(OnionSkin, GhostIsNormalOrTheFaceShownBeforeNormalOrTheChosenOne) {
 
 TEST_F(OnionSkin, ThumbnailsAndUndoCountAsFacesShown) {
     // A click on the Upset thumbnail, then on Normal's.
-    mouse_tick(frame_cell_left(UPSET) + 10, frame_strip_top(FRAME_H) + 10, LEFT);
+    mouse_tick(frame_cell_left(UPSET) + 10, FRAME_STRIP_Y + 10, LEFT);
     release_tick();
-    mouse_tick(frame_cell_left(NORMAL) + 10, frame_strip_top(FRAME_H) + 10, LEFT);
+    mouse_tick(frame_cell_left(NORMAL) + 10, FRAME_STRIP_Y + 10, LEFT);
     release_tick();
     ASSERT_EQ(session.current_frame, NORMAL);
     EXPECT_EQ(ghosted_face(), UPSET);

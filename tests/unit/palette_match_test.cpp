@@ -1,5 +1,7 @@
-// Nearest-colour matching into another palette: index 0 is kept apart, ties
-// go to the lowest index, pure black goes to the darkest entry.
+// Nearest-colour matching into another palette: only the target's
+// see-through colour becomes index 0, whatever index holds it (entry 0 of
+// the source is matched like any other), ties go to the lowest index, pure
+// black goes to the darkest entry.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -67,9 +69,11 @@ TEST_P(PaletteMatch, EveryPixelTakesItsMatch) {
     int match[256];
     for (int v = 0; v < 256; v++)
         match[v] = getpixel(picture, v % 16, v / 16);
-    EXPECT_EQ(match[0], 0) << "the see-through index stays";
-    for (int v = 1; v < 256; v++)
-        EXPECT_NE(match[v], 0) << "index " << v << " became see-through";
+    // Exactly the sources of the target's see-through colour become 0.
+    for (int v = 0; v < 256; v++) {
+        bool see_through = from[v].r == to[0].r && from[v].g == to[0].g && from[v].b == to[0].b;
+        EXPECT_EQ(match[v] == 0, see_through) << "index " << v;
+    }
     for (const auto &e : c.expect)
         EXPECT_EQ(match[e.first], e.second) << "source index " << e.first;
     // The same source index matches the same way wherever it stands.
@@ -81,7 +85,7 @@ TEST_P(PaletteMatch, EveryPixelTakesItsMatch) {
 
 std::vector<std::pair<int, int>> identity_except(int moved, int to) {
     std::vector<std::pair<int, int>> e;
-    for (int v = 1; v < 256; v++)
+    for (int v = 0; v < 256; v++)
         e.push_back({v, v == moved ? to : v});
     return e;
 }
@@ -93,24 +97,24 @@ const MatchCase cases[] = {
          fill_distinct(to);
      },
      identity_except(-1, -1)},
-    {"ZeroIsNeverChosenEvenForItsOwnColour",
+    {"OnlyTheSeeThroughColourBecomesZero",
      [](RGB *from, RGB *to) {
          fill_distinct(from);
          fill_all(to, 63, 63, 63);
-         set_rgb(to, 0, 10, 20, 30);   // the exact colour of source 7, but see-through
-         set_rgb(to, 9, 12, 20, 30);   // next best
-         set_rgb(from, 0, 12, 20, 30); // source 0 looks like 9 and still stays 0
-         set_rgb(from, 7, 10, 20, 30);
+         set_rgb(to, 0, 10, 20, 30);   // see-through
+         set_rgb(to, 9, 12, 20, 30);   // the nearest visible colour to it
+         set_rgb(from, 0, 12, 20, 30); // source entry 0 is a visible colour
+         set_rgb(from, 7, 10, 20, 30); // and 7 the see-through one
      },
-     {{7, 9}}},
+     {{0, 9}, {7, 0}}},
     {"EverythingFarStillAvoidsZero",
      [](RGB *from, RGB *to) {
          fill_distinct(from);
-         set_rgb(from, 40, 0, 0, 0);
+         set_rgb(from, 40, 0, 0, 1);
          fill_all(to, 63, 63, 63);
          set_rgb(to, 0, 0, 0, 0);
      },
-     {{1, 1}, {40, 1}, {128, 1}, {255, 1}}},
+     {{0, 1}, {1, 1}, {40, 1}, {128, 1}, {255, 1}}},
     {"TiesGoToTheLowestIndex",
      [](RGB *from, RGB *to) {
          fill_distinct(from);

@@ -110,12 +110,9 @@ class FrameWatch : public Present {
     void frames(int n) {
         for (int i = 0; i < n; i++) {
             compose_screen();
-            frame_composed(present_back_buffer(window));
+            present_back_buffer(window);
+            frame_composed();
         }
-    }
-    // The first frame (copied whole) and enough unchanged ones to settle.
-    void settle(void) {
-        frames(1 + FRAME_WATCH_SETTLE);
     }
     // Ticks the main loop would skip in a row, up to limit.
     int skipped(int limit) {
@@ -126,56 +123,35 @@ class FrameWatch : public Present {
     }
 };
 
-TEST_F(FrameWatch, StillPictureIsNoLongerComposedButRecheckedNowAndThen) {
+TEST_F(FrameWatch, StillPictureIsComposedOnceAndNeverAgain) {
     EXPECT_TRUE(frame_may_differ()) << "the first frame";
-    frames(1); // copied whole: a change
-    frames(FRAME_WATCH_SETTLE - 1);
-    EXPECT_TRUE(frame_may_differ()) << "not settled yet";
     frames(1);
-    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 1);
-    frames(1);
-    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 1) << "the recheck changed nothing";
+    EXPECT_EQ(skipped(1000), 1000);
 }
 
-TEST_F(FrameWatch, InputStateAndDialogsComposeAtOnce) {
+TEST_F(FrameWatch, ANotedChangeOrADialogComposesAtOnceInputAloneDoesNot) {
     struct Case {
         const char *what;
         void (*change)(void);
-        void (*undo)(void);
     };
     const Case cases[] = {
-        {"pointer moved", [] { mouse_x += 1; }, [] { mouse_x -= 1; }},
-        {"button down", [] { mouse_b = LEFT; }, [] { mouse_b = 0; }},
-        {"key down", [] { key[KEY_G] = 1; }, [] { key[KEY_G] = 0; }},
-        {"shift state", [] { key_shifts ^= KB_SHIFT_FLAG; }, [] { key_shifts ^= KB_SHIFT_FLAG; }},
-        {"state record", [] { session.primary_color ^= 1; }, [] { session.primary_color ^= 1; }},
-        {"dialog drew", [] { invalidate_screen(); }, [] {}},
+        {"change noted", note_shown_change},
+        {"dialog drew", invalidate_screen},
     };
     for (const Case &c : cases) {
-        frame_watch_reset();
-        invalidate_screen();
-        settle();
+        frames(1);
         ASSERT_FALSE(frame_may_differ()) << c.what;
         c.change();
         EXPECT_TRUE(frame_may_differ()) << c.what;
-        c.undo();
         frames(1);
+        EXPECT_FALSE(frame_may_differ()) << c.what << ": composed again after it was shown";
     }
-}
-
-TEST_F(FrameWatch, ChangedPictureKeepsComposingEveryTick) {
-    settle();
-    ASSERT_FALSE(frame_may_differ());
-    // A change the watch cannot see (a bitmap outside the state record) is
-    // found by the recheck, and from then on every tick is composed again.
-    putpixel(session.avatar->frames[session.current_frame], 3, 3, 40);
-    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 2);
-    compose_screen();
-    EXPECT_EQ(present_back_buffer(window), 1);
-    frame_composed(1);
-    EXPECT_EQ(skipped(100), 0);
-    frames(FRAME_WATCH_SETTLE);
-    EXPECT_EQ(skipped(100), FRAME_WATCH_RECHECK - 1);
+    // Input is read by the logic tick, which notes what it changes; until a
+    // tick has run nothing on the window can differ.
+    mouse_x += 40;
+    key[KEY_G] = 1;
+    EXPECT_FALSE(frame_may_differ());
+    key[KEY_G] = 0;
 }
 
 } // namespace

@@ -140,8 +140,14 @@ TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
         compose_screen();
         for (int i = 0; i < 4; i++) {
             int x = 8 + 85 * i;
-            // See-through thumbnail pixels show the cell colour.
-            EXPECT_TRUE(filled_with(x, 355, x + 9, 374, c.cell[i])) << "cell " << i;
+            // See-through thumbnail pixels show the canvas pattern, as on the
+            // canvas; below the thumbnail, the cell's colour marks the face.
+            for (int y = 0; y < 58; y++)
+                for (int dx = 0; dx < 64; dx++) {
+                    int p = getpixel(session.avatar->frames[i], dx, y);
+                    ASSERT_EQ(back_buffer_pixel(x + dx, 355 + y), p ? p : pattern_pixel(dx, y))
+                        << "cell " << i << " at " << dx << ", " << y;
+                }
             EXPECT_TRUE(filled_with(x, 421, x + 63, 428, c.cell[i])) << "cell " << i;
             if (i < 3) {
                 EXPECT_EQ(back_buffer_pixel(x + 70, 400), black) << "strip between cells";
@@ -167,6 +173,25 @@ TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
         EXPECT_GE(y1, 413) << "label " << i;
         EXPECT_LE(y2, 420) << "label " << i;
     }
+}
+
+TEST_F(Screen, BlackOutlinesShowInEveryThumbnail) {
+    // A black ring drawn in a face that is not the current one.
+    int black = makecol(0, 0, 0);
+    ASSERT_NE(black, 0);
+    circle(session.avatar->frames[2], 32, 29, 10, black);
+    session.current_frame = 0;
+    compose_screen();
+    int x0 = frame_cell_left(2), ring = 0, around = 0;
+    for (int y = 0; y < 58; y++)
+        for (int x = 0; x < 64; x++) {
+            bool on_ring = getpixel(session.avatar->frames[2], x, y) == black;
+            bool shows_black = back_buffer_pixel(x0 + x, FRAME_STRIP_Y + y) == black;
+            ring += on_ring && shows_black;
+            around += !on_ring && shows_black;
+        }
+    EXPECT_GT(ring, 50);
+    EXPECT_EQ(around, 0) << "see-through pixels look like the black outline";
 }
 
 TEST_F(Screen, CanvasShowsFiveByFiveBlocksOverThePattern) {

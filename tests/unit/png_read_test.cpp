@@ -1,20 +1,26 @@
-// PNG pictures made by ImageMagick: every pixel lands on the expected game
-// palette index, transparency below alpha 128 becomes index 0, and files that
-// are too large, cut short, damaged or no PNG at all are refused with a reason
-// before or instead of being decoded.
+// PNG pictures made by ImageMagick, read as Load Image reads them: every
+// pixel lands on the expected game palette index, transparency below alpha
+// 128 becomes index 0, and files that are too large, cut short, damaged or
+// no PNG at all are refused with their reason. A damaged PNG read again and
+// again leaves nothing allocated behind.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
 #include <stdlib.h>
 
 #include <string>
 
 #include "state/session.h"
-#include "document/png_picture.h"
+#include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
-class PngPicture : public EditorFixture {
+class PngRead : public EditorFixture {
   protected:
     static void make(const std::string &command) {
         ASSERT_EQ(system(("/usr/bin/convert " + command + " 2>/dev/null").c_str()), 0) << command;
@@ -28,12 +34,12 @@ class PngPicture : public EditorFixture {
     }
     BITMAP *read(const char *path) {
         reason[0] = 0;
-        return read_png_picture(path, session.game_palette, reason, sizeof(reason));
+        return read_picture_file(path, session.game_palette, reason, sizeof(reason));
     }
     char reason[160];
 };
 
-TEST_F(PngPicture, PaletteAndTrueColourPixelsGetTheirIndicesAndTransparencyIsSeeThrough) {
+TEST_F(PngRead, EveryKindOfPngGetsItsIndicesAndTransparencyIsSeeThrough) {
     const int a = 157, b = 222, c = 180, d = 172;
     std::string quadrants = " -fill " + colour(a) + " -draw 'rectangle 0,0 3,2'" + " -fill " +
                             colour(b) + " -draw 'rectangle 4,0 7,2'" + " -fill " + colour(c) +
@@ -45,11 +51,14 @@ TEST_F(PngPicture, PaletteAndTrueColourPixelsGetTheirIndicesAndTransparencyIsSee
          colour(b, "0") + " -draw 'rectangle 4,0 7,2'" + " -fill " + colour(c, "0.392") +
          " -draw 'rectangle 0,3 3,5' -fill " + colour(d, "0.784") +
          " -draw 'rectangle 4,3 7,5' PNG32:alpha.png");
-    // 16 bits per channel, which the decoder narrows.
+    // 16 bits per channel, which the decoder narrows; interlaced, whose
+    // rows come in seven passes.
     make("palette.png -depth 16 PNG48:deep.png");
+    make("alpha.png -interlace PNG PNG32:interlaced.png");
 
     ASSERT_EQ(read_bytes("palette.png")[25], 3) << "not a palette PNG";
     ASSERT_EQ(read_bytes("alpha.png")[25], 6) << "not a true-colour PNG with alpha";
+    ASSERT_EQ(read_bytes("interlaced.png")[28], 1) << "not interlaced";
     struct Case {
         const char *file;
         int expected[4];
@@ -57,6 +66,7 @@ TEST_F(PngPicture, PaletteAndTrueColourPixelsGetTheirIndicesAndTransparencyIsSee
         {"palette.png", {a, b, c, d}},
         {"alpha.png", {a, 0, 0, d}},
         {"deep.png", {a, b, c, d}},
+        {"interlaced.png", {a, 0, 0, d}},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.file);
@@ -73,7 +83,32 @@ TEST_F(PngPicture, PaletteAndTrueColourPixelsGetTheirIndicesAndTransparencyIsSee
     }
 }
 
-TEST_F(PngPicture, BadFilesAreRefusedWithTheirReason) {
+uint32_t crc32_of(const std::string &bytes, size_t from, size_t n) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = from; i < from + n; i++) {
+        c ^= (unsigned char)bytes[i];
+        for (int k = 0; k < 8; k++)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A large PNG whose picture data is damaged half-way, behind a chunk
+// checksum made to match: the decoder starts on it and fails inside.
+std::string damaged_inside(std::string png) {
+    size_t idat = png.find("IDAT") - 4;
+    size_t length = (size_t)(unsigned char)png[idat] << 24 |
+                    (size_t)(unsigned char)png[idat + 1] << 16 |
+                    (size_t)(unsigned char)png[idat + 2] << 8 | (unsigned char)png[idat + 3];
+    for (size_t i = idat + 8 + length / 2; i < idat + 8 + length / 2 + 64; i++)
+        png[i] = (char)(png[i] ^ 0x5A);
+    uint32_t crc = crc32_of(png, idat + 4, 4 + length);
+    for (int k = 0; k < 4; k++)
+        png[idat + 8 + length + (size_t)k] = (char)(crc >> (24 - 8 * k));
+    return png;
+}
+
+TEST_F(PngRead, BadFilesAreRefusedWithTheirReason) {
     make("-size 4097x2 xc:red PNG24:wide.png");
     make("-size 3x3 xc:red PNG24:small.png");
     std::string small = read_bytes("small.png");
@@ -83,48 +118,52 @@ TEST_F(PngPicture, BadFilesAreRefusedWithTheirReason) {
     huge.replace(16, 8, std::string("\x7f\xff\xff\xff\x7f\xff\xff\xff", 8));
     write_bytes("huge.png", huge);
     write_bytes("short.png", small.substr(0, 20));
-    // A sound header followed by data that is not a compressed picture.
-    std::string damaged = small.substr(0, 33) + std::string(200, '\x55');
-    write_bytes("damaged.png", damaged);
-    // A large picture cut inside its pixel data, and one with a byte changed
-    // there: refused before decoding, so nothing decoded is left behind.
+    // A sound header followed by data that is not a chunk.
+    write_bytes("damaged.png", small.substr(0, 33) + std::string(200, '\x55'));
+    // A large picture cut inside its pixel data; one with a byte changed
+    // there; one damaged behind a matching checksum.
     make("-seed 1 -size 500x500 plasma:fractal PNG24:big.png");
     std::string big = read_bytes("big.png");
     ASSERT_GT(big.size(), 50000u);
     write_bytes("cut.png", big.substr(0, big.size() / 2));
+    write_bytes("inside.png", damaged_inside(big));
     big[big.size() / 2] ^= 0x40;
     write_bytes("flipped.png", big);
     write_bytes("text.png", "just some words, not a picture\n");
 
     struct Case {
         const char *file;
-        const char *reason;
+        std::string reason;
     } cases[] = {
-        {"wide.png", "It is 4097 x 2 pixels; at most 4096 x 4096."},
-        {"huge.png", "It is 2147483647 x 2147483647 pixels; at most 4096 x 4096."},
-        {"short.png", "The PNG file is cut short or damaged."},
-        {"damaged.png", "The PNG file is cut short or damaged."},
-        {"cut.png", "The PNG file is cut short or damaged."},
-        {"flipped.png", "The PNG file is cut short or damaged."},
-        {"text.png", "It is not a PNG picture."},
-        {"missing.png", "No such file or directory."},
+        {"wide.png", "too large: 4097 x 2, at most 4096 x 4096"},
+        {"huge.png", REASON_TOO_LARGE},
+        {"short.png", REASON_TRUNCATED},
+        {"damaged.png", REASON_DAMAGED},
+        {"cut.png", REASON_TRUNCATED},
+        {"flipped.png", REASON_DAMAGED},
+        {"inside.png", REASON_DAMAGED},
+        {"text.png", REASON_UNREADABLE},
+        {"missing.png", "No such file or directory"},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.file);
         EXPECT_EQ(read(k.file), nullptr);
-        EXPECT_STREQ(reason, k.reason);
+        EXPECT_EQ(reason, k.reason);
     }
 }
 
-TEST_F(PngPicture, ChosenByNameOrByContent) {
-    make("-size 2x2 xc:red PNG24:real.png");
-    write_bytes("renamed.pcx", read_bytes("real.png"));
-    write_bytes("plain.pcx", "not a png");
-    EXPECT_TRUE(is_png_path("real.png"));
-    EXPECT_TRUE(is_png_path("renamed.pcx"));
-    EXPECT_TRUE(is_png_path("SHOUTED.PNG")) << "by name, even before it exists";
-    EXPECT_FALSE(is_png_path("plain.pcx"));
-    EXPECT_FALSE(is_png_path("absent.bmp"));
+#if defined(__SANITIZE_ADDRESS__)
+// Twenty failed reads of a PNG damaged where the decoder is well under way
+// leave no allocation behind.
+TEST_F(PngRead, FailedReadsLeaveNothingAllocated) {
+    make("-seed 2 -size 1000x1000 plasma:fractal PNG24:big.png");
+    write_bytes("inside.png", damaged_inside(read_bytes("big.png")));
+    for (int i = 0; i < 20; i++) {
+        ASSERT_EQ(read("inside.png"), nullptr);
+        ASSERT_EQ(std::string(reason), REASON_DAMAGED);
+    }
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "memory leaked; see the report above";
 }
+#endif
 
 } // namespace

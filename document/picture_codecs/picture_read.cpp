@@ -1,0 +1,214 @@
+#include "document/picture_codecs/picture_read.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "document/palette_match.h"
+#include "document/picture_codecs/picture_decode.h"
+#include "document/picture_codecs/picture_formats.h"
+#include "document/picture_codecs/read_progress.h"
+#include "platform/file_read.h"
+
+const char *const REASON_UNREADABLE = "not a picture the editor can read";
+const char *const REASON_DEPTH = "a colour depth the editor cannot read";
+const char *const REASON_TOO_NARROW = "too narrow";
+const char *const REASON_TRUNCATED = "truncated";
+const char *const REASON_DAMAGED = "damaged";
+const char *const REASON_TOO_LARGE = "too large";
+const char *const REASON_NOT_A_FILE = "not a file but a device or a pipe";
+
+void set_reason(char *reason, size_t reason_size, const char *text) {
+    if (reason && reason_size)
+        snprintf(reason, reason_size, "%s", text);
+}
+
+static void report_file_read(uint64_t done, uint64_t total) {
+    report_read_progress((int64_t)done, (int64_t)total);
+}
+
+int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *reason,
+                    size_t reason_size) {
+    begin_read_step(READ_STEP_FILE);
+    switch (read_whole_file(path, max_bytes, &out->data, &out->size, report_file_read)) {
+    case FILE_READ_DONE:
+        return 1;
+    case FILE_READ_FAILED:
+        set_reason(reason, reason_size, strerror(errno));
+        return 0;
+    case FILE_READ_FOLDER:
+        set_reason(reason, reason_size, strerror(EISDIR));
+        return 0;
+    case FILE_READ_NOT_A_FILE:
+        set_reason(reason, reason_size, REASON_NOT_A_FILE);
+        return 0;
+    case FILE_READ_TOO_LARGE:
+        break;
+    }
+    set_reason(reason, reason_size, REASON_TOO_LARGE);
+    return 0;
+}
+
+void free_file_bytes(FileBytes *bytes) {
+    free(bytes->data);
+    bytes->data = NULL;
+    bytes->size = 0;
+}
+
+const char *picture_size_problem(int64_t w, int64_t h) {
+    if (w <= 0 || h <= 0)
+        return REASON_UNREADABLE;
+    if (w > PICTURE_MAX_SIDE || h > PICTURE_MAX_SIDE)
+        return REASON_TOO_LARGE;
+    return NULL;
+}
+
+void put_colour_row(DecodedPicture *p, int64_t y, const PictureColour *colours) {
+    unsigned char *out = p->out->line[y];
+    uint8_t alpha_floor = p->opaque ? 255 : 0;
+    // Neighbours often share a colour: the last match is kept.
+    PictureColour last = colours[0];
+    last.a |= alpha_floor;
+    int last_index = match_colour(p->match, last.r, last.g, last.b, last.a);
+    for (int32_t x = 0; x < p->w; x++) {
+        PictureColour c = colours[x];
+        c.a |= alpha_floor;
+        if (c.r != last.r || c.g != last.g || c.b != last.b || c.a != last.a) {
+            last = c;
+            last_index = match_colour(p->match, c.r, c.g, c.b, c.a);
+        }
+        out[x] = (unsigned char)last_index;
+    }
+}
+
+static void release_decode(DecodedPicture *picture) {
+    if (picture->out)
+        destroy_bitmap(picture->out);
+    picture->out = NULL;
+    free(picture->row);
+    picture->row = NULL;
+    free_palette_match(picture->match);
+    picture->match = NULL;
+}
+
+// What a picture of the header's size and kind is decoded into: 1, or 0
+// when memory ran out.
+static int make_decode(const PictureHeader &header, const RGB *target, DecodedPicture *picture) {
+    picture->w = (int32_t)header.w;
+    picture->h = (int32_t)header.h;
+    picture->kind = header.kind;
+    for (PictureColour &c : picture->palette)
+        c = PictureColour{0, 0, 0, 255};
+    picture->opaque = 0;
+    picture->row = NULL;
+    picture->match = NULL;
+    picture->out = create_bitmap_ex(8, picture->w, picture->h);
+    if (!picture->out)
+        return 0;
+    clear_to_color(picture->out, 0);
+    if (header.kind == PICTURE_TRUE_COLOUR) {
+        picture->row = (PictureColour *)calloc((size_t)picture->w, sizeof(PictureColour));
+        picture->match = new_palette_match(target);
+        if (!picture->row || !picture->match) {
+            release_decode(picture);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// Header, size check, the picture made to its size, then the pixels, in
+// target's indices; with no target only a picture of indices is read, and
+// keeps them. The picture, or none with the reason.
+static BITMAP *decode_as(const PictureFormat *format, const unsigned char *data, size_t size,
+                         const RGB *target, char *reason, size_t reason_size) {
+    begin_read_step(READ_STEP_DECODE);
+    PictureHeader header;
+    const char *why = REASON_UNREADABLE;
+    if (!format->read_header(data, size, &header, &why)) {
+        set_reason(reason, reason_size, why);
+        return NULL;
+    }
+    if (!format->decoded) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "a %s picture, which this editor cannot read",
+                     format->name);
+        return NULL;
+    }
+    why = picture_size_problem(header.w, header.h);
+    if (why == REASON_TOO_LARGE && header.w <= 99999 && header.h <= 99999) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "too large: %d x %d, at most %d x %d", (int)header.w,
+                     (int)header.h, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
+        return NULL;
+    }
+    if (!why && !target && header.kind != PICTURE_INDEXED)
+        why = REASON_DEPTH;
+    if (why) {
+        set_reason(reason, reason_size, why);
+        return NULL;
+    }
+    DecodedPicture picture;
+    if (!make_decode(header, target, &picture)) {
+        set_reason(reason, reason_size, strerror(ENOMEM));
+        return NULL;
+    }
+    why = format->decode(data, size, &picture);
+    if (why) {
+        release_decode(&picture);
+        set_reason(reason, reason_size, why);
+        return NULL;
+    }
+    BITMAP *out = picture.out;
+    picture.out = NULL;
+    begin_read_step(READ_STEP_MATCH);
+    if (picture.kind == PICTURE_INDEXED && target) {
+        // The file's indices become the target's.
+        PaletteMatch *match = new_palette_match(target);
+        if (!match) {
+            destroy_bitmap(out);
+            release_decode(&picture);
+            set_reason(reason, reason_size, strerror(ENOMEM));
+            return NULL;
+        }
+        unsigned char table[256];
+        for (int i = 0; i < 256; i++) {
+            const PictureColour &c = picture.palette[i];
+            table[i] = (unsigned char)match_colour(match, c.r, c.g, c.b, c.a);
+        }
+        free_palette_match(match);
+        for (int y = 0; y < out->h; y++) {
+            unsigned char *row = out->line[y];
+            for (int x = 0; x < out->w; x++)
+                row[x] = table[row[x]];
+            report_read_progress(y + 1, out->h);
+        }
+    }
+    report_read_progress(1, 1);
+    release_decode(&picture);
+    return out;
+}
+
+BITMAP *picture_from_bytes_as(const PictureFormat *format, const unsigned char *data, size_t size,
+                              const RGB *target, char *reason, size_t reason_size) {
+    ReadProgressScope progress;
+    return decode_as(format, data, size, target, reason, reason_size);
+}
+
+BITMAP *picture_from_bytes(const unsigned char *data, size_t size, const char *path,
+                           const RGB *target, char *reason, size_t reason_size) {
+    const PictureFormat *format = picture_format_of(data, size, path);
+    if (!format) {
+        set_reason(reason, reason_size, REASON_UNREADABLE);
+        return NULL;
+    }
+    return picture_from_bytes_as(format, data, size, target, reason, reason_size);
+}
+
+BITMAP *read_picture_file(const char *path, const RGB *target, char *reason, size_t reason_size) {
+    ReadProgressScope progress;
+    return read_and_decode(path, reason, reason_size, [&](const unsigned char *data, size_t size) {
+        return picture_from_bytes(data, size, path, target, reason, reason_size);
+    });
+}

@@ -1,0 +1,100 @@
+#include "platform/file_read.h"
+
+#include <windows.h>
+
+#include <errno.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "platform/windows/system_error.h"
+#include "platform/windows/wide_text.h"
+
+static FileReadResult failed_with(DWORD error) {
+    errno = errno_for_system_error(error);
+    return FILE_READ_FAILED;
+}
+
+// Reads to the end of the file, expecting expected bytes; a file that grew
+// past max_bytes meanwhile is too large.
+static FileReadResult read_all(HANDLE file, uint64_t expected, uint64_t max_bytes,
+                               unsigned char **buffer, size_t *got,
+                               void (*progress)(uint64_t done, uint64_t total)) {
+    const size_t CHUNK = 1 << 20;
+    size_t capacity = (size_t)expected + 1;
+    *buffer = (unsigned char *)malloc(capacity);
+    if (!*buffer) {
+        errno = ENOMEM;
+        return FILE_READ_FAILED;
+    }
+    for (;;) {
+        if (*got == capacity) {
+            if (*got > max_bytes)
+                return FILE_READ_TOO_LARGE;
+            size_t grown_size = capacity + CHUNK;
+            if (grown_size > max_bytes + 1)
+                grown_size = (size_t)max_bytes + 1;
+            unsigned char *grown = (unsigned char *)realloc(*buffer, grown_size);
+            if (!grown) {
+                errno = ENOMEM;
+                return FILE_READ_FAILED;
+            }
+            *buffer = grown;
+            capacity = grown_size;
+        }
+        DWORD want = (DWORD)(capacity - *got < CHUNK ? capacity - *got : CHUNK);
+        DWORD n = 0;
+        if (!ReadFile(file, *buffer + *got, want, &n, NULL))
+            return failed_with(GetLastError());
+        if (n == 0)
+            return FILE_READ_DONE;
+        *got += n;
+        if (progress)
+            progress(*got, expected);
+    }
+}
+
+FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned char **data,
+                               size_t *size, void (*progress)(uint64_t done, uint64_t total)) {
+    *data = NULL;
+    *size = 0;
+    std::wstring name;
+    if (!utf8_to_wide(path, &name)) {
+        errno = ENOENT;
+        return FILE_READ_FAILED;
+    }
+    DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return failed_with(GetLastError());
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FILE_READ_FOLDER;
+    HANDLE file = CreateFileW(
+        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return failed_with(GetLastError());
+    // Devices (CON, NUL, COM1) and pipes open like files; only a file on a
+    // disk is read.
+    FileReadResult result = FILE_READ_DONE;
+    LARGE_INTEGER length;
+    unsigned char *buffer = NULL;
+    size_t got = 0;
+    if (GetFileType(file) != FILE_TYPE_DISK)
+        result = FILE_READ_NOT_A_FILE;
+    else if (!GetFileSizeEx(file, &length))
+        result = failed_with(GetLastError());
+    else if ((uint64_t)length.QuadPart > max_bytes)
+        result = FILE_READ_TOO_LARGE;
+    else
+        result = read_all(file, (uint64_t)length.QuadPart, max_bytes, &buffer, &got, progress);
+    int saved = errno;
+    CloseHandle(file);
+    errno = saved;
+    if (result != FILE_READ_DONE) {
+        free(buffer);
+        return result;
+    }
+    *data = buffer;
+    *size = got;
+    return FILE_READ_DONE;
+}
