@@ -11,6 +11,7 @@
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_formats.h"
+#include "platform/dropped_files.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/layout.h"
@@ -218,6 +219,7 @@ int start_up(void) {
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return 0;
+    accept_dropped_files();
 
     show_mouse(NULL);
     show_os_cursor(MOUSE_CURSOR_ARROW);

@@ -112,10 +112,8 @@ static int may_leave_document(void) {
     }
 }
 
-int cmd_new(void) {
-    end_stroke();
-    if (!may_leave_document())
-        return 1;
+// A blank avatar in place of the open one, which the user has let go.
+static void start_blank_avatar(void) {
     destroy_avatar(session.avatar);
     session.avatar = create_blank_avatar();
     reset_editing_state();
@@ -124,6 +122,13 @@ int cmd_new(void) {
     session.avatar_converted = 0;
     update_window_title();
     refresh_menus();
+}
+
+int cmd_new(void) {
+    end_stroke();
+    if (!may_leave_document())
+        return 1;
+    start_blank_avatar();
     return 1;
 }
 
@@ -192,6 +197,25 @@ static void import_picture(BITMAP *picture) {
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
+// Brings the picture at path in, and remembers it for the next Load Image.
+// With no avatar open, the picture starts a new one once it has been read.
+static void load_image_from(const char *chosen) {
+    char path[PATH_SIZE];
+    set_path(path, chosen);
+    char reason[160];
+    BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
+    if (picture) {
+        if (!session.avatar)
+            start_blank_avatar();
+        if (session.avatar)
+            import_picture(picture);
+        destroy_bitmap(picture);
+    } else {
+        tell_file_problem("Could not read the picture:", path, reason);
+    }
+    set_path(session.image_path, path);
+}
+
 int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
@@ -199,19 +223,15 @@ int cmd_load_image(void) {
     char start[PATH_SIZE];
     start_folder_of(session.image_path, session.avatar_path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
-    if (chosen) {
-        char path[PATH_SIZE];
-        set_path(path, chosen);
-        char reason[160];
-        BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
-        if (picture) {
-            import_picture(picture);
-            destroy_bitmap(picture);
-        } else {
-            tell_file_problem("Could not read the picture:", path, reason);
-        }
-        set_path(session.image_path, path);
-    }
+    if (chosen)
+        load_image_from(chosen);
+    drop_selection();
+    return 1;
+}
+
+int load_image_file(const char *path) {
+    end_stroke();
+    load_image_from(path);
     drop_selection();
     return 1;
 }

@@ -76,6 +76,11 @@ void tell_file_problem(const char *what, const char *path, const char *reason) {
         prompt_hooks.alert(what, shown, reason && reason[0] ? reason : NULL, "OK", NULL, 0, 0));
 }
 
+void tell_problem(const char *what, const char *reason) {
+    after_dialog(
+        prompt_hooks.alert(what, reason && reason[0] ? reason : NULL, NULL, "OK", NULL, 0, 0));
+}
+
 void tell_file_converted(const char *path) {
     char shown[PROMPT_TEXT_SIZE];
     shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));

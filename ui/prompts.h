@@ -45,6 +45,9 @@ enum { PROMPT_TEXT_SIZE = 1024 };
 // the reason.
 void tell_file_problem(const char *what, const char *path, const char *reason);
 
+// A message that something failed, and why (reason may be none).
+void tell_problem(const char *what, const char *reason);
+
 // Tells that the picture at path was converted to an avatar, before Save
 // asks where to write it.
 void tell_file_converted(const char *path);
