@@ -103,8 +103,8 @@ TEST_F(ReplaceColour, PastedPixelsStayAndAreReplacedWithTheRest) {
     // Copy the band's top rows and paste them at the top left, over the band.
     session.current_tool = TOOL_SELECT;
     drag_cells(0, 30, 2, 33);
-    ASSERT_TRUE(run_command(*find_command("copy"), 0));
-    ASSERT_TRUE(run_command(*find_command("paste"), 0));
+    copy_selection();
+    paste_selection();
     drag_cells(1, 1, 20, 1);
     ASSERT_NE(session.selection_state, SEL_NONE);
     int pasted_old = count_in(2, OLD);
