@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -155,6 +156,11 @@ static int fail(const char *message) {
     return 0;
 }
 
+static int fail_with_reason(const char *what, const char *reason) {
+    allegro_message("%s\n%s\n", what, reason);
+    return 0;
+}
+
 static int fail_missing(const char *what) {
     allegro_message("Can't read %s! The editor's resource file is damaged.\n", what);
     return 0;
@@ -177,12 +183,16 @@ int start_up(void) {
 
     session.avatar_filters = create_filter_list();
     if (!session.avatar_filters)
-        return fail("Could not create file list filter!");
-    add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1);
+        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+    if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
+        return fail_with_reason("Could not create file list filter!",
+                                "The PCX filter does not fit the list.");
     session.image_filters = create_filter_list();
     if (!session.image_filters)
-        return fail("Could not create file list filter!");
-    add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1);
+        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+    if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
+        return fail_with_reason("Could not create file list filter!",
+                                "The picture filter does not fit the list.");
 
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
@@ -201,15 +211,22 @@ int start_up(void) {
     if (missing)
         return fail_missing(missing);
 
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0)
-        return 0;
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0) {
+        // The window's failure is told on the console and in a message box,
+        // which may need the window; one of the two reaches the user.
+        char reason[ALLEGRO_ERROR_SIZE];
+        snprintf(reason, sizeof(reason), "%s",
+                 allegro_error[0] ? allegro_error : "no reason given");
+        fprintf(stderr, "Can't open the editor's window! %s\n", reason);
+        return fail_with_reason("Can't open the editor's window!", reason);
+    }
     set_display_switch_mode(SWITCH_PAUSE);
     // Without a handler the window manager's close button does nothing.
     install_close_button();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)
-        return 0;
+        return fail_with_reason("Can't make the window's picture!", strerror(ENOMEM));
     const char *failed = NULL;
     if (!load_resources(&failed))
         return fail_missing(failed);
@@ -218,7 +235,7 @@ int start_up(void) {
                          icon))
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
-        return 0;
+        return fail_with_reason("Can't make the editor's work pictures!", strerror(ENOMEM));
     accept_dropped_files();
 
     show_mouse(NULL);
@@ -228,9 +245,9 @@ int start_up(void) {
     use_command_table(&editor_commands);
     set_tool_key_text(tool_key_text);
     refresh_menus();
-    // Without a history folder the editor still runs; the first edit tells why
-    // it cannot be undone.
+    // Without a history folder the editor still runs; why is told now.
     open_history();
+    tell_history_notice();
     offer_history_recovery();
     logic_clock_start(60);
     return 1;

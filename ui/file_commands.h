@@ -17,3 +17,7 @@ int load_image_file(const char *path);
 // Opens the avatar file at path as Open does once a file is chosen: asks
 // about unsaved changes first, tells when the file cannot be read.
 int open_avatar_file(const char *path);
+// Opens the avatar file named on the command line, under its absolute
+// path with its bytes as given; a name that the system would not take
+// (longer than it allows) is told and not cut.
+int open_named_avatar_file(const char *name);
