@@ -17,6 +17,7 @@
 #include "platform/window_icon.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "screen/status_line.h"
 #include "ui/busy_sign.h"
 #include "ui/command_table.h"
 #include "ui/dialog_pacing.h"
@@ -243,6 +244,7 @@ int start_up(void) {
     install_gui_hooks();
     start_busy_sign();
     use_command_table(&editor_commands);
+    set_tool_key_text(tool_key_text);
     refresh_menus();
     // Without a history folder the editor still runs; why is told now.
     open_history();

@@ -6,6 +6,7 @@
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/drawing_tools.h"
+#include "editing/face_and_tool.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
 
@@ -128,17 +129,12 @@ static void handle_pointer(void) {
 
     if (session.sample_buttons & LEFT_BUTTON) {
         session.hold_count++;
-        if (session.hover_frame >= 0) {
-            session.current_frame = session.hover_frame;
-            drop_selection();
-        }
+        if (session.hover_frame >= 0)
+            show_face(session.hover_frame);
         if (session.hover_color >= 0)
             session.primary_color = session.hover_color;
-        if (session.hover_tool >= 0) {
-            if (session.current_tool == TOOL_SELECT && session.hover_tool != TOOL_SELECT)
-                drop_selection();
-            session.current_tool = session.hover_tool;
-        }
+        if (session.hover_tool >= 0)
+            choose_tool(session.hover_tool);
         // A thumbnail may have switched the frame.
         frame = session.avatar->frames[session.current_frame];
         if (on_canvas(x, y)) {

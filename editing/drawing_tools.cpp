@@ -80,6 +80,54 @@ static void restore(BITMAP *frame) {
     blit(session.stroke_backup, frame, 0, 0, 0, 0, frame->w, frame->h);
 }
 
+// Draws the current tool's shape for this tick, on the cells themselves or,
+// with mirror set, reflected about the line between the frame's two middle
+// columns. Allegro's lines, rectangles and ellipses are symmetric, so the
+// shape between reflected cells is the reflection of the shape.
+static void draw_shape(BITMAP *frame, int mirror, int ax, int ay, int px, int py, int c) {
+    auto x_of = [&](int x) { return mirror ? frame->w - 1 - x : x; };
+    switch (session.current_tool) {
+    case TOOL_PENCIL:
+        // Joined to the previous tick's cell, so a fast drag leaves no gaps.
+        line(frame, x_of(session.stroke_last_x), session.stroke_last_y, x_of(px), py, c);
+        break;
+    case TOOL_LINE:
+        line(frame, x_of(ax), ay, x_of(px), py, c);
+        break;
+    case TOOL_FILL:
+        floodfill(frame, x_of(px), py, c);
+        break;
+    case TOOL_RECT:
+        rect(frame, x_of(ax), ay, x_of(px), py, c);
+        break;
+    case TOOL_RECT_FILL:
+        rectfill(frame, x_of(ax), ay, x_of(px), py, c);
+        break;
+    case TOOL_CLEAR:
+        clear_to_color(frame, c);
+        break;
+    case TOOL_ELLIPSE:
+    case TOOL_ELLIPSE_FILL: {
+        // Inscribed in the box from the anchor cell toward the pointer cell;
+        // an odd distance ends one cell short of the pointer.
+        int rx = (px - ax) / 2, ry = (py - ay) / 2;
+        int cx = x_of(ax + rx), cy = ay + ry;
+        if (session.current_tool == TOOL_ELLIPSE)
+            ellipse(frame, cx, cy, abs(rx), abs(ry), c);
+        else
+            ellipsefill(frame, cx, cy, abs(rx), abs(ry), c);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+static int redrawn_from_stroke_start(int tool) {
+    return tool == TOOL_LINE || tool == TOOL_RECT || tool == TOOL_RECT_FILL ||
+           tool == TOOL_ELLIPSE || tool == TOOL_ELLIPSE_FILL;
+}
+
 int apply_tool_tick(void) {
     BITMAP *frame = session.avatar->frames[session.current_frame];
     int starting = set_up_stroke(frame);
@@ -95,47 +143,15 @@ int apply_tool_tick(void) {
     // Every tool draws the same again from the same anchor to the same cell.
     int may_change = session.current_tool != TOOL_SELECT &&
                      (starting || px != session.stroke_last_x || py != session.stroke_last_y);
-    int c = session.stroke_color;
-    switch (session.current_tool) {
-    case TOOL_PENCIL:
-        // Joined to the previous tick's cell, so a fast drag leaves no gaps.
-        line(frame, session.stroke_last_x, session.stroke_last_y, px, py, c);
-        break;
-    case TOOL_LINE:
-        restore(frame);
-        line(frame, ax, ay, px, py, c);
-        break;
-    case TOOL_FILL:
-        floodfill(frame, px, py, c);
-        break;
-    case TOOL_RECT:
-        restore(frame);
-        rect(frame, ax, ay, px, py, c);
-        break;
-    case TOOL_RECT_FILL:
-        restore(frame);
-        rectfill(frame, ax, ay, px, py, c);
-        break;
-    case TOOL_CLEAR:
-        clear_to_color(frame, c);
-        break;
-    case TOOL_ELLIPSE:
-    case TOOL_ELLIPSE_FILL: {
-        // Inscribed in the box from the anchor cell toward the pointer cell;
-        // an odd distance ends one cell short of the pointer.
-        int rx = (px - ax) / 2, ry = (py - ay) / 2;
-        restore(frame);
-        if (session.current_tool == TOOL_ELLIPSE)
-            ellipse(frame, ax + rx, ay + ry, abs(rx), abs(ry), c);
-        else
-            ellipsefill(frame, ax + rx, ay + ry, abs(rx), abs(ry), c);
-        break;
-    }
-    case TOOL_SELECT:
+    int tool = session.current_tool;
+    if (tool == TOOL_SELECT) {
         selection_tool_tick();
-        break;
-    default:
-        break;
+    } else if (tool >= 0 && tool < TOOL_COUNT) {
+        if (redrawn_from_stroke_start(tool))
+            restore(frame);
+        draw_shape(frame, 0, ax, ay, px, py, session.stroke_color);
+        if (session.mirror_drawing)
+            draw_shape(frame, 1, ax, ay, px, py, session.stroke_color);
     }
     session.stroke_last_x = px;
     session.stroke_last_y = py;

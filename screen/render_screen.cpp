@@ -5,6 +5,8 @@
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
+#include "screen/mirror_axis.h"
+#include "screen/onion_skin.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
 #include "screen/present.h"
@@ -66,7 +68,12 @@ static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
 static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     int x2 = CANVAS_X + CANVAS_W - 1, y2 = CANVAS_Y + CANVAS_H - 1;
     set_clip_rect(bb, CANVAS_X, CANVAS_Y, x2, y2);
-    fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
+    if (session.tracing_view)
+        blit(session.tracing_view, bb, 0, 0, CANVAS_X, CANVAS_Y, session.tracing_view->w,
+             session.tracing_view->h);
+    else
+        fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
+    draw_onion_skin(bb);
     stretch_sprite(bb, frame, CANVAS_X, CANVAS_Y, CANVAS_ZOOM * frame->w, CANVAS_ZOOM * frame->h);
 
     const CellRect &r = session.selection_rect;
@@ -77,6 +84,8 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     // Under the selection outline, so the outline stays whole.
     if (session.show_grid)
         draw_pixel_grid(bb, frame->w, frame->h);
+    if (session.mirror_drawing)
+        draw_mirror_axis(bb, frame->w, frame->h);
     if (session.selection_state != SEL_NONE)
         draw_dashed_rect(bb, canvas_block_x(r.x1), canvas_block_y(r.y1),
                          canvas_block_x(r.x2 + 1) - 1, canvas_block_y(r.y2 + 1) - 1);

@@ -16,6 +16,19 @@ const char *tool_display_name(int tool) {
     return tool >= 0 && tool < TOOL_COUNT ? tool_names[tool] : "";
 }
 
+static void (*tool_keys)(int tool, char *text, size_t size) = NULL;
+
+void set_tool_key_text(void (*key_text)(int tool, char *text, size_t size)) {
+    tool_keys = key_text;
+}
+
+static void tool_status(int tool, char *out, size_t size) {
+    char keys[48] = "";
+    if (tool_keys)
+        tool_keys(tool, keys, sizeof(keys));
+    snprintf(out, size, "%s%s%s", tool_display_name(tool), keys[0] ? "\nKey: " : "", keys);
+}
+
 void status_line_text(char *out, size_t size) {
     if (size == 0)
         return;
@@ -26,7 +39,7 @@ void status_line_text(char *out, size_t size) {
         snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(session.sample_x),
                  canvas_cell_y(session.sample_y), session.hover_color);
     else if (session.hover_tool >= 0)
-        snprintf(out, size, "%s", tool_display_name(session.hover_tool));
+        tool_status(session.hover_tool, out, size);
     else if (session.hover_color >= 0)
         snprintf(out, size, "Colour %d", session.hover_color);
 }

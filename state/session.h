@@ -107,7 +107,19 @@ struct EditorSession {
     // Screen.
     BITMAP *menu_bar_image;
     int show_grid; // lines between the canvas cells
+
+    // Aids for drawing the four faces alike; none of them is in the file.
+    int previous_frame; // the face shown last before the current one; -1 none
+    int onion_skin;     // a faint ghost of another face under the current one
+    int ghost_choice;   // the face ghosted, or GHOST_AUTOMATIC
+    int mirror_drawing; // strokes also drawn mirrored about the centre line
+    // The tracing picture as the canvas shows it behind the face, already
+    // faint and fitted; none while there is no tracing picture.
+    BITMAP *tracing_view;
 };
+
+// The ghost follows the face shown: Normal, or the face shown last before it.
+enum { GHOST_AUTOMATIC = -1 };
 
 extern EditorSession session;
 

@@ -3,7 +3,10 @@
 #include <allegro.h>
 
 #include "state/session.h"
+#include "document/avatar.h"
 #include "editing/colours.h"
+#include "editing/face_and_tool.h"
+#include "editing/replace_colour.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "ui/clipboard_commands.h"
@@ -11,6 +14,7 @@
 #include "ui/help_commands.h"
 #include "ui/history_commands.h"
 #include "ui/menus.h"
+#include "ui/tracing_commands.h"
 #include "ui/view_commands.h"
 
 namespace {
@@ -53,6 +57,7 @@ const Command rows[] = {
      .label = "&Image",
      .enabled = avatar_open,
      .submenu = MENU_IMAGE},
+    {.name = "view", .menu = MENU_BAR, .label = "&View", .submenu = MENU_VIEW},
     {.name = "help", .menu = MENU_BAR, .label = "&Help", .submenu = MENU_HELP},
 
     {.name = "new",
@@ -149,6 +154,11 @@ const Command rows[] = {
      .ticked = grid_shown,
      .run = toggle_grid,
      .help = "Show or hide the grid between the canvas pixels"},
+    {.name = "replace colour",
+     .menu = MENU_EDIT,
+     .label = "R&eplace Colour",
+     .enabled = avatar_open,
+     .submenu = MENU_REPLACE},
 
     {.name = "mirror",
      .menu = MENU_IMAGE,
@@ -212,6 +222,81 @@ const Command rows[] = {
      .run = shift_frame_down,
      .help = "Shift the face down (pixels wrap around)"},
 
+    {.name = "onion skin",
+     .menu = MENU_VIEW,
+     .label = "&Onion Skin",
+     .ticked = onion_skin_shown,
+     .submenu = MENU_ONION_SKIN},
+    {.name = "mirror drawing",
+     .menu = MENU_VIEW,
+     .label = "&Mirror Drawing",
+     .keys = {plain_key(KEY_Y)},
+     .ticked = mirror_drawing_on,
+     .run = toggle_mirror_drawing,
+     .help = "Mirror drawing: every stroke is also drawn mirrored about the centre line"},
+    separator(MENU_VIEW),
+    {.name = "tracing picture",
+     .menu = MENU_VIEW,
+     .label = "&Tracing Picture...",
+     .enabled = avatar_open,
+     .run = cmd_tracing_picture},
+    {.name = "remove tracing picture",
+     .menu = MENU_VIEW,
+     .label = "&Remove Tracing Picture",
+     .enabled = tracing_picture_shown,
+     .run = cmd_remove_tracing_picture},
+
+    {.name = "replace colour in face",
+     .menu = MENU_REPLACE,
+     .label = "In &This Face",
+     .enabled = avatar_open,
+     .run = replace_colour_in_face},
+    {.name = "replace colour in all faces",
+     .menu = MENU_REPLACE,
+     .label = "In &All Four Faces",
+     .enabled = avatar_open,
+     .run = replace_colour_in_all_faces},
+
+    {.name = "show ghost",
+     .menu = MENU_ONION_SKIN,
+     .label = "&Show Ghost",
+     .keys = {plain_key(KEY_O)},
+     .ticked = onion_skin_shown,
+     .run = toggle_onion_skin,
+     .help = "Onion skin: show or hide a faint ghost of another face"},
+    separator(MENU_ONION_SKIN),
+    {.name = "ghost normal",
+     .menu = MENU_ONION_SKIN,
+     .label = "&Normal",
+     .choice = ghost_face_shown,
+     .run_with = choose_ghost_face,
+     .arg = 0},
+    {.name = "ghost happy",
+     .menu = MENU_ONION_SKIN,
+     .label = "&Happy",
+     .choice = ghost_face_shown,
+     .run_with = choose_ghost_face,
+     .arg = 1},
+    {.name = "ghost pain",
+     .menu = MENU_ONION_SKIN,
+     .label = "&Pain",
+     .choice = ghost_face_shown,
+     .run_with = choose_ghost_face,
+     .arg = 2},
+    {.name = "ghost upset",
+     .menu = MENU_ONION_SKIN,
+     .label = "&Upset",
+     .choice = ghost_face_shown,
+     .run_with = choose_ghost_face,
+     .arg = 3},
+    separator(MENU_ONION_SKIN),
+    {.name = "ghost automatic",
+     .menu = MENU_ONION_SKIN,
+     .label = "&Automatic",
+     .choice = ghost_face_chosen,
+     .run_with = choose_ghost_face,
+     .arg = GHOST_AUTOMATIC},
+
     {.name = "manual",
      .menu = MENU_HELP,
      .label = "&Manual",
@@ -220,6 +305,81 @@ const Command rows[] = {
      .help = "Manual (this text)"},
     separator(MENU_HELP),
     {.name = "about", .menu = MENU_HELP, .label = "&About", .run = cmd_about},
+
+    // Faces and tools: keys only; the frame strip and the tool bar show them.
+    {.name = "normal face",
+     .keys = {plain_key(KEY_1)},
+     .run_with = show_face_command,
+     .arg = 0,
+     .help = "Show the Normal face"},
+    {.name = "happy face",
+     .keys = {plain_key(KEY_2)},
+     .run_with = show_face_command,
+     .arg = 1,
+     .help = "Show the Happy face"},
+    {.name = "pain face",
+     .keys = {plain_key(KEY_3)},
+     .run_with = show_face_command,
+     .arg = 2,
+     .help = "Show the Pain face"},
+    {.name = "upset face",
+     .keys = {plain_key(KEY_4)},
+     .run_with = show_face_command,
+     .arg = 3,
+     .help = "Show the Upset face"},
+    {.name = "previous face",
+     .keys = {plain_key(KEY_PGUP)},
+     .run = show_previous_face,
+     .help = "Show the previous face"},
+    {.name = "next face",
+     .keys = {plain_key(KEY_PGDN)},
+     .run = show_next_face,
+     .help = "Show the next face"},
+    {.name = "pencil",
+     .keys = {plain_key(KEY_P)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_PENCIL,
+     .help = "Pencil tool"},
+    {.name = "line",
+     .keys = {plain_key(KEY_L)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_LINE,
+     .help = "Line tool"},
+    {.name = "fill",
+     .keys = {plain_key(KEY_F)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_FILL,
+     .help = "Fill tool"},
+    {.name = "rectangle",
+     .keys = {plain_key(KEY_R)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_RECT,
+     .help = "Rectangle tool"},
+    {.name = "filled rectangle",
+     .keys = {shift_key(KEY_R)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_RECT_FILL,
+     .help = "Filled rectangle tool"},
+    {.name = "clear",
+     .keys = {plain_key(KEY_C)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_CLEAR,
+     .help = "Clear tool"},
+    {.name = "ellipse",
+     .keys = {plain_key(KEY_E)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_ELLIPSE,
+     .help = "Ellipse tool"},
+    {.name = "filled ellipse",
+     .keys = {shift_key(KEY_E)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_ELLIPSE_FILL,
+     .help = "Filled ellipse tool"},
+    {.name = "select",
+     .keys = {plain_key(KEY_M)},
+     .run_with = choose_tool_command,
+     .arg = TOOL_SELECT,
+     .help = "Select tool"},
 
     {.name = "menu bar",
      .keys = {any_ctrl_key(KEY_ALT), any_ctrl_key(KEY_ALTGR)},
@@ -231,3 +391,14 @@ const Command rows[] = {
 
 const CommandTable editor_commands = {rows, (int)(sizeof(rows) / sizeof(rows[0])),
                                       EDITOR_MENU_COUNT};
+
+void tool_key_text(int tool, char *text, size_t size) {
+    if (size == 0)
+        return;
+    text[0] = 0;
+    for (const Command &c : rows)
+        if (c.run_with == choose_tool_command && c.arg == tool) {
+            command_key_text(c, " or ", text, size);
+            return;
+        }
+}

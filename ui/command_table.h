@@ -1,6 +1,8 @@
 // The editor's commands: every menu item and every key, one row each.
 #pragma once
 
+#include <stddef.h>
+
 #include "ui/commands.h"
 
 // The editor's menus, in the order the bar shows their titles; submenus after.
@@ -9,10 +11,17 @@ enum EditorMenu {
     MENU_FILE,
     MENU_EDIT,
     MENU_IMAGE,
+    MENU_VIEW,
     MENU_HELP,
     MENU_TURN,
     MENU_SHIFT,
+    MENU_REPLACE,
+    MENU_ONION_SKIN,
     EDITOR_MENU_COUNT
 };
 
 extern const CommandTable editor_commands;
+
+// The keys that choose the tool, as the editor writes them ("Shift+R");
+// empty when none does.
+void tool_key_text(int tool, char *text, size_t size);

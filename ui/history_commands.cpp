@@ -5,6 +5,7 @@
 #include "document/window_title.h"
 #include "document/history_recovery.h"
 #include "editing/editing_state.h"
+#include "editing/face_and_tool.h"
 #include "editing/selection.h"
 #include "platform/state_folder.h"
 #include "screen/render_screen.h"
@@ -21,7 +22,7 @@ void tell_history_notice(void) {
 static void show_changed_frame(void) {
     int frame = history_changed_frame();
     if (frame >= 0)
-        session.current_frame = frame;
+        show_face(frame);
 }
 
 static int history_command(int (*step)(void)) {

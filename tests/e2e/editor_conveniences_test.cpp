@@ -122,8 +122,9 @@ TEST_F(Conveniences, StatusLineFollowsThePointer) {
                              text_height(font) + 4, true));
     new_avatar();
     EXPECT_TRUE(wait_for(status_is({})));
-    EXPECT_TRUE(wait_for(moved_to(16 + 32 * 4, 30, status_is({"Filled", "rectangle"}))));
-    EXPECT_TRUE(wait_for(moved_to(16 + 32 * 1, 30, status_is({"Line"}))));
+    EXPECT_TRUE(
+        wait_for(moved_to(16 + 32 * 4, 30, status_is({"Filled", "rectangle", "Key: Shift+R"}))));
+    EXPECT_TRUE(wait_for(moved_to(16 + 32 * 1, 30, status_is({"Line", "Key: L"}))));
     EXPECT_TRUE(wait_for(
         moved_to(block_x(63) + 2, block_y(57) + 2, status_is({"Cell 63, 57", "Colour 0"}))));
     EXPECT_TRUE(

@@ -24,10 +24,11 @@ const Rgb NAVY = palette_rgb(0, 0, 32);
 // Where the pointer touches nothing: right of the tool bar, above the palette.
 const int REST_X = 395, REST_Y = 30;
 
-const int MENU_LEFT[] = {0, 48, 96, 152};
-// The left edges of the drop-downs: 7 to the right of their titles, the Image
-// menu further left so that its Turn submenu opens on its right.
-const int DROP_DOWN_LEFT[] = {7, 55, 92, 159};
+const int MENU_LEFT[] = {0, 48, 96, 152, 200};
+// The left edges of the drop-downs: 7 to the right of their titles, the Edit
+// and Image menus further left so that their Replace Colour and Turn
+// submenus open on their right.
+const int DROP_DOWN_LEFT[] = {7, 44, 92, 159, 207};
 
 // Rows of the pixels of a w x h area for which ink(x, y) holds, cropped to them.
 template <typename Ink> std::vector<std::string> cropped_ink(int w, int h, Ink ink) {

@@ -31,7 +31,7 @@ enum ToolButton {
 };
 
 // Menu bar titles and the rows of their drop-down menus (separators count).
-enum MenuTitle { FILE_MENU, EDIT_MENU, IMAGE_MENU, HELP_MENU };
+enum MenuTitle { FILE_MENU, EDIT_MENU, IMAGE_MENU, VIEW_MENU, HELP_MENU };
 enum FileItem { FILE_NEW = 0, FILE_EXIT = 7 };
 enum EditItem { EDIT_UNDO = 0, EDIT_REDO = 1 };
 enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3, IMAGE_SHIFT = 4 };

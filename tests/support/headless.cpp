@@ -17,6 +17,7 @@
 #include "document/window_title.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
+#include "screen/status_line.h"
 #include "ui/command_table.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
@@ -119,7 +120,7 @@ void release_session(void) {
     BITMAP *bitmaps[] = {s.loupe,           s.back_buffer,         s.canvas_pattern,
                          s.palette_image,   s.palette_frame_image, s.stroke_backup,
                          s.selection_layer, s.selection_buffer,    s.clipboard,
-                         s.menu_bar_image};
+                         s.menu_bar_image,  s.tracing_view};
     // The loupe is a sub-bitmap of the back buffer and goes first.
     for (BITMAP *b : bitmaps)
         if (b)
@@ -146,6 +147,7 @@ void EditorFixture::SetUp() {
     start_headless_gui();
     install_gui_hooks();
     use_command_table(&editor_commands);
+    set_tool_key_text(tool_key_text);
     // The history goes in a state folder of the test's own.
     std::string state = scratch->path() + "/state";
     setenv("XDG_STATE_HOME", state.c_str(), 1);

@@ -10,6 +10,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "tests/support/headless.h"
+#include "editing/canvas_input.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/command_table.h"
 #include "ui/menus.h"
@@ -342,6 +343,121 @@ TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
     poll_shortcut_keys();
     EXPECT_TRUE(prompts.dialogs.empty());
     EXPECT_EQ(session.avatar, nullptr);
+}
+
+TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
+    open_blank_avatar();
+    struct Step {
+        int key;
+        bool ctrl;
+        int face; // shown afterwards
+    };
+    const Step steps[] = {
+        {KEY_3, false, 2},    {KEY_PGDN, false, 3}, {KEY_PGDN, false, 0}, // round to Normal
+        {KEY_PGUP, false, 3}, {KEY_2, false, 1},    {KEY_1, false, 0},
+        {KEY_4, true, 0}, // Ctrl+4 is no face key
+        {KEY_PGDN, true, 0},  {KEY_4, false, 3},
+    };
+    for (const Step &st : steps) {
+        key[st.key] = 1;
+        key[KEY_LCONTROL] = st.ctrl;
+        poll_shortcut_keys();
+        EXPECT_EQ(session.current_frame, st.face) << "after key " << st.key;
+        clear_keys();
+    }
+    EXPECT_EQ(session.undo_count, 0);
+}
+
+TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
+    open_blank_avatar();
+    struct Case {
+        int key;
+        bool shift;
+        int tool;
+    };
+    const Case cases[] = {
+        {KEY_L, false, TOOL_LINE},        {KEY_F, false, TOOL_FILL},   {KEY_R, false, TOOL_RECT},
+        {KEY_R, true, TOOL_RECT_FILL},    {KEY_C, false, TOOL_CLEAR},  {KEY_E, false, TOOL_ELLIPSE},
+        {KEY_E, true, TOOL_ELLIPSE_FILL}, {KEY_M, false, TOOL_SELECT}, {KEY_P, false, TOOL_PENCIL},
+        {KEY_P, true, TOOL_PENCIL},
+    };
+    for (const Case &c : cases) {
+        session.current_tool = TOOL_SELECT == c.tool ? TOOL_PENCIL : TOOL_SELECT;
+        key[c.key] = 1;
+        key[KEY_LSHIFT] = c.shift;
+        poll_shortcut_keys();
+        EXPECT_EQ(session.current_tool, c.tool)
+            << "key " << c.key << (c.shift ? " with Shift" : "");
+        clear_keys();
+    }
+
+    // Ctrl+C copies the selection and keeps the select tool; Ctrl+E, Ctrl+M
+    // and Ctrl+P have no command and choose nothing.
+    ASSERT_TRUE(run_command(*find_command("select all"), 0));
+    for (int k : {KEY_C, KEY_E, KEY_M, KEY_P}) {
+        key[k] = 1;
+        key[KEY_LCONTROL] = 1;
+        poll_shortcut_keys();
+        EXPECT_EQ(session.current_tool, TOOL_SELECT) << "Ctrl with key " << k;
+        clear_keys();
+    }
+    EXPECT_NE(session.clipboard, nullptr);
+
+    // Y is mirror drawing, Ctrl+Y redo.
+    key[KEY_Y] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.mirror_drawing, 1);
+    key[KEY_Y] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.mirror_drawing, 1) << "Ctrl+Y is no mirror key";
+    clear_keys();
+    key[KEY_O] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.onion_skin, 1);
+    key[KEY_O] = 1;
+    key[KEY_LCONTROL] = 1;
+    poll_shortcut_keys();
+    EXPECT_EQ(session.onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Select Avatar File"});
+}
+
+TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
+    struct Case {
+        int key;
+        const char *what;
+    };
+    for (const Case &c : {Case{KEY_2, "face key"}, Case{KEY_R, "tool key"}}) {
+        open_blank_avatar();
+        session.current_frame = 0;
+        session.current_tool = TOOL_LINE;
+        session.primary_color = 44;
+        mouse_x = 8 + 5 * 5 + 2;
+        mouse_y = 57 + 5 * 5 + 2;
+        mouse_b = 1;
+        canvas_input_tick();
+        mouse_x += 5 * 15;
+        canvas_input_tick();
+        key[c.key] = 1;
+        poll_shortcut_keys();
+        clear_keys();
+        // The button still held draws nothing more, on either face.
+        mouse_x += 5 * 10;
+        canvas_input_tick();
+        mouse_b = 0;
+        canvas_input_tick();
+        BITMAP *normal = session.avatar->frames[0], *happy = session.avatar->frames[1];
+        EXPECT_EQ(getpixel(normal, 20, 5), 44) << c.what << ": the line as it was";
+        int drawn = 0;
+        for (int y = 0; y < 58; y++)
+            for (int x = 0; x < 64; x++)
+                drawn += getpixel(normal, x, y) != 0;
+        EXPECT_EQ(drawn, 16) << c.what;
+        for (int y = 0; y < 58; y++)
+            for (int x = 0; x < 64; x++)
+                ASSERT_EQ(getpixel(happy, x, y), 0) << c.what << ": Happy at " << x << "," << y;
+        EXPECT_EQ(session.undo_count, 1) << c.what;
+    }
 }
 
 class MenuFlags : public EditorFixture {

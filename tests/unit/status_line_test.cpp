@@ -41,12 +41,14 @@ TEST_F(StatusLine, SaysWhatLiesUnderThePointer) {
         int x, y;
         const char *text;
     } cases[] = {
-        {0, 16, "Pencil"},
-        {31, 47, "Pencil"},
-        {32, 30, "Line"},
-        {4 * 32 + 5, 20, "Filled\nrectangle"},
-        {7 * 32 + 5, 20, "Filled\nellipse"},
-        {287, 47, "Select"},
+        // A tool's name and the key that chooses it.
+        {0, 16, "Pencil\nKey: P"},
+        {31, 47, "Pencil\nKey: P"},
+        {32, 30, "Line\nKey: L"},
+        {3 * 32 + 5, 20, "Rectangle\nKey: R"},
+        {4 * 32 + 5, 20, "Filled\nrectangle\nKey: Shift+R"},
+        {7 * 32 + 5, 20, "Filled\nellipse\nKey: Shift+E"},
+        {287, 47, "Select\nKey: M"},
         {8, 57, "Cell 0, 0\nColour 77"},
         {327, 346, "Cell 63, 57\nColour 200"},
         {cell_x(20), cell_y(30), "Cell 20, 30\nColour 0"},
@@ -75,12 +77,12 @@ TEST_F(StatusLine, DuringAStrokeOnlyTheCanvasIsReported) {
     EXPECT_EQ(status_now(), "");
     release_tick();
     mouse_tick(100, 30, 0);
-    EXPECT_EQ(status_now(), "Rectangle");
+    EXPECT_EQ(status_now(), "Rectangle\nKey: R");
 }
 
 TEST_F(StatusLine, NothingWithoutAnAvatar) {
     mouse_tick(40, 20, 0);
-    ASSERT_EQ(status_now(), "Line");
+    ASSERT_EQ(status_now(), "Line\nKey: L");
     destroy_avatar(session.avatar);
     session.avatar = nullptr;
     EXPECT_EQ(status_now(), "");
@@ -89,8 +91,10 @@ TEST_F(StatusLine, NothingWithoutAnAvatar) {
 TEST_F(StatusLine, EveryTextFitsTheStripAndIsDrawnOnlyThere) {
     const int room = STATUS_X2 - STATUS_X1 + 1 - 2 * STATUS_MARGIN;
     std::vector<std::string> texts;
-    for (int t = 0; t < TOOL_COUNT; t++)
-        texts.push_back(tool_display_name(t));
+    for (int t = 0; t < TOOL_COUNT; t++) {
+        mouse_tick(TOOL_BAR_X + TOOL_CELL * t + 5, TOOL_BAR_Y + 5, 0);
+        texts.push_back(status_now());
+    }
     texts.push_back("Cell 63, 57\nColour 255"); // the widest numbers
     for (const std::string &text : texts) {
         std::vector<std::string> lines = lines_of(text);

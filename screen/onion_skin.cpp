@@ -1,0 +1,36 @@
+#include "screen/onion_skin.h"
+
+#include "state/session.h"
+#include "document/avatar.h"
+#include "screen/layout.h"
+
+enum { NORMAL_FACE = 0, HAPPY_FACE = 1 };
+
+int ghosted_face(void) {
+    if (session.ghost_choice >= 0 && session.ghost_choice < FRAME_COUNT)
+        return session.ghost_choice;
+    if (session.current_frame != NORMAL_FACE)
+        return NORMAL_FACE;
+    int before = session.previous_frame;
+    return before > NORMAL_FACE && before < FRAME_COUNT ? before : HAPPY_FACE;
+}
+
+void draw_onion_skin(BITMAP *bb) {
+    if (!session.avatar || !session.onion_skin)
+        return;
+    int face = ghosted_face();
+    // A face over its own ghost would hide it wholly.
+    if (face == session.current_frame)
+        return;
+    BITMAP *ghost = session.avatar->frames[face];
+    for (int cy = 0; cy < ghost->h; cy++)
+        for (int cx = 0; cx < ghost->w; cx++) {
+            int c = ghost->line[cy][cx];
+            if (c == 0)
+                continue;
+            int x0 = canvas_block_x(cx), y0 = canvas_block_y(cy);
+            for (int y = y0; y < y0 + CANVAS_ZOOM; y++)
+                for (int x = x0 + ((x0 + y) & 1); x < x0 + CANVAS_ZOOM; x += 2)
+                    bb->line[y][x] = (unsigned char)c;
+        }
+}

@@ -1,0 +1,46 @@
+#include "ui/tracing_commands.h"
+
+#include <allegro.h>
+#include <stdio.h>
+
+#include "state/session.h"
+#include "document/picture_codecs/picture_read.h"
+#include "editing/editing_state.h"
+#include "screen/tracing_picture.h"
+#include "ui/prompts.h"
+#include "ui/start_folder.h"
+
+int cmd_tracing_picture(void) {
+    if (!session.avatar)
+        return 1;
+    end_stroke();
+    char start[PATH_SIZE];
+    start_folder_of(session.image_path, session.avatar_path, start, sizeof(start));
+    const char *chosen = ask_for_file(0, start, "Select Tracing Picture", session.image_filters);
+    if (!chosen)
+        return 1;
+    char path[PATH_SIZE];
+    snprintf(path, sizeof(path), "%s", chosen);
+    char reason[160];
+    // Read as Load Image reads a picture, in the game's colours.
+    BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
+    if (!picture) {
+        tell_file_problem("Could not read the picture:", path, reason);
+        return 1;
+    }
+    if (!set_tracing_picture(picture))
+        tell_file_problem("Could not show the picture:", path, "There is not enough memory.");
+    destroy_bitmap(picture);
+    // The next picture is looked for where this one was.
+    snprintf(session.image_path, sizeof(session.image_path), "%s", path);
+    return 1;
+}
+
+int cmd_remove_tracing_picture(void) {
+    remove_tracing_picture();
+    return 1;
+}
+
+int tracing_picture_shown(void) {
+    return session.tracing_view != NULL;
+}
