@@ -1,12 +1,17 @@
 // The floor the editor is measured against: a bare Allegro window of the
-// editor's size with keyboard and mouse installed, idling in a rest loop.
+// editor's size (times the scale given as the only argument, 1 without it)
+// with keyboard and mouse installed, idling in a rest loop.
 #include <allegro.h>
+#include <stdlib.h>
 
-int main(void) {
+int main(int argc, char **argv) {
+    int scale = argc > 1 ? atoi(argv[1]) : 1;
+    if (scale < 1 || scale > 4)
+        return 2;
     allegro_init();
     install_keyboard();
     install_mouse();
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 408, 440, 0, 0) != 0)
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, 408 * scale, 440 * scale, 0, 0) != 0)
         return 1;
     clear_to_color(screen, makecol(0, 0, 64));
     while (!key[KEY_ESC])

@@ -37,6 +37,17 @@ constexpr Command separator(int menu) {
     return c;
 }
 
+constexpr Command window_size(int scale, const char *name, const char *label) {
+    Command c;
+    c.name = name;
+    c.menu = MENU_WINDOW_SIZE;
+    c.label = label;
+    c.choice = window_size_shown;
+    c.run_with = set_window_size;
+    c.arg = scale;
+    return c;
+}
+
 // Menu order is row order. Letters and arrows say whether Ctrl is down, so
 // that Ctrl with a letter is never the plain letter's command.
 const Command rows[] = {
@@ -51,6 +62,7 @@ const Command rows[] = {
      .label = "&Image",
      .enabled = avatar_open,
      .submenu = MENU_IMAGE},
+    {.name = "view", .menu = MENU_BAR, .label = "&View", .submenu = MENU_VIEW},
     {.name = "help", .menu = MENU_BAR, .label = "&Help", .submenu = MENU_HELP},
 
     {.name = "new",
@@ -139,13 +151,6 @@ const Command rows[] = {
      .keys = {plain_key(KEY_X)},
      .run = swap_colors,
      .help = "Swap the left and right colours"},
-    {.name = "grid",
-     .menu = MENU_EDIT,
-     .label = "&Grid",
-     .keys = {plain_key(KEY_G)},
-     .ticked = grid_shown,
-     .run = toggle_grid,
-     .help = "Show or hide the grid between the canvas pixels"},
 
     {.name = "mirror",
      .menu = MENU_IMAGE,
@@ -208,6 +213,37 @@ const Command rows[] = {
      .enabled = avatar_open,
      .run = shift_frame_down,
      .help = "Shift the face down (pixels wrap around)"},
+
+    {.name = "grid",
+     .menu = MENU_VIEW,
+     .label = "&Grid",
+     .keys = {plain_key(KEY_G)},
+     .ticked = grid_shown,
+     .run = toggle_grid,
+     .help = "Show or hide the grid between the canvas pixels"},
+    separator(MENU_VIEW),
+    {.name = "window size",
+     .menu = MENU_VIEW,
+     .label = "Window &Size",
+     .submenu = MENU_WINDOW_SIZE},
+    {.name = "larger window",
+     .menu = MENU_VIEW,
+     .label = "&Larger Window",
+     .keys = {ctrl_key(KEY_EQUALS)},
+     .run = enlarge_window,
+     .help = "A larger window (up to four times the editor's size)"},
+    {.name = "smaller window",
+     .menu = MENU_VIEW,
+     .label = "S&maller Window",
+     .keys = {ctrl_key(KEY_MINUS)},
+     .run = reduce_window,
+     .help = "A smaller window (down to the editor's own size)"},
+
+    // "1×" to "4×": the window that many times the editor's own size.
+    window_size(1, "window size 1", "&1\xC3\x97"),
+    window_size(2, "window size 2", "&2\xC3\x97"),
+    window_size(3, "window size 3", "&3\xC3\x97"),
+    window_size(4, "window size 4", "&4\xC3\x97"),
 
     {.name = "manual",
      .menu = MENU_HELP,

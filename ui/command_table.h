@@ -9,9 +9,11 @@ enum EditorMenu {
     MENU_FILE,
     MENU_EDIT,
     MENU_IMAGE,
+    MENU_VIEW,
     MENU_HELP,
     MENU_TURN,
     MENU_SHIFT,
+    MENU_WINDOW_SIZE,
     EDITOR_MENU_COUNT
 };
 

@@ -12,29 +12,51 @@ extern int menu_hold;
 extern int edit_grown;
 
 // Themes the dialogs Allegro builds itself (alerts, the file selector),
-// starts the theme and takes Allegro's GUI colours from it. Once, after the
-// graphics mode and the palette are set.
+// starts the theme and takes Allegro's GUI colours from it, and has the
+// dialogs read the pointer in editor pixels, as the window's scale makes
+// them. Once, after the graphics mode and the palette are set.
 void install_gui_hooks(void);
+
+// The pointer for the dialogs: the editor pixel under it, and the buttons.
+int gui_pointer_x(void);
+int gui_pointer_y(void);
+int gui_pointer_b(void);
 
 // The themed edit field, 3 pixels taller above and below while its dialog runs.
 int tall_edit_proc(int msg, DIALOG *d, int c);
 
-// How modal loops give up the processor between updates, and what follows a
-// dialog: the program puts the frame pacer's millisecond wait and the logic
-// clock's resync here at start-up. Unset, the loops run on without waiting.
+// How modal loops give up the processor between updates, what follows a
+// dialog, and how what a dialog drew reaches the window: the program puts
+// the frame pacer's millisecond wait, the logic clock's resync and the copy
+// of the editor's picture to the window (the dialogs draw on that picture,
+// in editor pixels) here at start-up. Unset, the loops run on without
+// waiting and nothing is copied.
 struct DialogPacing {
     void (*wait_ms)(int ms);
     void (*after_dialog)(void);
+    void (*show)(void);
 };
 extern DialogPacing dialog_pacing;
-// Waits about ms milliseconds through dialog_pacing.
+// Shows what the dialogs drew, then waits about ms milliseconds, through
+// dialog_pacing.
 void dialog_wait(int ms);
+// Shows what the dialogs drew at once.
+void dialog_show(void);
 
 // Runs a dialog modally; the result of shutdown_dialog, or 0 with the
 // message "no player!" when no player could be made. Afterwards no key the
 // dialog saw is left down (modifiers aside) and the logic clock has skipped
 // the time it was open.
 int run_dialog(DIALOG *dialog, int focus);
+
+// Runs a dialog modally over the picture (see run_dialog) and puts back what
+// lay under its first object, which covers it, as Allegro's popup_dialog does.
+int run_popup_dialog(DIALOG *dialog, int focus);
+
+// Moves the dialog's objects so that together they are centred on the
+// editor's picture (Allegro's centre_dialog centres on the window, which
+// is the picture only at scale 1).
+void centre_on_window(DIALOG *dialog);
 
 // Forgets every key a dialog saw: each key state is cleared but the
 // modifiers', so a Shift or Ctrl held through the dialog is still seen held.

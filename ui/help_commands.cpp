@@ -69,7 +69,7 @@ int cmd_manual(void) {
     // The window behind the help shows the editor as it is now.
     render_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);
-    centre_dialog(help_dialog);
+    centre_on_window(help_dialog);
     run_dialog(help_dialog, 0);
     return 1;
 }
@@ -135,7 +135,7 @@ int cmd_about(void) {
                                   NULL,
                                   NULL};
     set_dialog_fg_bg(box, gui_fg_color, gui_bg_color);
-    centre_dialog(box);
+    centre_on_window(box);
     run_dialog(box, 1 + ABOUT_LINES);
     return 1;
 }

@@ -101,8 +101,8 @@ TEST_F(MenuLayout, SubmenusOpenBesideTheirItem) {
     // The Image menu moves left of its title just enough for Turn to open
     // on its right; the others sit 6 pixels right of their titles' edge.
     MenuBox bar = menu_bar_box(menu_bar, 0, 0, WINDOW_W, 16);
-    const int drop_x[] = {7, 55, 92, 159};
-    for (int t = 0; t < 4; t++)
+    const int drop_x[] = {7, 55, 92, 159, 207};
+    for (int t = 0; t < 5; t++)
         EXPECT_EQ(place_drop_down(menu_bar, bar, t, WINDOW_W, WINDOW_H).x, drop_x[t]) << t;
 }
 
