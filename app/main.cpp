@@ -23,9 +23,7 @@ int main(int argc, char **argv) {
     if (line.file) {
         // Its prompts show over the editor, not over an empty window.
         render_screen();
-        char path[1024];
-        canonicalize_filename(path, line.file, sizeof(path));
-        open_avatar_file(path);
+        open_named_avatar_file(line.file);
     }
     run_main_loop();
     return 0;

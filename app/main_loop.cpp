@@ -9,8 +9,10 @@
 #include "document/history.h"
 #include "editing/canvas_input.h"
 #include "platform/monotonic_clock.h"
+#include "platform/system_clipboard.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
+#include "ui/drop_commands.h"
 #include "ui/history_commands.h"
 #include "ui/shortcut_keys.h"
 
@@ -19,8 +21,11 @@
 static const uint64_t LONG_TICKS = MONOTONIC_TICKS_PER_SECOND / 10;
 
 void logic_tick(void) {
+    // Other programs pasting the editor's copy are answered at once.
+    serve_clipboard_requests();
     poll_shortcut_keys();
     canvas_input_tick();
+    open_dropped_files();
     keep_history_recoverable(session.stroke_active);
     // A problem met in the middle of a stroke waits for its end.
     if (!session.stroke_active)
@@ -58,4 +63,5 @@ void run_main_loop(void) {
         }
     }
     delete_history_files();
+    keep_clipboard_after_exit();
 }

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -12,6 +13,7 @@
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "platform/desktop_size.h"
+#include "platform/dropped_files.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
 #include "screen/editor_window.h"
@@ -156,6 +158,11 @@ static int fail(const char *message) {
     return 0;
 }
 
+static int fail_with_reason(const char *what, const char *reason) {
+    allegro_message("%s\n%s\n", what, reason);
+    return 0;
+}
+
 static int fail_missing(const char *what) {
     allegro_message("Can't read %s! The editor's resource file is damaged.\n", what);
     return 0;
@@ -188,12 +195,16 @@ int start_up(int scale_asked) {
 
     session.avatar_filters = create_filter_list();
     if (!session.avatar_filters)
-        return fail("Could not create file list filter!");
-    add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1);
+        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+    if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
+        return fail_with_reason("Could not create file list filter!",
+                                "The PCX filter does not fit the list.");
     session.image_filters = create_filter_list();
     if (!session.image_filters)
-        return fail("Could not create file list filter!");
-    add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1);
+        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+    if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
+        return fail_with_reason("Could not create file list filter!",
+                                "The picture filter does not fit the list.");
 
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
@@ -212,14 +223,21 @@ int start_up(int scale_asked) {
     if (missing)
         return fail_missing(missing);
 
-    if (!open_editor_window(is_window_scale(scale_asked) ? scale_asked : first_window_scale()))
-        return 0;
+    if (!open_editor_window(is_window_scale(scale_asked) ? scale_asked : first_window_scale())) {
+        // The window's failure is told on the console and in a message box,
+        // which may need the window; one of the two reaches the user.
+        char reason[ALLEGRO_ERROR_SIZE];
+        snprintf(reason, sizeof(reason), "%s",
+                 allegro_error[0] ? allegro_error : "no reason given");
+        fprintf(stderr, "Can't open the editor's window! %s\n", reason);
+        return fail_with_reason("Can't open the editor's window!", reason);
+    }
     // Without a handler the window manager's close button does nothing.
     install_close_button();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)
-        return 0;
+        return fail_with_reason("Can't make the window's picture!", strerror(ENOMEM));
     // Dialogs, alerts and menus draw in editor pixels on the editor's picture.
     gui_set_screen(session.back_buffer);
     const char *failed = NULL;
@@ -230,15 +248,16 @@ int start_up(int scale_asked) {
                          icon))
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
-        return 0;
+        return fail_with_reason("Can't make the editor's work pictures!", strerror(ENOMEM));
+    accept_dropped_files();
 
     install_gui_hooks();
     start_busy_sign();
     use_command_table(&editor_commands);
     refresh_menus();
-    // Without a history folder the editor still runs; the first edit tells why
-    // it cannot be undone.
+    // Without a history folder the editor still runs; why is told now.
     open_history();
+    tell_history_notice();
     offer_history_recovery();
     logic_clock_start(60);
     return 1;

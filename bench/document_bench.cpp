@@ -85,6 +85,24 @@ void BM_RedoStep(benchmark::State &state) {
 }
 BENCHMARK(BM_RedoStep)->Unit(benchmark::kMicrosecond);
 
+// The write that keeps a changed document recoverable after a crash.
+void BM_RecoveryWrite(benchmark::State &state) {
+    BenchEditor editor;
+    editor.start();
+    fill_busy(session.avatar);
+    before_change();
+    int k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        putpixel(session.avatar->frames[0], k % FRAME_W, 0, 1 + k % 200);
+        k++;
+        state.ResumeTiming();
+        keep_history_recoverable(0);
+    }
+    editor.stop();
+}
+BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMicrosecond);
+
 // An imported picture: its own palette, every index in use.
 void BM_RemapToPalette(benchmark::State &state) {
     BenchEditor editor;

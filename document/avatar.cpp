@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "state/session.h"
+#include "document/file_stamp.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/read_progress.h"
@@ -142,17 +143,16 @@ static int encode_pcx(BITMAP *picture, const RGB *palette, ByteSink *sink) {
     return ok && !sink->failed;
 }
 
-int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
-                      size_t reason_size) {
+int encode_avatar_file(const Avatar *avatar, const RGB *palette, unsigned char **data,
+                       size_t *size) {
+    *data = NULL;
+    *size = 0;
     BITMAP *first = avatar->frames[0];
     int w = first ? first->w : FRAME_W;
     int h = first ? first->h : FRAME_H;
     BITMAP *composite = create_bitmap(FRAME_COUNT * w, h);
-    if (!composite) {
-        if (reason && reason_size)
-            snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+    if (!composite)
         return 0;
-    }
     clear_to_color(composite, 0);
     for (int i = 0; i < FRAME_COUNT; i++) {
         if (avatar->frames[i])
@@ -161,11 +161,34 @@ int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path
     ByteSink pcx = {NULL, 0, 0, 0};
     int ok = encode_pcx(composite, palette, &pcx);
     destroy_bitmap(composite);
-    if (!ok && reason && reason_size)
-        snprintf(reason, reason_size, "%s", strerror(ENOMEM));
-    ok = ok && replace_file_contents(path, pcx.data, (size_t)pcx.size, reason, reason_size);
-    free(pcx.data);
+    if (!ok) {
+        free(pcx.data);
+        return 0;
+    }
+    *data = pcx.data;
+    *size = (size_t)pcx.size;
+    return 1;
+}
+
+int write_avatar_file_stamped(const Avatar *avatar, const RGB *palette, const char *path,
+                              char *reason, size_t reason_size, FileStamp *stamp) {
+    unsigned char *data;
+    size_t size;
+    if (!encode_avatar_file(avatar, palette, &data, &size)) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+        return 0;
+    }
+    int ok = replace_file_contents(path, data, size, reason, reason_size);
+    if (ok && stamp)
+        *stamp = stamp_for_bytes(path, data, size);
+    free(data);
     return ok;
+}
+
+int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
+                      size_t reason_size) {
+    return write_avatar_file_stamped(avatar, palette, path, reason, reason_size, NULL);
 }
 
 int save_avatar(const Avatar *avatar, const RGB *palette, const char *path) {
@@ -229,8 +252,10 @@ Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reas
                          size_t reason_size, AvatarFileFacts *facts) {
     ReadProgressScope progress;
     if (facts)
-        *facts = AvatarFileFacts{0, NULL};
+        *facts = AvatarFileFacts{0, NULL, FileStamp{0, 0, 0, 0}};
     return read_and_decode(path, reason, reason_size, [&](const unsigned char *data, size_t size) {
+        if (facts)
+            facts->stamp = stamp_for_bytes(path, data, size);
         Avatar *avatar = avatar_from_bytes(data, size, target_palette, reason, reason_size);
         if (facts && avatar) {
             PictureHeader header;

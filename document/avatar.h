@@ -4,6 +4,8 @@
 #include <allegro.h>
 #include <stddef.h>
 
+#include "state/session.h"
+
 enum { FRAME_COUNT = 4, FRAME_W = 64, FRAME_H = 58 };
 
 struct Avatar {
@@ -25,6 +27,13 @@ int save_avatar(const Avatar *avatar, const RGB *palette, const char *path);
 int write_avatar_file(const Avatar *avatar, const RGB *palette, const char *path, char *reason,
                       size_t reason_size);
 
+// The avatar file's bytes, to be freed with free(). 0 when memory runs out.
+int encode_avatar_file(const Avatar *avatar, const RGB *palette, unsigned char **data,
+                       size_t *size);
+// write_avatar_file, also giving the stamp of the file written.
+int write_avatar_file_stamped(const Avatar *avatar, const RGB *palette, const char *path,
+                              char *reason, size_t reason_size, FileStamp *stamp);
+
 struct PictureFormat;
 
 // Reads any PCX as four equal strips scaled to the frame size; matches the
@@ -37,6 +46,8 @@ struct AvatarFileFacts {
     int avatar_sized; // the file's picture is four frames side by side
     // When the file was refused: the other picture format it is in, or none.
     const PictureFormat *other_picture;
+    // The file as read, to see later whether someone else changed it.
+    FileStamp stamp;
 };
 
 // The same, telling why a file was refused (reason may be none) and, when

@@ -1,22 +1,28 @@
 // Undo and redo kept as avatar files in a folder of this editor's own, the
-// modified mark, and the newest state kept for recovery after
-// a crash.
+// saved and modified state of the document, and the newest state kept for
+// recovery after a crash. The jobs live in their own files: the undo chain
+// (history_chain.cpp), the slots known to hold the document
+// (history_mirror), keeping for recovery (history_keeping.cpp), the
+// histories left by editors that ended (history_recovery), and the notices
+// for the user (history_notices).
 #pragma once
 
 #include <stddef.h>
 
+#include "document/history_notices.h"
+
 // Undo reaches this many steps back; the slot files hold those steps, the
 // state on screen and the steps that Redo can bring back.
-enum { UNDO_STEPS = 8, HISTORY_SLOTS = UNDO_STEPS + 1 };
+enum { UNDO_STEPS = 100, HISTORY_SLOTS = UNDO_STEPS + 1 };
 
 // Makes this editor's own history folder inside the user's state folder and
-// holds its lock while the editor runs. 1 on success; on failure every edit
-// goes on without an undo step and the reason is told at the first one.
+// holds its lock while the editor runs. 1 on success; on failure the reason
+// waits as a notice, and every edit goes on without an undo step.
 int open_history(void);
 // This editor's history folder ("" while none is open).
 const char *history_folder(void);
-// Deletes this editor's own history folder with everything in it, and
-// nothing else.
+// Deletes this editor's own history folder with everything of ours in it,
+// and nothing else.
 void delete_history_files(void);
 
 // Called once before every edit of the open avatar.
@@ -37,28 +43,17 @@ int history_slot_at(int offset);
 
 // A new document's history: one state, nothing to undo, nothing unsaved.
 void reset_history(void);
+// The document was just written to its file: nothing is unsaved, and an
+// undo from here marks it modified again.
+void mark_document_saved(void);
 
 // Writes the document into its slot when it differs from what is kept there,
-// so a crash loses nothing. Called every logic tick; while a stroke goes on it
-// writes at most once every STROKE_KEEP_MS.
+// or else the state file when it changed, so a crash loses nothing: one file
+// per call. Called every logic tick; while a stroke goes on it writes at
+// most once every STROKE_KEEP_MS.
 enum { STROKE_KEEP_MS = 1500 };
 void keep_history_recoverable(int stroke_going_on);
 
-struct LeftHistory;
-// Opens the newest picture of a history left by an editor that no longer
-// runs as an unsaved document that keeps its file name; the left history is
-// deleted once this editor's own history keeps the picture. 1 on success; 0
-// when it cannot be read, and then it is deleted.
-int recover_left_history(LeftHistory *left);
-
-// A problem the user has not been told of yet: three lines of text. Each is
-// handed out once. 0 when there is none.
-struct HistoryNotice {
-    char what[128];
-    char reason[256];
-    char outcome[128];
-};
-int take_history_notice(HistoryNotice *notice);
-
-// "ae.undo0" .. "ae.undo8", inside the history folder.
+// The path of a slot file inside the history folder, for tests and
+// measurements.
 const char *undo_slot_file(int slot);

@@ -1,196 +1,158 @@
 #include "document/history_folder.h"
 
-#include <allegro.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <time.h>
 
+#include <string>
+#include <vector>
+
+#include "document/avatar.h"
 #include "document/history.h"
-#include "platform/file_lock.h"
-#include "platform/file_open.h"
+#include "document/history_state.h"
 #include "platform/state_folder.h"
 
-#define APP_FOLDER "zarvo-avatar-editor"
-#define EDITOR_PREFIX "editor-"
-#define LOCK_FILE "ae.lock"
-#define STATE_FILE "ae.state"
-#define STATE_HEADER "zarvo avatar history 1\n"
+// A slot file is a 256 x 58 PCX: far below this.
+static const long SLOT_FILE_MAX = 1024L * 1024;
+static const long STATE_FILE_MAX = PATH_SIZE + 4096;
 
-// A folder without a state file younger than this may be an editor's that
-// has made it but not locked it yet.
-enum { YOUNG_FOLDER_SECONDS = 60, STATE_FILE_MAX = PATH_SIZE + 256 };
-
-// "<folder>/<name>"; a path too long for out is cut, and then names no file
-// of ours.
-static void join(char *out, size_t size, const char *folder, const char *name) {
-    size_t n = strlen(folder);
-    if (n + 1 + strlen(name) >= size) {
-        out[0] = 0;
-        return;
+StateFolder *open_history_app_folder(char *notice, size_t notice_size, char *reason,
+                                     size_t reason_size) {
+    static char places[STATE_PLACES_MAX][STATE_PATH_SIZE];
+    notice[0] = 0;
+    int count = user_state_places(places, STATE_PLACES_MAX);
+    if (!count) {
+        snprintf(reason, reason_size, "%s", places[0]);
+        return NULL;
     }
-    memcpy(out, folder, n);
-    out[n] = '/';
-    strcpy(out + n + 1, name);
+    for (int i = 0; i < count; i++) {
+        char why[STATE_PATH_SIZE + 64];
+        StateFolder *app = open_state_folder(places[i], HISTORY_APP_FOLDER, why, sizeof(why));
+        if (app)
+            return app;
+        // The first refusal is the one worth telling: the place the user
+        // would look for the history in.
+        if (!notice[0])
+            snprintf(notice, notice_size, "%s", why);
+        snprintf(reason, reason_size, "%s", why);
+    }
+    notice[0] = 0;
+    return NULL;
 }
 
-void history_slot_path(const char *folder, int slot, char *out, size_t size) {
-    snprintf(out, size, "%s/ae.undo%d", folder, slot);
-}
-
-// "<user state folder>/zarvo-avatar-editor", made when missing.
-static int app_folder(char *out, size_t size, char *reason, size_t reason_size) {
-    char base[HISTORY_PATH_SIZE];
-    if (!user_state_folder(base, sizeof(base))) {
-        snprintf(reason, reason_size, "%s", base);
-        return 0;
+int make_history_folder(StateFolder *app, char *name, size_t name_size, StateFolder **folder,
+                        StateLock **lock, char *reason, size_t reason_size) {
+    // A folder whose lock another holder took between its making and ours
+    // is left for a new one.
+    for (int attempt = 0; attempt < 5; attempt++) {
+        if (!make_state_subfolder(app, HISTORY_FOLDER_PREFIX, name, name_size)) {
+            snprintf(reason, reason_size, "%s: %s", state_folder_path(app), strerror(errno));
+            return 0;
+        }
+        *folder = open_state_subfolder(app, name, reason, reason_size);
+        if (!*folder)
+            return 0;
+        *lock = lock_state_file(*folder, HISTORY_LOCK_FILE, 1);
+        if (*lock)
+            return 1;
+        snprintf(reason, reason_size, "%s/%s: %s", state_folder_path(*folder), HISTORY_LOCK_FILE,
+                 strerror(errno));
+        close_state_folder(*folder);
+        *folder = NULL;
     }
-    join(out, size, base, APP_FOLDER);
-    if (!make_private_folder(out)) {
-        snprintf(reason, reason_size, "%s: %s", out, strerror(errno));
-        return 0;
-    }
-    return 1;
-}
-
-int make_history_folder(char *out, size_t size, FileLock **lock, char *reason, size_t reason_size) {
-    char app[HISTORY_PATH_SIZE];
-    if (!app_folder(app, sizeof(app), reason, reason_size))
-        return 0;
-    if (!make_unique_folder(app, EDITOR_PREFIX, out, size)) {
-        snprintf(reason, reason_size, "%s: %s", app, strerror(errno));
-        return 0;
-    }
-    char lock_path[HISTORY_PATH_SIZE + 16];
-    join(lock_path, sizeof(lock_path), out, LOCK_FILE);
-    *lock = lock_file(lock_path);
-    if (!*lock) {
-        snprintf(reason, reason_size, "%s: %s", lock_path, strerror(errno));
-        remove_empty_folder(out);
-        return 0;
-    }
-    return 1;
-}
-
-static int delete_one(const char *filename, int, void *) {
-    delete_file(filename);
     return 0;
 }
 
-void remove_history_folder(const char *folder, FileLock *lock) {
-    char pattern[HISTORY_PATH_SIZE + 16];
-    char lock_path[HISTORY_PATH_SIZE + 16];
-    join(lock_path, sizeof(lock_path), folder, LOCK_FILE);
-    // Every slot file, the state file and what a write cut short left behind.
-    join(pattern, sizeof(pattern), folder, "ae.*");
-    for_each_file_ex(pattern, 0, FA_DIREC, delete_one, NULL);
-    unlock_file(lock);
-    delete_file(lock_path);
-    remove_empty_folder(folder);
+void slot_file_name(int slot, char *out, size_t size) {
+    snprintf(out, size, "ae.undo%d", slot);
 }
 
-int write_recovery_state(const char *folder, const RecoveryState *state) {
-    char path[HISTORY_PATH_SIZE + 16], temp[HISTORY_PATH_SIZE + 16];
-    join(path, sizeof(path), folder, STATE_FILE);
-    join(temp, sizeof(temp), folder, STATE_FILE ".new");
-    FILE *f = open_file(temp, "wb");
-    if (!f)
+int slot_of_file_name(const char *name) {
+    if (strncmp(name, "ae.undo", 7) != 0)
+        return -1;
+    const char *digits = name + 7;
+    int slot = 0;
+    if (!digits[0] || (digits[0] == '0' && digits[1]))
+        return -1;
+    for (const char *d = digits; *d; d++) {
+        if (*d < '0' || *d > '9' || slot >= HISTORY_SLOTS)
+            return -1;
+        slot = slot * 10 + (*d - '0');
+    }
+    return slot < HISTORY_SLOTS ? slot : -1;
+}
+
+// Whether name is one the history writes: a slot file, the state file, or
+// the temporary name either is written under.
+static int our_file_name(const char *name) {
+    std::string n = name;
+    if (n.size() > 4 && n.compare(n.size() - 4, 4, ".new") == 0)
+        n.resize(n.size() - 4);
+    return n == HISTORY_STATE_FILE || slot_of_file_name(n.c_str()) >= 0;
+}
+
+static void note_our_file(const char *name, int is_folder, void *param) {
+    if (!is_folder && our_file_name(name))
+        ((std::vector<std::string> *)param)->push_back(name);
+}
+
+void remove_history_folder(StateFolder *app, const char *name, StateFolder *folder,
+                           StateLock *lock) {
+    if (folder) {
+        std::vector<std::string> ours;
+        list_state_folder(folder, note_our_file, &ours);
+        for (const std::string &file : ours)
+            remove_state_file(folder, file.c_str());
+        unlock_state_file(lock);
+        remove_state_file(folder, HISTORY_LOCK_FILE);
+        close_state_folder(folder);
+    } else {
+        unlock_state_file(lock);
+    }
+    remove_state_subfolder(app, name);
+}
+
+int write_history_slot(StateFolder *folder, int slot, const Avatar *avatar, const RGB *palette,
+                       char *reason, size_t reason_size) {
+    unsigned char *data;
+    size_t size;
+    if (!encode_avatar_file(avatar, palette, &data, &size)) {
+        snprintf(reason, reason_size, "%s", strerror(ENOMEM));
         return 0;
-    int ok = fprintf(f, STATE_HEADER "slot %d\nmodified %d\n", state->slot, state->modified) > 0;
-    ok = ok && fputs(state->path, f) >= 0;
-    ok = fclose(f) == 0 && ok;
-    // The rename replaces the old state file whole, or not at all.
-    ok = ok && rename_file(temp, path);
+    }
+    char name[32];
+    slot_file_name(slot, name, sizeof(name));
+    int ok = write_state_file(folder, name, data, size);
     if (!ok)
-        delete_file(temp);
+        snprintf(reason, reason_size, "%s", strerror(errno));
+    free(data);
     return ok;
 }
 
-// Reads a state file as write_recovery_state writes it; anything else is
-// refused. 1 with the slot, the mark and the path.
-static int read_recovery_state(const char *folder, LeftHistory *left, int *modified) {
-    char path[HISTORY_PATH_SIZE + 16];
-    join(path, sizeof(path), folder, STATE_FILE);
-    FILE *f = open_file(path, "rb");
-    if (!f)
-        return 0;
-    static char text[STATE_FILE_MAX + 1];
-    size_t n = fread(text, 1, STATE_FILE_MAX + 1, f);
-    fclose(f);
-    if (n > STATE_FILE_MAX || memchr(text, 0, n))
-        return 0;
-    text[n] = 0;
-    size_t header = strlen(STATE_HEADER);
-    if (strncmp(text, STATE_HEADER, header) != 0)
-        return 0;
-    int slot = -1, mark = -1, used = 0;
-    if (sscanf(text + header, "slot %d\nmodified %d\n%n", &slot, &mark, &used) != 2 || !used)
-        return 0;
-    const char *name = text + header + used;
-    if (slot < 0 || slot >= HISTORY_SLOTS || (mark != 0 && mark != 1) || strlen(name) >= PATH_SIZE)
-        return 0;
-    left->slot = slot;
-    snprintf(left->path, sizeof(left->path), "%s", name);
-    *modified = mark;
-    return 1;
+Avatar *read_history_slot(StateFolder *folder, int slot) {
+    char name[32];
+    slot_file_name(slot, name, sizeof(name));
+    unsigned char *data;
+    size_t size;
+    if (!read_state_file(folder, name, SLOT_FILE_MAX, &data, &size))
+        return NULL;
+    Avatar *avatar = avatar_from_bytes(data, size, NULL, NULL, 0);
+    free(data);
+    return avatar;
 }
 
-struct Search {
-    const char *own;
-    LeftHistory *found;
-    int done;
-};
-
-static int look_at_folder(const char *filename, int, void *param) {
-    Search *search = (Search *)param;
-    if (search->done || strcmp(filename, search->own) == 0)
-        return 0;
-    char lock_path[HISTORY_PATH_SIZE + 16];
-    join(lock_path, sizeof(lock_path), filename, LOCK_FILE);
-    if (!exists(lock_path)) {
-        // Made but never locked, or being made right now.
-        if (time(NULL) - file_time(filename) > YOUNG_FOLDER_SECONDS)
-            remove_history_folder(filename, NULL);
-        return 0;
-    }
-    // The lock is free only when its editor is gone; a running one holds it.
-    FileLock *lock = lock_file(lock_path);
-    if (!lock)
-        return 0;
-    LeftHistory *left = search->found;
-    int modified = 0;
-    char slot_path[HISTORY_PATH_SIZE + 16];
-    if (read_recovery_state(filename, left, &modified) && modified) {
-        history_slot_path(filename, left->slot, slot_path, sizeof(slot_path));
-        if (exists(slot_path)) {
-            snprintf(left->folder, sizeof(left->folder), "%s", filename);
-            left->lock = lock;
-            search->done = 1;
-            return 0;
-        }
-    }
-    remove_history_folder(filename, lock);
-    return 0;
+int write_recovery_state(StateFolder *folder, const RecoveryState *state) {
+    std::string text = recovery_state_text(*state);
+    return write_state_file(folder, HISTORY_STATE_FILE, text.data(), text.size());
 }
 
-int find_left_history(const char *own, LeftHistory *found) {
-    char app[HISTORY_PATH_SIZE], reason[256];
-    if (!app_folder(app, sizeof(app), reason, sizeof(reason)))
+int read_recovery_state(StateFolder *folder, RecoveryState *state) {
+    unsigned char *data;
+    size_t size;
+    if (!read_state_file(folder, HISTORY_STATE_FILE, STATE_FILE_MAX, &data, &size))
         return 0;
-    char pattern[HISTORY_PATH_SIZE + 16];
-    join(pattern, sizeof(pattern), app, EDITOR_PREFIX "*");
-    Search search = {own, found, 0};
-    for_each_file_ex(pattern, FA_DIREC, 0, look_at_folder, &search);
-    return search.done;
-}
-
-void discard_left_history(LeftHistory *left) {
-    remove_history_folder(left->folder, left->lock);
-    left->lock = NULL;
-}
-
-void release_left_history(LeftHistory *left) {
-    unlock_file(left->lock);
-    left->lock = NULL;
+    int ok = parse_recovery_state(data, size, state);
+    free(data);
+    return ok;
 }

@@ -1,50 +1,63 @@
-// Where the undo history lives on disk: one folder for each running editor
-// inside the user's state folder, locked while that editor runs, holding the
-// slot files and a small state file that says which slot is the newest.
+// Where the undo history lives on disk: in the folder "zarvo-avatar-editor"
+// of the user's state place, one folder for each running editor
+// ("editor-<tail>"), locked while that editor runs, holding the slot files
+// ("ae.undo<n>"), the state file ("ae.state") and the lock ("ae.lock"). Only
+// these names are ever written or deleted, and only in folders that passed
+// the checks of platform/state_folder.h.
 #pragma once
 
 #include <stddef.h>
 
-#include "state/session.h"
+#include <allegro.h>
 
-struct FileLock;
+struct Avatar;
+struct RecoveryState;
+struct StateFolder;
+struct StateLock;
 
-enum { HISTORY_PATH_SIZE = 4096 };
+#define HISTORY_APP_FOLDER "zarvo-avatar-editor"
+#define HISTORY_FOLDER_PREFIX "editor-"
+#define HISTORY_LOCK_FILE "ae.lock"
+#define HISTORY_STATE_FILE "ae.state"
 
-// "<folder>/ae.undo<slot>".
-void history_slot_path(const char *folder, int slot, char *out, size_t size);
-
-// Makes and locks a new history folder. 1 with its path and lock; 0 with
-// the reason.
-int make_history_folder(char *out, size_t size, FileLock **lock, char *reason, size_t reason_size);
-// Deletes the slot files, the state file and the lock of one history folder,
-// then the folder. Lets the lock go.
-void remove_history_folder(const char *folder, FileLock *lock);
-
-// What a crash would leave to recover: the slot of the newest state, whether
-// it had unsaved changes and the file it belongs to ("" for Untitled).
-struct RecoveryState {
-    int slot;
-    int modified;
-    const char *path;
-};
-int write_recovery_state(const char *folder, const RecoveryState *state);
-
-// The history of an editor that no longer runs, locked so no other editor
-// takes it meanwhile.
-struct LeftHistory {
-    char folder[HISTORY_PATH_SIZE];
-    FileLock *lock;
-    int slot;
-    char path[PATH_SIZE];
+enum {
+    HISTORY_NAME_SIZE = 64,
+    // A folder holding nothing yet that is younger than this may be another
+    // editor's that is being made and locked: nobody else touches it.
+    YOUNG_FOLDER_SECONDS = 30
 };
 
-// Finds the history of an editor that ended without deleting it and that
-// holds unsaved changes; left histories with nothing worth recovering are
-// deleted on the way. own is this editor's folder, never taken. 1 when one
-// was found.
-int find_left_history(const char *own, LeftHistory *found);
-// Deletes it.
-void discard_left_history(LeftHistory *left);
-// Leaves it on disk for a later start and lets its lock go.
-void release_left_history(LeftHistory *left);
+// The first state place whose "zarvo-avatar-editor" passes the checks. When
+// an earlier place was refused, notice says which and why ("" otherwise).
+// None with the reason when no place will do.
+StateFolder *open_history_app_folder(char *notice, size_t notice_size, char *reason,
+                                     size_t reason_size);
+
+// A new history folder in app, made and locked before anything is in it,
+// so another editor's scan leaves it alone (see YOUNG_FOLDER_SECONDS). 1
+// with its name, folder and lock; 0 with the reason.
+int make_history_folder(StateFolder *app, char *name, size_t name_size, StateFolder **folder,
+                        StateLock **lock, char *reason, size_t reason_size);
+// Deletes the files of ours in the history folder name (its slot files,
+// state file, their temporaries and its lock), then the folder if empty.
+// Lets the lock go and closes folder.
+void remove_history_folder(StateFolder *app, const char *name, StateFolder *folder,
+                           StateLock *lock);
+
+// "ae.undo<slot>".
+void slot_file_name(int slot, char *out, size_t size);
+// Which slot a name of ours stands for, or -1.
+int slot_of_file_name(const char *name);
+
+// Writes the avatar into its slot whole. 1; or 0 with the system's reason.
+int write_history_slot(StateFolder *folder, int slot, const Avatar *avatar, const RGB *palette,
+                       char *reason, size_t reason_size);
+// The avatar in a slot, read without colour matching; none when the file
+// is missing or damaged.
+Avatar *read_history_slot(StateFolder *folder, int slot);
+
+// The state file, written whole (flushed before it takes the old one's
+// place). 1 on success; 0 with errno set.
+int write_recovery_state(StateFolder *folder, const RecoveryState *state);
+// 1 with the state file's contents; 0 when it is missing or damaged.
+int read_recovery_state(StateFolder *folder, RecoveryState *state);

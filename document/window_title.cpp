@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "document/readable_name.h"
 #include "state/session.h"
 #include "platform/window_title.h"
 
@@ -47,9 +48,11 @@ void shorten_title(const char *mark, const char *path, char *title, size_t size)
 
 void update_window_title(void) {
     const char *mark = session.modified ? "*" : "";
-    if (session.avatar_path[0])
-        shorten_title(mark, session.avatar_path, window_title, sizeof(window_title));
-    else
+    if (session.avatar_path[0]) {
+        static char shown[PATH_SIZE];
+        readable_name(session.avatar_path, shown, sizeof(shown));
+        shorten_title(mark, shown, window_title, sizeof(window_title));
+    } else
         snprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "Untitled", mark);
     set_window_title_utf8(window_title);
 }

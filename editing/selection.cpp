@@ -184,14 +184,14 @@ void selection_release_tick(void) {
     }
 }
 
-int copy_selection(void) {
+int copy_selected_pixels(int *copied_w, int *copied_h) {
     if (!session.avatar || session.current_tool != TOOL_SELECT ||
         session.selection_state < SEL_MADE)
-        return 1;
+        return 0;
     if (!session.clipboard) {
         session.clipboard = create_bitmap(FRAME_W, FRAME_H);
         if (!session.clipboard)
-            return 1;
+            return 0;
     }
     clear_bitmap(session.clipboard);
     const CellRect &r = session.selection_rect;
@@ -205,7 +205,27 @@ int copy_selection(void) {
         blit(session.selection_buffer, session.clipboard, s.x1, s.y1, 0, 0, rect_w(s), rect_h(s));
     }
     session.clipboard_rect = r;
+    *copied_w = MIN(rect_w(r), session.clipboard->w);
+    *copied_h = MIN(rect_h(r), session.clipboard->h);
     return 1;
+}
+
+int copy_selection(void) {
+    int w, h;
+    copy_selected_pixels(&w, &h);
+    return 1;
+}
+
+// The layer's top-left w x h pixels float at the frame's top-left.
+static void float_layer(int w, int h) {
+    session.selection_rect = CellRect{0, 0, w - 1, h - 1};
+    session.selection_state = SEL_PASTED;
+    // Its corner at rest, as an idle tick would record it, so that a paste
+    // made while a button is held does not jump on its first drag.
+    record_drag_offset();
+    BITMAP *frame = current_frame();
+    blit(frame, session.selection_buffer, 0, 0, 0, 0, frame->w, frame->h);
+    draw_sprite(frame, session.selection_layer, 0, 0);
 }
 
 int paste_selection(void) {
@@ -218,15 +238,20 @@ int paste_selection(void) {
     blit(session.clipboard, session.selection_layer, 0, 0, 0, 0, session.clipboard->w,
          session.clipboard->h);
     const CellRect &c = session.clipboard_rect;
-    session.selection_rect = CellRect{0, 0, c.x2 - c.x1, c.y2 - c.y1};
-    session.selection_state = SEL_PASTED;
-    // Its corner at rest, as an idle tick would record it, so that a paste
-    // made while a button is held does not jump on its first drag.
-    record_drag_offset();
-    BITMAP *frame = current_frame();
-    blit(frame, session.selection_buffer, 0, 0, 0, 0, frame->w, frame->h);
-    draw_sprite(frame, session.selection_layer, 0, 0);
+    float_layer(c.x2 - c.x1 + 1, c.y2 - c.y1 + 1);
     return 1;
+}
+
+void paste_picture(BITMAP *picture) {
+    if (!session.avatar || !picture)
+        return;
+    end_stroke();
+    before_change();
+    int w = MIN(picture->w, session.selection_layer->w);
+    int h = MIN(picture->h, session.selection_layer->h);
+    clear_bitmap(session.selection_layer);
+    blit(picture, session.selection_layer, 0, 0, 0, 0, w, h);
+    float_layer(w, h);
 }
 
 int select_all(void) {

@@ -38,7 +38,17 @@ struct CellOffset {
     int dx, dy;
 };
 
-enum { PATH_SIZE = 1024 };
+// Every path the system accepts (4095 bytes on Linux) and its ending zero.
+enum { PATH_SIZE = 4096 };
+
+// What a file held when the editor last read or wrote it, to see whether
+// someone else changed it since.
+struct FileStamp {
+    int known; // 0: no file read or written yet
+    long long size;
+    long long mtime_ns;
+    unsigned long long checksum;
+};
 
 struct EditorSession {
     // Resources and work bitmaps, made once at start-up.
@@ -61,6 +71,8 @@ struct EditorSession {
     int change_count;
     int modified;
     char avatar_path[PATH_SIZE];
+    // The avatar's file as it was last read or saved.
+    FileStamp avatar_stamp;
     // Read from a picture that is not avatar-sized: its first Save asks for a name.
     int avatar_converted;
     char image_path[PATH_SIZE];

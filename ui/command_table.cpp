@@ -6,6 +6,7 @@
 #include "editing/colours.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
+#include "ui/clipboard_commands.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
 #include "ui/history_commands.h"
@@ -27,8 +28,9 @@ int redo_step_exists(void) {
 int selection_exists(void) {
     return session.selection_state != SEL_NONE;
 }
-int clipboard_filled(void) {
-    return session.avatar && session.clipboard;
+// The editor's own copy, or a newer one of another program's.
+int paste_offered(void) {
+    return session.avatar && paste_available();
 }
 
 constexpr Command separator(int menu) {
@@ -107,7 +109,7 @@ const Command rows[] = {
      .keys = {ctrl_key(KEY_Z)},
      .enabled = undo_step_exists,
      .run = undo,
-     .help = "Undo (up to eight steps)"},
+     .help = "Undo (up to a hundred steps)"},
     {.name = "redo",
      .menu = MENU_EDIT,
      .label = "&Redo",
@@ -121,15 +123,16 @@ const Command rows[] = {
      .label = "&Copy",
      .keys = {ctrl_key(KEY_C)},
      .enabled = selection_exists,
-     .run = copy_selection,
-     .help = "Copy the selection (Select tool)"},
+     .run = cmd_copy,
+     .help = "Copy the selection (Select tool), also for other programs"},
     {.name = "paste",
      .menu = MENU_EDIT,
      .label = "&Paste",
      .keys = {ctrl_key(KEY_V)},
-     .enabled = clipboard_filled,
-     .run = paste_selection,
-     .help = "Paste at the top left corner; drag it with the Select tool"},
+     .enabled = paste_offered,
+     .run = cmd_paste,
+     .help = "Paste at the top left corner; drag it with the Select tool. A picture "
+             "copied in another program since comes in at its own size, shrunk to fit"},
     {.name = "select all",
      .menu = MENU_EDIT,
      .label = "Select &All",

@@ -7,7 +7,9 @@
 
 #include "state/session.h"
 #include "document/avatar.h"
+#include "document/file_stamp.h"
 #include "document/history.h"
+#include "document/history_recovery.h"
 #include "document/window_title.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
@@ -19,31 +21,57 @@
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
 
+// Paths are never cut: one that does not fit is refused before this.
 static void set_path(char *field, const char *path) {
     snprintf(field, PATH_SIZE, "%s", path);
+}
+
+static int path_fits(const char *path) {
+    return strlen(path) < PATH_SIZE;
 }
 
 // Writes the avatar to path, which then becomes its file. 1 only when the
 // file was written; then the document is clean. A failed write changes
 // neither the document's file nor the title.
 static int write_avatar_to(const char *path) {
-    char reason[128] = "";
-    if (!write_avatar_file(session.avatar, session.game_palette, path, reason, sizeof(reason))) {
+    char reason[256] = "";
+    FileStamp written;
+    if (!write_avatar_file_stamped(session.avatar, session.game_palette, path, reason,
+                                   sizeof(reason), &written)) {
         tell_file_problem("Could not write the avatar file:", path, reason);
         return 0;
     }
     set_path(session.avatar_path, path);
-    session.modified = 0;
-    session.change_count = 0;
+    session.avatar_stamp = written;
     session.avatar_converted = 0;
-    update_window_title();
+    mark_document_saved();
     return 1;
 }
 
-// The file an avatar saved under path is written to: the name with ".pcx".
-static void avatar_file_name(const char *path, char *target) {
-    set_path(target, path);
-    replace_extension(target, target, "pcx", PATH_SIZE);
+// The file an avatar saved under path is written to: the name with ".pcx"
+// for its extension, or added when it has none. The bytes of the name stay
+// as they are. 0 when the result would not fit.
+static int avatar_file_name(const char *path, char *target) {
+    const char *name = path;
+    for (const char *p = path; *p; p++)
+        if (*p == '/' || *p == OTHER_PATH_SEPARATOR)
+            name = p + 1;
+    const char *dot = strrchr(name, '.');
+    size_t keep = dot ? (size_t)(dot - path) : strlen(path);
+    if (keep + 5 > PATH_SIZE)
+        return 0;
+    memcpy(target, path, keep);
+    memcpy(target + keep, ".pcx", 5);
+    return 1;
+}
+
+// Where the file selector starts for a path: the path itself when the
+// selector can take it whole, else its folder, else the working folder.
+static void selector_start(const char *path, char *start) {
+    if (strlen(path) <= SELECTED_PATH_MAX)
+        set_path(start, path);
+    else
+        start_folder_of(path, "", start, SELECTED_PATH_MAX + 1);
 }
 
 // Asks for a path, starting at proposal, and saves there. Replacing a file
@@ -51,26 +79,29 @@ static void avatar_file_name(const char *path, char *target) {
 // the file selector. 1 only when written.
 static int save_as_from(const char *proposal) {
     char start[PATH_SIZE];
-    set_path(start, proposal);
+    selector_start(proposal, start);
     for (;;) {
         const char *chosen = ask_for_file(1, start, "Save Avatar As", session.avatar_filters);
         if (!chosen)
             return 0;
         char target[PATH_SIZE];
-        avatar_file_name(chosen, target);
+        if (!avatar_file_name(chosen, target)) {
+            tell_file_problem("Could not write the avatar file:", chosen, strerror(ENAMETOOLONG));
+            continue;
+        }
         // Unlike Allegro's exists, this also sees a name beginning with a dot.
         FileInfo info;
         if (look_up_file(target, &info)) {
             if (info.kind == FILE_KIND_FOLDER) {
                 tell_file_problem("Could not write the avatar file:", target,
                                   "It is a folder, not a file.");
-                set_path(start, target);
+                selector_start(target, start);
                 continue;
             }
             // The system's dialog asked about the name it gave back.
             int asked = selection_asked_replace() && strcmp(chosen, target) == 0;
             if (!asked && !ask_replace_file(target)) {
-                set_path(start, target);
+                selector_start(target, start);
                 continue;
             }
         }
@@ -89,11 +120,20 @@ static int save(void) {
     if (!session.avatar_path[0])
         return save_as();
     char target[PATH_SIZE];
-    avatar_file_name(session.avatar_path, target);
+    if (!avatar_file_name(session.avatar_path, target)) {
+        tell_file_problem("Could not write the avatar file:", session.avatar_path,
+                          strerror(ENAMETOOLONG));
+        return 0;
+    }
     if (session.avatar_converted) {
         tell_file_converted(session.avatar_path);
         return save_as_from(target);
     }
+    // Someone else's work written to the file since it was opened or saved
+    // is not replaced without a question.
+    if (strcmp(target, session.avatar_path) == 0 &&
+        file_changed_since(target, &session.avatar_stamp) && !ask_replace_changed_file(target))
+        return 0;
     return write_avatar_to(target);
 }
 
@@ -112,28 +152,45 @@ static int may_leave_document(void) {
     }
 }
 
-int cmd_new(void) {
-    end_stroke();
-    if (!may_leave_document())
-        return 1;
+// A blank avatar in place of the open one, which the user has let go. The
+// open one stays when the new one cannot be made. 1 when made.
+static int start_blank_avatar(void) {
+    Avatar *blank = create_blank_avatar();
+    if (!blank) {
+        tell_file_problem("Could not make a new avatar:", "", strerror(ENOMEM));
+        return 0;
+    }
     destroy_avatar(session.avatar);
-    session.avatar = create_blank_avatar();
+    session.avatar = blank;
     reset_editing_state();
     drop_selection();
     session.avatar_path[0] = 0;
+    session.avatar_stamp = FileStamp{0, 0, 0, 0};
     session.avatar_converted = 0;
     update_window_title();
     refresh_menus();
     return 1;
 }
 
+int cmd_new(void) {
+    end_stroke();
+    if (!may_leave_document())
+        return 1;
+    start_blank_avatar();
+    return 1;
+}
+
 // Reads the avatar at path and makes it the open document; the open one is
 // kept when the file cannot be read.
 static void open_path(const char *chosen) {
+    if (!path_fits(chosen)) {
+        tell_file_problem("Could not read the avatar file:", chosen, strerror(ENAMETOOLONG));
+        return;
+    }
     char path[PATH_SIZE];
     set_path(path, chosen);
     // The new file is read before the open document is let go.
-    char reason[128];
+    char reason[256];
     AvatarFileFacts facts;
     Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason), &facts);
     if (!opened) {
@@ -146,18 +203,21 @@ static void open_path(const char *chosen) {
     destroy_avatar(session.avatar);
     session.avatar = opened;
     set_path(session.avatar_path, path);
+    session.avatar_stamp = facts.stamp;
     session.avatar_converted = !facts.avatar_sized;
     refresh_menus();
     reset_editing_state();
     drop_selection();
     update_window_title();
+    if (open_in_other_editor(path))
+        tell_open_elsewhere(path);
 }
 
 int cmd_open(void) {
     end_stroke();
     if (!may_leave_document())
         return 1;
-    char start[PATH_SIZE];
+    char start[SELECTED_PATH_MAX + 1];
     start_folder_of(session.avatar_path, session.image_path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
     if (chosen)
@@ -169,6 +229,15 @@ int open_avatar_file(const char *path) {
     if (may_leave_document())
         open_path(path);
     return 1;
+}
+
+int open_named_avatar_file(const char *name) {
+    char path[PATH_SIZE];
+    if (!absolute_path(name, path, sizeof(path))) {
+        tell_file_problem("Could not read the avatar file:", name, strerror(errno));
+        return 1;
+    }
+    return open_avatar_file(path);
 }
 
 int cmd_save(void) {
@@ -192,26 +261,41 @@ static void import_picture(BITMAP *picture) {
     stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
 }
 
+// Brings the picture at path in, and remembers it for the next Load Image.
+// With no avatar open, the picture starts a new one once it has been read.
+static void load_image_from(const char *chosen) {
+    char path[PATH_SIZE];
+    set_path(path, chosen);
+    char reason[160];
+    BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
+    if (picture) {
+        if (!session.avatar)
+            start_blank_avatar();
+        if (session.avatar)
+            import_picture(picture);
+        destroy_bitmap(picture);
+    } else {
+        tell_file_problem("Could not read the picture:", path, reason);
+    }
+    set_path(session.image_path, path);
+}
+
 int cmd_load_image(void) {
     if (!session.avatar)
         return 1;
     end_stroke();
-    char start[PATH_SIZE];
+    char start[SELECTED_PATH_MAX + 1];
     start_folder_of(session.image_path, session.avatar_path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
-    if (chosen) {
-        char path[PATH_SIZE];
-        set_path(path, chosen);
-        char reason[160];
-        BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
-        if (picture) {
-            import_picture(picture);
-            destroy_bitmap(picture);
-        } else {
-            tell_file_problem("Could not read the picture:", path, reason);
-        }
-        set_path(session.image_path, path);
-    }
+    if (chosen)
+        load_image_from(chosen);
+    drop_selection();
+    return 1;
+}
+
+int load_image_file(const char *path) {
+    end_stroke();
+    load_image_from(path);
     drop_selection();
     return 1;
 }

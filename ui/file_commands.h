@@ -9,6 +9,15 @@ int cmd_save_as(void);
 int cmd_load_image(void);
 int cmd_exit(void);
 
+// Brings the picture at path into the current frame as Load Image does
+// once a file is chosen, into a new avatar when none is open; tells when it
+// cannot be read.
+int load_image_file(const char *path);
+
 // Opens the avatar file at path as Open does once a file is chosen: asks
 // about unsaved changes first, tells when the file cannot be read.
 int open_avatar_file(const char *path);
+// Opens the avatar file named on the command line, under its absolute
+// path with its bytes as given; a name that the system would not take
+// (longer than it allows) is told and not cut.
+int open_named_avatar_file(const char *name);

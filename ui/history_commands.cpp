@@ -3,9 +3,10 @@
 #include "state/session.h"
 #include "document/history.h"
 #include "document/window_title.h"
-#include "document/history_folder.h"
+#include "document/history_recovery.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
+#include "platform/state_folder.h"
 #include "screen/render_screen.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -45,22 +46,26 @@ int redo(void) {
 void offer_history_recovery(void) {
     LeftHistory left;
     int shown = 0;
-    while (find_left_history(history_folder(), &left)) {
+    while (find_left_history(&left)) {
         // The question comes over the editor's own window.
         if (!shown && session.menu_bar_image)
             render_screen();
         shown = 1;
-        if (!ask_recover_changes(left.path)) {
+        if (!left.picture) {
+            // Nothing the editor can open; deleted only when the user says.
+            if (ask_delete_unreadable_changes(state_folder_path(left.folder)))
+                discard_left_history(&left);
+            else
+                release_left_history(&left);
+            continue;
+        }
+        RecoveryNotes notes = {left.newer_lost, left.file_changed};
+        if (!ask_recover_changes(left.state.path, notes)) {
             discard_left_history(&left);
             continue;
         }
-        if (!recover_left_history(&left)) {
-            tell_history_problem("The changes left by that editor", "could not be read.",
-                                 "They were deleted.");
-            continue;
-        }
+        recover_left_history(&left);
         drop_selection();
-        update_window_title();
         refresh_menus();
         return;
     }

@@ -11,6 +11,7 @@ int redo(void);
 void tell_history_notice(void);
 
 // For each history left by an editor that no longer runs: asks whether to
-// recover it; Yes opens its newest picture as an unsaved document, No
-// deletes it. Stops at the first one recovered.
+// recover it; Yes opens its newest readable picture as an unsaved document
+// with its undo steps, No deletes it. One that cannot be read at all is
+// deleted only when the user says so. Stops at the first one recovered.
 void offer_history_recovery(void);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "document/readable_name.h"
 #include "screen/layout.h"
 #include "screen/present.h"
 #include "ui/alert_box.h"
@@ -42,12 +43,17 @@ int ask_want_to_quit(void) {
 }
 
 int ask_replace_file(const char *path) {
-    int answer = prompt_hooks.alert(get_filename(path), "already exists.",
-                                    "Do you want to replace it?", "&Yes", "&No", 'y', 'n');
+    char shown[PROMPT_PATH_SIZE];
+    readable_name(get_filename(path), shown, sizeof(shown));
+    int answer = prompt_hooks.alert(shown, "already exists.", "Do you want to replace it?", "&Yes",
+                                    "&No", 'y', 'n');
     return after_dialog(answer) == 1;
 }
 
-void shorten_path_to_fit(const char *path, int width, char *shown, size_t size) {
+void shorten_path_to_fit(const char *given, int width, char *shown, size_t size) {
+    // The bytes of a name that is not UTF-8 are shown as letters can be.
+    char path[PROMPT_PATH_SIZE];
+    readable_name(given, path, sizeof(path));
     snprintf(shown, size, "%s", path);
     if (text_length(font, shown) <= width)
         return;
@@ -76,6 +82,11 @@ void tell_file_problem(const char *what, const char *path, const char *reason) {
         prompt_hooks.alert(what, shown, reason && reason[0] ? reason : NULL, "OK", NULL, 0, 0));
 }
 
+void tell_problem(const char *what, const char *reason) {
+    after_dialog(
+        prompt_hooks.alert(what, reason && reason[0] ? reason : NULL, NULL, "OK", NULL, 0, 0));
+}
+
 void tell_file_converted(const char *path) {
     char shown[PROMPT_TEXT_SIZE];
     shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
@@ -101,13 +112,45 @@ void tell_window_problem(const char *reason) {
                                     "The window stays as it was.", "OK", NULL, 0, 0));
 }
 
-int ask_recover_changes(const char *path) {
-    char line[128];
-    if (path[0])
-        snprintf(line, sizeof(line), "left unsaved changes to %s.", get_filename(path));
-    else
+int ask_recover_changes(const char *path, RecoveryNotes notes) {
+    char line[PROMPT_PATH_SIZE + 64], name[PROMPT_PATH_SIZE];
+    if (path[0]) {
+        readable_name(get_filename(path), name, sizeof(name));
+        snprintf(line, sizeof(line), "left unsaved changes to %s.", name);
+    } else {
         snprintf(line, sizeof(line), "left unsaved changes to an untitled avatar.");
-    int answer = prompt_hooks.alert("An editor that ended without closing", line,
-                                    "Do you want to recover them?", "&Yes", "&No", 'y', 'n');
+    }
+    const char *question = "Do you want to recover them?";
+    if (notes.newer_lost && notes.file_changed)
+        question = "Newest lost, file changed. Recover?";
+    else if (notes.newer_lost)
+        question = "The newest were lost. Recover the rest?";
+    else if (notes.file_changed)
+        question = "The file changed since. Recover them?";
+    int answer = prompt_hooks.alert("An editor that ended without closing", line, question, "&Yes",
+                                    "&No", 'y', 'n');
     return after_dialog(answer) == 1;
+}
+
+int ask_delete_unreadable_changes(const char *folder) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(folder, ALERT_TEXT_WIDTH, shown, sizeof(shown));
+    int answer = prompt_hooks.alert("Changes left by an editor that ended", shown,
+                                    "cannot be read. Delete them?", "&Yes", "&No", 'y', 'n');
+    return after_dialog(answer) == 1;
+}
+
+int ask_replace_changed_file(const char *path) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
+    int answer = prompt_hooks.alert(shown, "changed on disk since it was opened or saved.",
+                                    "Do you want to replace it?", "&Yes", "&No", 'y', 'n');
+    return after_dialog(answer) == 1;
+}
+
+void tell_open_elsewhere(const char *path) {
+    char shown[PROMPT_TEXT_SIZE];
+    shorten_path_to_fit(path, ALERT_TEXT_WIDTH, shown, sizeof(shown));
+    after_dialog(prompt_hooks.alert(shown, "is open in another editor too.",
+                                    "Save asks before replacing its changes.", "OK", NULL, 0, 0));
 }

@@ -39,12 +39,19 @@ int ask_want_to_quit(void);
 // "<name>" "already exists." "Do you want to replace it?" with "Yes" and
 // "No"; 1 for Yes.
 int ask_replace_file(const char *path);
-enum { PROMPT_TEXT_SIZE = 1024 };
+enum {
+    PROMPT_TEXT_SIZE = 1024,
+    // A path as long as the system takes.
+    PROMPT_PATH_SIZE = 4096
+};
 
 // A message naming a file that could not be read or written, and why
 // (reason may be none): what failed, the path shortened to fit the window,
 // the reason.
 void tell_file_problem(const char *what, const char *path, const char *reason);
+
+// A message that something failed, and why (reason may be none).
+void tell_problem(const char *what, const char *reason);
 
 // Tells that the picture at path was converted to an avatar, before Save
 // asks where to write it.
@@ -63,7 +70,22 @@ void tell_window_problem(const char *reason);
 
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);
+// What the recovery question must also say.
+struct RecoveryNotes {
+    int newer_lost;   // the newest changes could not be read
+    int file_changed; // the file changed on disk since that editor read or saved it
+};
 // "An editor that ended without closing" "left unsaved changes to <name>."
 // "Do you want to recover them?" with "Yes" and "No"; 1 for Yes. path is the
-// file the changes belong to, "" for an untitled avatar.
-int ask_recover_changes(const char *path);
+// file the changes belong to, "" for an untitled avatar. The last line says
+// also what notes tell.
+int ask_recover_changes(const char *path, RecoveryNotes notes);
+// "Changes left by an editor that ended" "<folder>" "cannot be read. Delete
+// them?" with "Yes" and "No"; 1 for Yes.
+int ask_delete_unreadable_changes(const char *folder);
+// "<name>" "changed on disk since it was opened or saved."
+// "Do you want to replace it?" with "Yes" and "No"; 1 for Yes.
+int ask_replace_changed_file(const char *path);
+// "<name>" "is open in another editor too." "Save asks before replacing its
+// changes." with "OK".
+void tell_open_elsewhere(const char *path);

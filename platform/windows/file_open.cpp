@@ -39,6 +39,29 @@ int look_up_file(const char *path, FileInfo *info) {
                  : (st.st_mode & _S_IFMT) == _S_IFDIR ? FILE_KIND_FOLDER
                                                       : FILE_KIND_OTHER;
     info->size = (long long)st.st_size;
+    info->mtime_ns = (long long)st.st_mtime * 1000000000LL;
+    return 1;
+}
+
+int absolute_path(const char *path, char *out, size_t size) {
+    std::wstring name;
+    if (!wide_name(path, &name))
+        return 0;
+    DWORD needed = GetFullPathNameW(name.c_str(), 0, NULL, NULL);
+    if (!needed) {
+        errno = errno_for_system_error(GetLastError());
+        return 0;
+    }
+    std::wstring full(needed, L'\0');
+    DWORD length = GetFullPathNameW(name.c_str(), needed, &full[0], NULL);
+    if (!length || length >= needed) {
+        errno = ENOENT;
+        return 0;
+    }
+    if (!wide_to_utf8(full.c_str(), out, size)) {
+        errno = ENAMETOOLONG;
+        return 0;
+    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <winalleg.h>
 
 #include "platform/windows/wide_text.h"
+#include "platform/windows/window_messages.h"
 
 // The library's window is an ANSI one: a title set on it the usual way passes
 // through the ANSI code page and loses the letters outside it. The wide
@@ -29,11 +30,7 @@ void set_window_title_utf8(const char *title) {
         set_window_title(title);
         return;
     }
-    static int hooked = 0;
-    if (!hooked) {
-        win_set_msg_pre_proc(before_library);
-        hooked = 1;
-    }
+    add_window_message_handler(before_library);
     // Sent, not posted: the text is read before this returns.
     SendMessageW(window, set_title_message(), 0, (LPARAM)wide.c_str());
 }

@@ -2,9 +2,12 @@
 // alerts and the file dialog would be shown.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "ui/file_commands.h"
 #include "ui/prompts.h"
 
@@ -595,6 +599,158 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
     EXPECT_EQ(session.modified, 0);
+}
+
+// One file in two editors, and files changed by someone else meanwhile.
+class SharedFile : public FileCommands {
+  public:
+    std::string file() const {
+        return scratch->path() + "/face.pcx";
+    }
+    void write_face(int colour) {
+        Avatar *a = create_blank_avatar();
+        ASSERT_NE(a, nullptr);
+        clear_to_color(a->frames[0], colour);
+        ASSERT_TRUE(save_avatar(a, session.game_palette, file().c_str()));
+        destroy_avatar(a);
+    }
+};
+
+TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
+    struct Change {
+        const char *what;
+        std::function<void(SharedFile *)> make;
+    };
+    std::vector<Change> changes = {
+        {"rewritten with other pixels", [](SharedFile *t) { t->write_face(9); }},
+        {"the same size, time put back",
+         [](SharedFile *t) {
+             struct stat before;
+             ASSERT_EQ(stat(t->file().c_str(), &before), 0);
+             std::string bytes = read_bytes(t->file().c_str());
+             bytes[bytes.size() - 1] ^= 1; // one palette byte
+             write_bytes(t->file().c_str(), bytes);
+             struct timespec times[2] = {before.st_atim, before.st_mtim};
+             utimensat(AT_FDCWD, t->file().c_str(), times, 0);
+         }},
+        {"only touched",
+         [](SharedFile *t) {
+             struct timespec times[2] = {{0, UTIME_NOW}, {time(nullptr) + 5, 0}};
+             utimensat(AT_FDCWD, t->file().c_str(), times, 0);
+         }},
+    };
+    for (const Change &c : changes) {
+        SCOPED_TRACE(c.what);
+        write_face(5);
+        script = Script();
+        open_avatar_file(file().c_str());
+        ASSERT_STREQ(session.avatar_path, file().c_str());
+        edit(1, 1, 17);
+        c.make(this);
+        std::string theirs = read_bytes(file().c_str());
+
+        script.answers = {2}; // No
+        cmd_save();
+        ASSERT_EQ(script.asked,
+                  std::vector<std::string>{"changed on disk since it was opened or saved."});
+        EXPECT_EQ(read_bytes(file().c_str()), theirs) << "No keeps their file";
+        EXPECT_EQ(session.modified, 1);
+
+        script.answers = {1}; // Yes
+        cmd_save();
+        EXPECT_EQ(script.asked.size(), 2u);
+        EXPECT_EQ(session.modified, 0);
+        // Saved now: the next Save replaces its own file without a word.
+        edit(2, 2, 18);
+        cmd_save();
+        EXPECT_EQ(script.asked.size(), 2u);
+        Avatar *back = load_avatar(file().c_str(), nullptr);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(getpixel(back->frames[0], 2, 2), 18);
+        destroy_avatar(back);
+    }
+}
+
+TEST_F(SharedFile, AFileOpenInAnotherRunningEditorIsTold) {
+    write_face(5);
+    // Another editor's history names the file and holds its lock.
+    std::string other = scratch->path() + "/state/zarvo-avatar-editor/editor-other";
+    ASSERT_EQ(mkdir(other.c_str(), 0700), 0);
+    std::string text = std::string("zarvo avatar history 2\nchain 0\ncurrent 0\nchanges 0\n") +
+                       "modified 0\nfile none\n" + file();
+    write_bytes((other + "/ae.state").c_str(), text);
+    HeldLock held(other + "/ae.lock");
+    ASSERT_TRUE(held.held());
+    open_avatar_file(file().c_str());
+    EXPECT_EQ(script.asked, std::vector<std::string>{"is open in another editor too."});
+    ASSERT_STREQ(session.avatar_path, file().c_str()) << "and opened all the same";
+
+    // Once that editor has ended, opening it says nothing.
+    held.release();
+    script = Script();
+    open_avatar_file(file().c_str());
+    EXPECT_TRUE(script.asked.empty());
+}
+
+// Names as the system takes them: every length it allows, every byte.
+TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefused) {
+    // A path of about 3000 bytes: far past Allegro's 1024-byte names.
+    std::string deep = scratch->path();
+    while (deep.size() < 2900) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    ASSERT_EQ(chdir(deep.c_str()), 0);
+    std::string path = deep + "/face.pcx";
+    write_bytes((path + ".bak").c_str(), "");
+    Avatar *a = create_blank_avatar();
+    clear_to_color(a->frames[1], 12);
+    ASSERT_TRUE(save_avatar(a, session.game_palette, path.c_str()));
+    destroy_avatar(a);
+
+    open_named_avatar_file("face.pcx");
+    ASSERT_EQ(std::string(session.avatar_path), path);
+    EXPECT_EQ(pixel(1, 0, 0), 12);
+    edit(4, 4, 33);
+    cmd_save();
+    EXPECT_TRUE(script.asked.empty()) << script.asked[0];
+    Avatar *back = load_avatar(path.c_str(), nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(getpixel(back->frames[0], 4, 4), 33);
+    destroy_avatar(back);
+    EXPECT_EQ(read_bytes((path + ".bak").c_str()), "") << "no other file is written";
+
+    // Longer than the system takes: refused with its reason, nothing opened.
+    std::string too_long = deep + "/" + std::string(4096 - deep.size(), 'x');
+    open_named_avatar_file(too_long.c_str());
+    EXPECT_EQ(script.reasons.back(), strerror(ENAMETOOLONG));
+    EXPECT_EQ(std::string(session.avatar_path), path);
+    ASSERT_EQ(chdir(scratch->path().c_str()), 0);
+}
+
+TEST_F(SharedFile, ANameThatIsNotUtf8IsOpenedByItsBytesAndShownReadably) {
+    // Latin-1 "façe.pcx", and beside it the name a converted lookup finds.
+    std::string latin = scratch->path() + "/fa\xe7"
+                                          "e.pcx";
+    write_face(5);
+    ASSERT_EQ(rename(file().c_str(), latin.c_str()), 0);
+    write_face(6);
+    ASSERT_EQ(rename(file().c_str(), (scratch->path() + "/fa\xc3\xa7"
+                                                        "e.pcx")
+                                         .c_str()),
+              0);
+
+    open_named_avatar_file(latin.c_str());
+    ASSERT_TRUE(script.asked.empty()) << script.asked[0] << " " << script.reasons[0];
+    EXPECT_EQ(std::string(session.avatar_path), latin);
+    EXPECT_EQ(pixel(0, 0, 0), 5) << "the file with those very bytes";
+    EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() + "/fa?e.pcx");
+    edit(3, 3, 44);
+    cmd_save();
+    Avatar *back = load_avatar(latin.c_str(), nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(getpixel(back->frames[0], 3, 3), 44);
+    destroy_avatar(back);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,12 +22,13 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/editing_state.h"
-#include "document/history_folder.h"
+#include "document/history_recovery.h"
 #include "document/window_title.h"
-#include "platform/file_lock.h"
+#include "ui/file_commands.h"
 #include "ui/history_commands.h"
 #include "ui/prompts.h"
 #include "tests/support/headless.h"
+#include "tests/support/held_lock.h"
 #include "tests/support/permissions.h"
 
 namespace {
@@ -192,17 +194,19 @@ class History : public EditorFixture {
     int edits = 0;
 };
 
-TEST_F(History, NineEditsGoBackEightSteps) {
+TEST_F(History, OneEditPastTheLimitGoesBackAHundredSteps) {
+    const int n = UNDO_STEPS;
+    ASSERT_GE(n, 100);
     std::vector<State> states = {document_state()};
-    for (int k = 0; k < 9; k++)
+    for (int k = 0; k < n + 1; k++)
         states.push_back(edit());
-    EXPECT_EQ(counters(), (Counters{8, 0, 9, 1}));
+    EXPECT_EQ(counters(), (Counters{n, 0, n + 1, 1}));
 
-    for (int k = 1; k <= 8; k++) {
+    for (int k = 1; k <= n; k++) {
         EXPECT_EQ(undo(), 1);
-        ASSERT_EQ(document_state(), states[9 - k]) << "after undo " << k;
-        EXPECT_EQ(session.undo_count, 8 - k);
-        EXPECT_EQ(session.change_count, 9 - k);
+        ASSERT_EQ(document_state(), states[n + 1 - k]) << "after undo " << k;
+        EXPECT_EQ(session.undo_count, n - k);
+        EXPECT_EQ(session.change_count, n + 1 - k);
     }
     Counters before = counters();
     EXPECT_EQ(undo_step(), 0);
@@ -218,7 +222,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
     for (int k = 1; k <= 8; k++)
         undo();
     ASSERT_EQ(document_state(), states[2]);
-    EXPECT_EQ(counters(), (Counters{0, 8, 2, 1}));
+    EXPECT_EQ(counters(), (Counters{2, 8, 2, 1}));
 
     for (int k = 3; k <= 10; k++) {
         redo();
@@ -234,7 +238,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
         undo();
     ASSERT_EQ(document_state(), states[7]);
     State changed = edit();
-    EXPECT_EQ(counters(), (Counters{6, 0, 8, 1}));
+    EXPECT_EQ(counters(), (Counters{8, 0, 8, 1}));
     EXPECT_EQ(redo_step(), 0);
     EXPECT_EQ(document_state(), changed);
     // Undo walks back through the change and the states before it.
@@ -242,7 +246,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
         undo();
         ASSERT_EQ(document_state(), states[k]);
     }
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(session.undo_count, 2);
     // ... and redo walks forward again to the change.
     for (int k = 0; k < 6; k++)
         redo();
@@ -484,7 +488,8 @@ TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
 class SmallDisk {
   public:
     SmallDisk(const std::string &at, const char *size) : at_(at) {
-        std::string options = std::string("size=") + size;
+        // A folder of the user's own, as the history's checks ask.
+        std::string options = std::string("mode=0700,size=") + size;
         mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
     ~SmallDisk() {
@@ -509,11 +514,13 @@ void fill_busy(int seed) {
 }
 
 TEST_F(History, FullDiskIsToldAndUndoNeverLosesTheNewestPicture) {
-    std::string folder = history_folder();
     // Room for a few busy snapshots (about 16 KB each), not for eight.
-    SmallDisk disk(folder, "48k");
+    delete_history_files();
+    std::string app = scratch->path() + "/state/zarvo-avatar-editor";
+    SmallDisk disk(app, "48k");
     if (!disk.mounted())
         GTEST_SKIP() << "no tmpfs can be mounted here";
+    ASSERT_TRUE(open_history());
     std::vector<State> states = {document_state()};
     for (int k = 0; k < 6; k++) {
         before_change();
@@ -567,7 +574,7 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     HistoryNotice n;
     while (take_history_notice(&n))
         told.push_back(n);
-    ASSERT_EQ(told.size(), 1u);
+    ASSERT_EQ(told.size(), 1u) << told[1].what << told[1].reason;
     EXPECT_STREQ(told[0].what, "Could not write the undo history:");
     EXPECT_STREQ(told[0].reason, strerror(EFBIG));
     EXPECT_EQ(session.undo_count, 1);
@@ -582,29 +589,43 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
 // lock held) and of ones that ended, as a kill leaves them.
 class Recovery : public History {
   protected:
+    void SetUp() override {
+        History::SetUp();
+        destroy_avatar(session.avatar);
+        session.avatar = nullptr;
+    }
     std::string app() const {
         return scratch->path() + "/state/zarvo-avatar-editor/";
     }
-    // A history as an editor leaves it: its lock file, a slot holding a
-    // picture with every pixel at value, and the state file.
+    // A history as an editor leaves it: its lock file, slots 3 (older, all
+    // pixels at value - 1) and 5 (newest, at value) and the state file.
     std::string leave_history(const char *name, int value, int modified, const char *path) {
         std::string folder = app() + name;
         mkdir(folder.c_str(), 0700);
         write_bytes((folder + "/ae.lock").c_str(), "");
-        leave_file(folder + "/ae.undo3", value);
-        RecoveryState state = {3, modified, path};
-        EXPECT_TRUE(write_recovery_state(folder.c_str(), &state));
+        leave_file(folder + "/ae.undo3", value - 1);
+        leave_file(folder + "/ae.undo5", value);
+        RecoveryState state = {};
+        state.chain[0] = 3;
+        state.chain[1] = 5;
+        state.length = 2;
+        state.current = 1;
+        state.change_count = 2;
+        state.modified = modified;
+        snprintf(state.path, sizeof(state.path), "%s", path);
+        write_bytes((folder + "/ae.state").c_str(), recovery_state_text(state));
         return folder;
+    }
+    int shown_value() {
+        return session.avatar ? getpixel(session.avatar->frames[2], 5, 5) : -1;
     }
 };
 
-TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemUnderTheirFileName) {
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemWithTheirUndoSteps) {
     std::string running = leave_history("editor-running", 40, 1, "/faces/running.pcx");
-    FileLock *held = lock_file((running + "/ae.lock").c_str());
-    ASSERT_NE(held, nullptr);
-    std::string saved = leave_history("editor-saved", 41, 0, "/faces/saved.pcx");
+    HeldLock held(running + "/ae.lock");
+    ASSERT_TRUE(held.held());
+    std::string saved = leave_history("editor-a-saved", 41, 0, "/faces/saved.pcx");
     std::string left = leave_history("editor-left", 42, 1, "/faces/fred.pcx");
 
     answers = {1}; // Yes
@@ -612,23 +633,25 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemUnderTheirFileName) {
     EXPECT_EQ(alerts_shown, std::vector<std::string>{"An editor that ended without closing"});
     EXPECT_EQ(second_lines, std::vector<std::string>{"left unsaved changes to fred.pcx."});
     ASSERT_NE(session.avatar, nullptr);
-    EXPECT_EQ(getpixel(session.avatar->frames[2], 5, 5), 42);
+    EXPECT_EQ(shown_value(), 42);
     EXPECT_STREQ(session.avatar_path, "/faces/fred.pcx");
     EXPECT_EQ(session.modified, 1);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - /faces/fred.pcx");
     EXPECT_FALSE(exists(left)) << "the recovered history now lives in this editor's own";
     EXPECT_FALSE(exists(saved)) << "nothing unsaved: deleted without asking";
-    EXPECT_TRUE(exists(running + "/ae.undo3")) << "a running editor's history is never touched";
+    EXPECT_TRUE(exists(running + "/ae.undo5")) << "a running editor's history is never touched";
 
-    // The recovered picture is kept by this editor for the next crash.
-    keep_history_recoverable(0);
-    EXPECT_TRUE(exists(undo_slot_file(session.undo_top)));
-    unlock_file(held);
+    // Its undo step came along, and undoing it leaves the document clean
+    // only where the dead editor's count says so.
+    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_step(), 1);
+    EXPECT_EQ(shown_value(), 41);
+    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(redo_step(), 1);
+    EXPECT_EQ(shown_value(), 42);
 }
 
 TEST_F(Recovery, NoDeletesTheLeftHistoryAndAskingGoesOnToTheNext) {
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
     std::string first = leave_history("editor-first", 42, 1, "");
     std::string second = leave_history("editor-second", 43, 1, "/faces/ann.pcx");
     answers = {2, 2}; // No, No
@@ -643,24 +666,152 @@ TEST_F(Recovery, NoDeletesTheLeftHistoryAndAskingGoesOnToTheNext) {
     EXPECT_TRUE(alerts_shown.empty()) << "asked once only";
 }
 
-TEST_F(Recovery, DamagedStateOrSlotIsNeverOffered) {
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
-    std::string garbage = leave_history("editor-garbage", 42, 1, "/a.pcx");
-    write_bytes((garbage + "/ae.state").c_str(), "zarvo avatar history 1\nslot 99\nmodified 1\n");
-    std::string no_slot = leave_history("editor-noslot", 42, 1, "/b.pcx");
-    unlink((no_slot + "/ae.undo3").c_str());
-    std::string bad_slot = leave_history("editor-badslot", 42, 1, "/c.pcx");
-    write_bytes((bad_slot + "/ae.undo3").c_str(), "not an avatar");
+// Whatever of a left history can be read is offered, and nothing is deleted
+// until the user answers No.
+TEST_F(Recovery, DamagedHistoriesOfferWhatCanBeReadAndKeepItUntilNo) {
+    struct Case {
+        const char *damage;
+        std::function<void(const std::string &)> make;
+        int offered; // the pixel value of the picture offered
+    };
+    std::vector<Case> cases = {
+        {"empty state file",
+         [](const std::string &f) { write_bytes((f + "/ae.state").c_str(), ""); }, 42},
+        {"garbage state file",
+         [](const std::string &f) {
+             write_bytes((f + "/ae.state").c_str(), "zarvo avatar history 2\nchain 3 99\n");
+         },
+         42},
+        {"state file cut short",
+         [](const std::string &f) {
+             std::string text = read_bytes((f + "/ae.state").c_str());
+             write_bytes((f + "/ae.state").c_str(), text.substr(0, text.size() / 2));
+         },
+         42},
+        {"state names a missing slot",
+         [](const std::string &f) { unlink((f + "/ae.undo5").c_str()); }, 41},
+        {"newest slot unreadable",
+         [](const std::string &f) { write_bytes((f + "/ae.undo5").c_str(), "not an avatar"); }, 41},
+        {"lock file gone, folder old",
+         [](const std::string &f) {
+             unlink((f + "/ae.lock").c_str());
+             struct timespec old[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+             utimensat(AT_FDCWD, f.c_str(), old, 0);
+         },
+         42},
+    };
+    int k = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::string name = "editor-damaged" + std::to_string(k++);
+        std::string folder = leave_history(name.c_str(), 42, 1, "/faces/fred.pcx");
+        // The newest is the newest by time when the state cannot tell.
+        struct timespec older[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
+        utimensat(AT_FDCWD, (folder + "/ae.undo3").c_str(), older, 0);
+        c.make(folder);
+        destroy_avatar(session.avatar);
+        session.avatar = nullptr;
+        // As at start-up before the first menu: no window to draw the question over.
+        if (session.menu_bar_image)
+            destroy_bitmap(session.menu_bar_image);
+        session.menu_bar_image = nullptr;
+        alerts_shown.clear();
+        answers = {1}; // Yes
+        offer_history_recovery();
+        ASSERT_EQ(alerts_shown.size(), 1u) << "asked, never deleted unasked";
+        ASSERT_NE(session.avatar, nullptr);
+        EXPECT_EQ(shown_value(), c.offered);
+        EXPECT_FALSE(exists(folder)) << "taken over once this editor keeps it";
+        HistoryNotice n;
+        EXPECT_FALSE(take_history_notice(&n)) << n.what;
+    }
+}
 
-    answers = {1};
+TEST_F(Recovery, TheQuestionSaysWhenNewerWorkWasLostAndNoDeletesOnlyThen) {
+    std::string folder = leave_history("editor-cut", 42, 1, "/faces/fred.pcx");
+    write_bytes((folder + "/ae.undo5").c_str(), "not an avatar");
+    prompt_hooks.alert = [](const char *s1, const char *, const char *s3, const char *,
+                            const char *, int, int) {
+        alerts_shown.push_back(s1 ? s1 : "");
+        second_lines.push_back(s3 ? s3 : "");
+        return 2; // No
+    };
     offer_history_recovery();
-    // Only the unreadable picture gets as far as the question, and then it
-    // is told and deleted.
-    EXPECT_EQ(alerts_shown.size(), 2u);
+    EXPECT_EQ(second_lines, std::vector<std::string>{"The newest were lost. Recover the rest?"});
+    EXPECT_FALSE(exists(folder)) << "No deletes it";
+}
+
+TEST_F(Recovery, AHistoryWithNothingReadableIsDeletedOnlyWhenTheUserSaysSo) {
+    std::string folder = leave_history("editor-broken", 42, 1, "/faces/fred.pcx");
+    write_bytes((folder + "/ae.undo3").c_str(), "not an avatar");
+    write_bytes((folder + "/ae.undo5").c_str(), "not an avatar");
+    answers = {2}; // No: keep it
+    offer_history_recovery();
+    ASSERT_EQ(alerts_shown, std::vector<std::string>{"Changes left by an editor that ended"});
     EXPECT_EQ(session.avatar, nullptr);
-    for (const std::string &f : {garbage, no_slot, bad_slot})
-        EXPECT_FALSE(exists(f)) << f;
+    EXPECT_TRUE(exists(folder + "/ae.undo5"));
+}
+
+TEST_F(Recovery, AFolderBeingMadeByAStartingEditorIsLeftAlone) {
+    // Made a moment ago and not locked yet: a starting editor's.
+    std::string young = app() + "editor-young";
+    ASSERT_EQ(mkdir(young.c_str(), 0700), 0);
+    // Left empty long ago: nothing to lose.
+    std::string old = app() + "editor-old";
+    ASSERT_EQ(mkdir(old.c_str(), 0700), 0);
+    write_bytes((old + "/ae.lock").c_str(), "");
+    struct timespec long_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, old.c_str(), long_ago, 0);
+    // Left with a picture, and another user's file beside: only ours go.
+    std::string left = leave_history("editor-left", 42, 1, "");
+    write_bytes((left + "/notes.txt").c_str(), "mine");
+
+    answers = {2}; // No
+    offer_history_recovery();
+    EXPECT_TRUE(exists(young)) << "a folder being made is not deleted";
+    HeldLock lock(young + "/ae.lock");
+    EXPECT_TRUE(lock.held()) << "nor locked away from its editor";
+    EXPECT_FALSE(exists(old));
+    EXPECT_TRUE(exists(left + "/notes.txt")) << "a name the editor never made stays";
+    EXPECT_FALSE(exists(left + "/ae.undo5"));
+}
+
+TEST_F(Recovery, ThePictureOfAChangedFileIsToldAndTheFirstSaveAsks) {
+    std::string file = scratch->path() + "/fred.pcx";
+    leave_file(file, 7);
+    AvatarFileFacts facts;
+    Avatar *read = read_avatar_file(file.c_str(), nullptr, nullptr, 0, &facts);
+    ASSERT_NE(read, nullptr);
+    destroy_avatar(read);
+    FileStamp stamp = facts.stamp;
+    std::string folder = leave_history("editor-fred", 42, 1, file.c_str());
+    std::string text = read_bytes((folder + "/ae.state").c_str());
+    RecoveryState state;
+    ASSERT_TRUE(parse_recovery_state((const unsigned char *)text.data(), text.size(), &state));
+    state.stamp = stamp;
+    write_bytes((folder + "/ae.state").c_str(), recovery_state_text(state));
+    // Someone else writes the file after the editor died.
+    leave_file(file, 9);
+    std::string theirs = read_bytes(file.c_str());
+
+    std::vector<std::string> last_lines;
+    static std::vector<std::string> *seen;
+    seen = &last_lines;
+    prompt_hooks.alert = [](const char *s1, const char *, const char *s3, const char *,
+                            const char *, int, int) {
+        seen->push_back(std::string(s1 ? s1 : "") + " / " + (s3 ? s3 : ""));
+        return seen->size() == 2 ? 2 : 1; // Yes to recover, No to replacing
+    };
+    offer_history_recovery();
+    ASSERT_EQ(last_lines.size(), 1u);
+    EXPECT_EQ(last_lines[0],
+              "An editor that ended without closing / The file changed since. Recover them?");
+    ASSERT_EQ(shown_value(), 42);
+    cmd_save();
+    ASSERT_EQ(last_lines.size(), 2u) << "the first Save asks";
+    EXPECT_NE(last_lines[1].find("Do you want to replace it?"), std::string::npos) << last_lines[1];
+    EXPECT_EQ(read_bytes(file.c_str()), theirs) << "No keeps their file";
+    EXPECT_EQ(session.modified, 1);
 }
 
 TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
@@ -668,6 +819,8 @@ TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     edit();
     State drawn = edit();
     strcpy(session.avatar_path, "/faces/fred.pcx");
+    // One tick keeps the picture, the next the state file.
+    keep_history_recoverable(0);
     keep_history_recoverable(0);
     Avatar *kept = load_avatar(undo_slot_file(session.undo_top), nullptr);
     ASSERT_NE(kept, nullptr);
@@ -677,8 +830,120 @@ TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     session.avatar = shown;
     destroy_avatar(kept);
     std::string state = read_bytes(in_history("ae.state").c_str());
-    EXPECT_NE(state.find("modified 1\n/faces/fred.pcx"), std::string::npos) << state;
+    EXPECT_NE(state.find("modified 1\nfile none\n/faces/fred.pcx"), std::string::npos) << state;
     (void)blank;
+}
+
+TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
+    std::vector<State> states = {document_state()};
+    for (int k = 0; k < 101; k++)
+        states.push_back(edit());
+    for (int k = 1; k <= 40; k++)
+        ASSERT_EQ(undo_step(), 1) << "undo " << k;
+    ASSERT_EQ(document_state(), states[61]);
+    strcpy(session.avatar_path, "/faces/deep.pcx");
+    keep_history_recoverable(0);
+
+    // The editor dies: its folder stays as it was, its lock let go. A new
+    // editor starts and the user takes the changes back.
+    std::string dead = std::string(history_folder()) + "-dead";
+    ASSERT_EQ(system(("cp -a '" + std::string(history_folder()) + "' '" + dead + "'").c_str()), 0);
+    delete_history_files();
+    destroy_avatar(session.avatar);
+    session.avatar = nullptr;
+    reset_history();
+    session.avatar_path[0] = 0;
+    ASSERT_TRUE(open_history());
+    answers = {1};
+    offer_history_recovery();
+    ASSERT_EQ(alerts_shown.size(), 1u);
+    ASSERT_NE(session.avatar, nullptr);
+    EXPECT_EQ(document_state(), states[61]);
+    EXPECT_STREQ(session.avatar_path, "/faces/deep.pcx");
+    EXPECT_EQ(session.undo_count, 60);
+    EXPECT_EQ(session.redo_available, 40);
+    for (int k = 62; k <= 101; k++) {
+        ASSERT_EQ(redo_step(), 1);
+        ASSERT_EQ(document_state(), states[k]) << "redo to " << k;
+    }
+    for (int k = 100; k >= 1; k--) {
+        ASSERT_EQ(undo_step(), 1);
+        ASSERT_EQ(document_state(), states[k]) << "undo to " << k;
+    }
+    EXPECT_EQ(session.change_count, 1) << "the dead editor's count of unsaved changes came along";
+}
+
+TEST_F(History, ALinkPlantedInTheHistoryFolderIsReplacedNotWrittenThrough) {
+    std::string victim = scratch->path() + "/victim.txt";
+    write_bytes(victim.c_str(), "precious");
+    edit();
+    // Every slot and the state file named as a link to the victim.
+    for (int slot = 0; slot < HISTORY_SLOTS; slot++) {
+        unlink(undo_slot_file(slot));
+        ASSERT_EQ(symlink(victim.c_str(), undo_slot_file(slot)), 0);
+    }
+    std::string state = in_history("ae.state");
+    unlink(state.c_str());
+    ASSERT_EQ(symlink(victim.c_str(), state.c_str()), 0);
+    State drawn = edit();
+    edit();
+    keep_history_recoverable(0);
+    EXPECT_EQ(read_bytes(victim.c_str()), "precious");
+    undo();
+    EXPECT_EQ(document_state(), drawn) << "the history's own files hold the steps";
+    delete_history_files();
+    EXPECT_EQ(read_bytes(victim.c_str()), "precious");
+}
+
+TEST_F(History, AHistoryFolderOthersCanChangeIsNotUsed) {
+    delete_history_files();
+    std::string shared = scratch->path() + "/shared-state";
+    std::string tmp = scratch->path() + "/tmp";
+    ASSERT_EQ(mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+    std::string app = shared + "/zarvo-avatar-editor";
+    ASSERT_EQ(mkdir(app.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(app.c_str(), 0777), 0);
+    setenv("XDG_STATE_HOME", shared.c_str(), 1);
+    setenv("TMPDIR", tmp.c_str(), 1);
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", "relative", 1); // no ~/.local/state to fall back to
+
+    ASSERT_TRUE(open_history());
+    std::string own = history_folder();
+    EXPECT_EQ(own.rfind(tmp + "/user-", 0), 0u) << own;
+    std::vector<HistoryNotice> told;
+    HistoryNotice n;
+    while (take_history_notice(&n))
+        told.push_back(n);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].what, "The usual undo history folder is not safe:");
+    EXPECT_EQ(std::string(told[0].reason), app + ": other users can change it");
+    delete_history_files();
+
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("TMPDIR");
+    setenv("XDG_STATE_HOME", (scratch->path() + "/state").c_str(), 1);
+    ASSERT_TRUE(open_history());
+}
+
+TEST_F(History, AFailedRecoveryWriteIsToldWithItsReason) {
+    edit();
+    keep_history_recoverable(0);
+    notices();
+    // Something in the way of the state file's temporary name.
+    std::string in_the_way = in_history("ae.state.new");
+    ASSERT_EQ(mkdir(in_the_way.c_str(), 0700), 0);
+    strcpy(session.avatar_path, "/faces/other.pcx");
+    keep_history_recoverable(0);
+    std::vector<HistoryNotice> told;
+    HistoryNotice n;
+    while (take_history_notice(&n))
+        told.push_back(n);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_STREQ(told[0].what, "Could not write the undo history:");
+    EXPECT_STREQ(told[0].reason, strerror(EEXIST));
+    rmdir(in_the_way.c_str());
 }
 
 } // namespace

@@ -395,6 +395,45 @@ TEST_F(Selection, CopyWhileAPasteFloatsCopiesThePastedPixels) {
     EXPECT_EQ(getpixel(f, 2, 2), getpixel(commit, 22, 22));
 }
 
+TEST_F(Selection, PastedPictureFloatsAtItsOwnSizeAndIsOneUndoStep) {
+    BITMAP *before = copy_of(current_frame_bitmap());
+    // A selection under way is let go for the picture.
+    drag_cells(30, 30, 40, 40);
+    // 7 x 3, its middle column see-through.
+    BITMAP *picture = create_bitmap(7, 3);
+    kept.push_back(picture);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 7; x++)
+            putpixel(picture, x, y, x == 3 ? 0 : 200 + x);
+    session.current_tool = TOOL_PENCIL;
+    int steps = session.undo_count;
+    paste_picture(picture);
+    EXPECT_EQ(session.selection_state, SEL_PASTED);
+    const CellRect &r = session.selection_rect;
+    EXPECT_EQ(r.x1, 0);
+    EXPECT_EQ(r.y1, 0);
+    EXPECT_EQ(r.x2, 6);
+    EXPECT_EQ(r.y2, 2);
+    EXPECT_EQ(session.undo_count, steps + 1);
+    BITMAP *f = current_frame_bitmap();
+    for (int y = 0; y < 58; y++)
+        for (int x = 0; x < 64; x++) {
+            bool on = x < 7 && y < 3 && x != 3;
+            ASSERT_EQ(getpixel(f, x, y), on ? 200 + x : getpixel(before, x, y)) << x << "," << y;
+        }
+    // The select tool drags it with its own extent; what it covered comes back.
+    session.current_tool = TOOL_SELECT;
+    drag_pixels(cell_x(0), cell_y(0), 10, 5);
+    EXPECT_EQ(r.x1, 2);
+    EXPECT_EQ(r.x2, 8);
+    EXPECT_EQ(r.y2, 3);
+    EXPECT_EQ(getpixel(f, 0, 0), getpixel(before, 0, 0));
+    EXPECT_EQ(getpixel(f, 2, 1), 200);
+    EXPECT_EQ(getpixel(f, 5, 1), getpixel(before, 5, 1));
+    undo();
+    EXPECT_TRUE(same_picture(current_frame_bitmap(), before));
+}
+
 TEST_F(Selection, PasteIsLetGoWhenAnotherToolDraws) {
     drag_cells(20, 20, 22, 22);
     copy_selection();

@@ -1,8 +1,10 @@
 // The Windows build of the editor, as packed in its zip, run under Wine in a
 // private X server: its window and layout, drawing, Save As through the
-// system's save dialog, the exit through the prompts, and names outside the
-// ANSI code page.
+// system's save dialog, the exit through the prompts, names outside the ANSI
+// code page, and pictures traded with other programs over the clipboard and
+// by dropping files.
 #include "tests/e2e/editor_driver.h"
+#include "tests/e2e/x_peer.h"
 
 #include <dirent.h>
 #include <pwd.h>
@@ -10,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -430,6 +434,118 @@ TEST_F(WineNonAsciiHistory, UndoStepsAndTheRecoveryStateAreKeptThere) {
     ASSERT_TRUE(wait_for(cell_is(5, 5, 0)));
     choose(EDIT_MENU, EDIT_REDO);
     EXPECT_TRUE(wait_for(both(cell_is(5, 5, GREEN), cell_is(6, 5, 0))));
+}
+
+} // namespace
+
+namespace {
+
+// The Windows program trading pictures with the X programs beside Wine:
+// Wine hands the Windows clipboard to the X CLIPBOARD and back as BMP, and
+// an XDND drop on its window to the program as WM_DROPFILES. The editor
+// starts with an avatar made by ImageMagick and netpbm, so that no stroke
+// of the pencil (whose button Wine may let go late) comes before the
+// select tool.
+class WineExchange : public WineEditor {
+  protected:
+    WineExchange() {
+        starts_empty = false;
+        editor_args = {"face.pcx"};
+    }
+    void SetUp() override {
+        // The quadrants, and cells (2, 1) to (3, 2) of the first face in
+        // the colour of palette entry 0, which the editor reads as 0.
+        Rgb zero = palette_rgb(res.pal63[0][0], res.pal63[0][1], res.pal63[0][2]);
+        ASSERT_TRUE(run_command(
+            "cd '" + dir.path() + "' && /usr/bin/convert -size 256x58 xc:black +antialias" +
+            quadrant_drawing(256, 58) + " -fill 'rgb(" + std::to_string(zero.r) + "," +
+            std::to_string(zero.g) + "," + std::to_string(zero.b) +
+            ")' -draw 'rectangle 2,1 3,2' -depth 8 face.ppm && ppmtopcx -8bit face.ppm > "
+            "face.pcx 2>/dev/null"));
+        WineEditor::SetUp();
+        ASSERT_TRUE(wait_for(title_names("\\face.pcx")));
+    }
+    Check clipboard_offers(const std::string &target) const {
+        return [this, target](const Shot &, std::string *why) {
+            std::vector<std::string> offered = selection_targets(x.name(), "CLIPBOARD");
+            *why = "the clipboard offers " + ::testing::PrintToString(offered);
+            return std::find(offered.begin(), offered.end(), target) != offered.end();
+        };
+    }
+    ::testing::AssertionResult dropped(const std::string &path) {
+        DropOutcome o = drop_uri_list(x.name(), w, 200, 200, file_uri(path) + "\r\n");
+        if (!o.finished_accepted)
+            return ::testing::AssertionFailure() << "drop not taken: " << o.why;
+        return ::testing::AssertionSuccess();
+    }
+    // A w x h picture by ImageMagick in the editor's colours, left half
+    // left, right half right.
+    void halves(const std::string &file, int w, int h, int left, int right) {
+        auto fill = [this](int i) {
+            Rgb c = res.shown(i);
+            return "'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                   std::to_string(c.b) + ")'";
+        };
+        ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert -size " +
+                                std::to_string(w) + "x" + std::to_string(h) + " xc:none -fill " +
+                                fill(left) + " -draw 'rectangle 0,0 " + std::to_string(w / 2 - 1) +
+                                "," + std::to_string(h - 1) + "' -fill " + fill(right) +
+                                " -draw 'rectangle " + std::to_string(w / 2) + ",0 " +
+                                std::to_string(w - 1) + "," + std::to_string(h - 1) + "' " + file));
+    }
+};
+
+TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
+    // A 3 x 2 selection from cell (1, 1): red with a see-through square.
+    pick_tool(SELECT_TOOL);
+    drag_cells({{1, 1}, {3, 2}}, selection_outline_row(block_x(1), block_x(1) + 4, block_y(1)),
+               selection_outline_row(block_x(1), block_x(3) + 4, block_y(2) + 4));
+    rest_pointer();
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_c}, clipboard_offers("image/bmp")));
+    SelectionContents got;
+    std::string why;
+    ASSERT_TRUE(read_selection(x.name(), "CLIPBOARD", "image/bmp", &got, &why)) << why;
+    std::ofstream(dir.file("copied.bmp"), std::ios::binary) << got.bytes;
+    ForeignPicture copied;
+    ASSERT_TRUE(read_with_imagemagick(dir.file("copied.bmp"), &copied));
+    ASSERT_EQ(copied.width, 3);
+    ASSERT_EQ(copied.height, 2);
+    // Without alpha, colour 0 is given in its palette colour.
+    Rgb zero = palette_rgb(res.pal63[0][0], res.pal63[0][1], res.pal63[0][2]);
+    for (int y = 0; y < 2; y++)
+        for (int x0 = 0; x0 < 3; x0++)
+            EXPECT_EQ(copied.at(x0, y), x0 == 0 ? res.shown(RED) : zero) << x0 << "," << y;
+
+    // Another program's picture, newer than the copy, pasted at its own size.
+    halves("BMP3:other.bmp", 8, 4, BLUE, GREEN);
+    std::ifstream in(dir.file("other.bmp"), std::ios::binary);
+    std::stringstream bmp;
+    bmp << in.rdbuf();
+    SelectionOwner other(x.name(), "CLIPBOARD", {{"image/bmp", bmp.str()}});
+    ASSERT_TRUE(other.ok());
+    FrameModel pasted;
+    // The first face lies in the picture's red and green quadrants.
+    pasted.fill_rect(0, 0, 63, 28, RED);
+    pasted.fill_rect(0, 29, 63, 57, GREEN);
+    pasted.fill_rect(2, 1, 3, 2, 0);
+    pasted.fill_rect(0, 0, 3, 3, BLUE);
+    pasted.fill_rect(4, 0, 7, 3, GREEN);
+    EXPECT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
+}
+
+TEST_F(WineExchange, DroppedAvatarOpensAndDroppedPictureComesIn) {
+    ASSERT_TRUE(run_command("cd '" + dir.path() + "' && cp face.pcx other.pcx"));
+    halves("BMP3:picture.bmp", 32, 29, YELLOW, GREEN);
+    ASSERT_TRUE(dropped(dir.file("other.pcx")));
+    ASSERT_TRUE(wait_for(title_names("\\other.pcx")));
+    std::string opened = title();
+
+    ASSERT_TRUE(dropped(dir.file("picture.bmp")));
+    FrameModel stretched;
+    stretched.fill_rect(0, 0, 31, 57, YELLOW);
+    stretched.fill_rect(32, 0, 63, 57, GREEN);
+    EXPECT_TRUE(frame_shows(stretched));
+    EXPECT_TRUE(title_becomes("*" + opened));
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// This editor's own history folder and the writes that keep the document in
+// it, for the undo chain and for recovery after a crash.
+#pragma once
+
+#include <stddef.h>
+
+struct Avatar;
+struct StateFolder;
+
+// This editor's folder, or none when the history could not be opened.
+StateFolder *own_history_folder(void);
+// The folder of all the editors' histories, or none.
+StateFolder *history_app_folder(void);
+// The name of this editor's folder inside it ("" when none).
+const char *own_history_name(void);
+
+// Makes sure the slot of the state on screen holds the document, writing it
+// there unless it does already. 1 when it does; 0 with the reason.
+int keep_document(char *reason, size_t reason_size);
+// The avatar kept in slot; none when it cannot be read.
+Avatar *read_own_slot(int slot);
+// The document now matches what slot holds.
+void document_read_from_slot(int slot);
+// Tells that the history could not be written, once until a write
+// succeeds again.
+void tell_history_write_problem(const char *reason);
+// Writes the document's slot and the state file now, as far as they differ.
+void keep_recoverable_now(void);
+// 1 when the state file and the slot on screen hold the document as it is.
+int history_state_kept(void);

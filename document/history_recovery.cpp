@@ -1,0 +1,256 @@
+#include "document/history_recovery.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/avatar.h"
+#include "document/file_stamp.h"
+#include "document/history.h"
+#include "document/history_chain.h"
+#include "document/history_keeping.h"
+#include "document/history_mirror.h"
+#include "document/window_title.h"
+#include "platform/state_folder.h"
+#include "state/session.h"
+
+// Folders already found in this run, so each is offered once.
+static std::set<std::string> handled;
+
+namespace {
+
+struct Contents {
+    int has_state = 0;
+    int has_lock = 0;
+    std::vector<int> slots;
+};
+
+void note_entry(const char *name, int is_folder, void *param) {
+    Contents *c = (Contents *)param;
+    if (is_folder)
+        return;
+    if (strcmp(name, HISTORY_STATE_FILE) == 0)
+        c->has_state = 1;
+    else if (strcmp(name, HISTORY_LOCK_FILE) == 0)
+        c->has_lock = 1;
+    else if (slot_of_file_name(name) >= 0)
+        c->slots.push_back(slot_of_file_name(name));
+}
+
+void note_editor_folder(const char *name, int is_folder, void *param) {
+    if (is_folder && strncmp(name, HISTORY_FOLDER_PREFIX, strlen(HISTORY_FOLDER_PREFIX)) == 0)
+        ((std::vector<std::string> *)param)->push_back(name);
+}
+
+std::vector<std::string> other_editor_folders(StateFolder *app) {
+    std::vector<std::string> names;
+    list_state_folder(app, note_editor_folder, &names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::remove(names.begin(), names.end(), std::string(own_history_name())),
+                names.end());
+    return names;
+}
+
+// The chain of a history whose state file is damaged or gone: its slot
+// files from the oldest change to the newest.
+void rebuild_state(StateFolder *folder, const Contents &contents, RecoveryState *state) {
+    std::vector<std::pair<long long, int>> by_age;
+    for (int slot : contents.slots) {
+        char name[32];
+        slot_file_name(slot, name, sizeof(name));
+        by_age.push_back({-state_entry_age(folder, name), slot});
+    }
+    std::sort(by_age.begin(), by_age.end());
+    state->length = 0;
+    for (const auto &entry : by_age)
+        state->chain[state->length++] = entry.second;
+    state->current = state->length - 1;
+    state->change_count = 1;
+    state->modified = 1;
+    state->stamp = FileStamp{0, 0, 0, 0};
+    state->path[0] = 0;
+}
+
+// The newest picture that can be read: the one on screen, else the undo
+// steps before it, else the redo steps after it.
+void pick_picture(LeftHistory *left) {
+    const RecoveryState &s = left->state;
+    left->picture = NULL;
+    std::vector<int> order;
+    for (int p = s.current; p >= 0; p--)
+        order.push_back(p);
+    for (int p = s.current + 1; p < s.length; p++)
+        order.push_back(p);
+    for (int p : order) {
+        Avatar *a = read_history_slot(left->folder, s.chain[p]);
+        if (a && frame_pixels_fit(a)) {
+            left->picture = a;
+            left->offered = p;
+            left->newer_lost = p != s.current;
+            return;
+        }
+        destroy_avatar(a);
+    }
+}
+
+// Looks at one editor's folder. 1 when it holds something to offer.
+int look_at(StateFolder *app, const std::string &name, LeftHistory *left) {
+    char reason[STATE_PATH_SIZE + 64];
+    StateFolder *folder = open_state_subfolder(app, name.c_str(), reason, sizeof(reason));
+    if (!folder)
+        return 0;
+    Contents contents;
+    list_state_folder(folder, note_entry, &contents);
+    int empty = !contents.has_state && contents.slots.empty();
+    // Made a moment ago and not locked yet, perhaps: its editor's own.
+    if (empty && state_entry_age(app, name.c_str()) < YOUNG_FOLDER_SECONDS) {
+        close_state_folder(folder);
+        return 0;
+    }
+    // The lock is free only when its editor is gone; a running one holds it.
+    StateLock *lock = lock_state_file(folder, HISTORY_LOCK_FILE, !contents.has_lock);
+    if (!lock) {
+        close_state_folder(folder);
+        return 0;
+    }
+    int state_read = contents.has_state && read_recovery_state(folder, &left->state);
+    if (empty || (state_read && !left->state.modified)) {
+        // Nothing unsaved: the work is in its file, or there is none.
+        remove_history_folder(app, name.c_str(), folder, lock);
+        return 0;
+    }
+    if (!state_read)
+        rebuild_state(folder, contents, &left->state);
+    snprintf(left->name, sizeof(left->name), "%s", name.c_str());
+    left->folder = folder;
+    left->lock = lock;
+    pick_picture(left);
+    left->file_changed = left->picture && left->state.path[0] &&
+                         file_changed_since(left->state.path, &left->state.stamp);
+    return 1;
+}
+
+} // namespace
+
+int find_left_history(LeftHistory *found) {
+    StateFolder *app = history_app_folder();
+    if (!app)
+        return 0;
+    for (const std::string &name : other_editor_folders(app)) {
+        std::string whole = std::string(state_folder_path(app)) + "/" + name;
+        if (handled.count(whole))
+            continue;
+        handled.insert(whole);
+        if (look_at(app, name, found))
+            return 1;
+    }
+    return 0;
+}
+
+void discard_left_history(LeftHistory *left) {
+    destroy_avatar(left->picture);
+    left->picture = NULL;
+    remove_history_folder(history_app_folder(), left->name, left->folder, left->lock);
+    left->folder = NULL;
+    left->lock = NULL;
+}
+
+void release_left_history(LeftHistory *left) {
+    destroy_avatar(left->picture);
+    left->picture = NULL;
+    unlock_state_file(left->lock);
+    close_state_folder(left->folder);
+    left->folder = NULL;
+    left->lock = NULL;
+}
+
+// Copies the steps that can be read into this editor's folder, in order.
+// The new chain and the position of the offered picture in it.
+static int take_over_steps(LeftHistory *left, int *chain, int *current) {
+    StateFolder *own = own_history_folder();
+    const RecoveryState &s = left->state;
+    int length = 0;
+    *current = -1;
+    for (int p = 0; p < s.length; p++) {
+        char name[32];
+        slot_file_name(s.chain[p], name, sizeof(name));
+        unsigned char *data = NULL;
+        size_t size = 0;
+        if (!read_state_file(left->folder, name, 1024L * 1024, &data, &size))
+            continue;
+        Avatar *a = avatar_from_bytes(data, size, NULL, NULL, 0);
+        int readable = a && frame_pixels_fit(a);
+        destroy_avatar(a);
+        slot_file_name(length, name, sizeof(name));
+        int copied = readable && own && write_state_file(own, name, data, size);
+        free(data);
+        if (!copied) {
+            if (p == left->offered)
+                return 0;
+            continue;
+        }
+        if (p == left->offered)
+            *current = length;
+        chain[length] = length;
+        length++;
+    }
+    return *current >= 0 ? length : 0;
+}
+
+void recover_left_history(LeftHistory *left) {
+    destroy_avatar(session.avatar);
+    session.avatar = left->picture;
+    left->picture = NULL;
+    reset_history();
+    const RecoveryState &s = left->state;
+    int chain[HISTORY_SLOTS], current = 0;
+    int length = take_over_steps(left, chain, &current);
+    // The steps after a lost newest picture are its redo steps; the count of
+    // unsaved changes goes back with them.
+    int changes = s.change_count - (s.current - left->offered);
+    if (changes == 0)
+        changes = 1;
+    if (length) {
+        restore_history_chain(chain, length, current, changes);
+        document_read_from_slot(session.undo_top);
+    } else {
+        session.change_count = changes;
+        session.modified = 1;
+    }
+    snprintf(session.avatar_path, sizeof(session.avatar_path), "%s", s.path);
+    session.avatar_stamp = s.stamp;
+    session.avatar_converted = 0;
+    update_window_title();
+    // The left folder goes only once this editor keeps the picture itself.
+    keep_recoverable_now();
+    if (length && history_state_kept())
+        discard_left_history(left);
+    else
+        release_left_history(left);
+}
+
+int open_in_other_editor(const char *path) {
+    StateFolder *app = history_app_folder();
+    if (!app || !path[0])
+        return 0;
+    static RecoveryState state;
+    for (const std::string &name : other_editor_folders(app)) {
+        char reason[STATE_PATH_SIZE + 64];
+        StateFolder *folder = open_state_subfolder(app, name.c_str(), reason, sizeof(reason));
+        if (!folder)
+            continue;
+        // Running: its lock is held.
+        StateLock *lock = lock_state_file(folder, HISTORY_LOCK_FILE, 0);
+        int running = !lock;
+        unlock_state_file(lock);
+        int same = running && read_recovery_state(folder, &state) && strcmp(state.path, path) == 0;
+        close_state_folder(folder);
+        if (same)
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,286 @@
+#include "platform/posix/x_exchange.h"
+
+#include <allegro.h>
+#include <poll.h>
+#include <string.h>
+#include <xalleg.h>
+#include <X11/Xatom.h>
+
+#include "platform/monotonic_clock.h"
+
+namespace {
+
+XExchange connection;
+int tried;
+XExchangeHandler handlers[4];
+int handler_count;
+
+// Errors of this connection's requests are expected (a requestor's window
+// may be gone by the time it is answered) and only noted; the library's
+// connection keeps the handler it had.
+XErrorHandler previous_error_handler;
+volatile int error_seen;
+
+int note_error(Display *display, XErrorEvent *error) {
+    if (display == connection.display) {
+        error_seen = 1;
+        return 0;
+    }
+    return previous_error_handler ? previous_error_handler(display, error) : 0;
+}
+
+void dispatch(XEvent *event) {
+    for (int i = 0; i < handler_count; i++)
+        handlers[i](event);
+}
+
+int64_t ms_left(uint64_t deadline) {
+    uint64_t now = monotonic_now();
+    if (now >= deadline)
+        return 0;
+    return (int64_t)((deadline - now + 999999) / 1000000);
+}
+
+struct PropertyChange {
+    Window window;
+    Atom property;
+    int state;
+};
+
+int is_property_change(const XEvent *event, const void *what) {
+    const PropertyChange *p = (const PropertyChange *)what;
+    return event->type == PropertyNotify && event->xproperty.window == p->window &&
+           event->xproperty.atom == p->property && event->xproperty.state == p->state;
+}
+
+struct SelectionAnswer {
+    Window requestor;
+    Atom selection;
+    Atom target;
+};
+
+int is_selection_answer(const XEvent *event, const void *what) {
+    const SelectionAnswer *a = (const SelectionAnswer *)what;
+    return event->type == SelectionNotify && event->xselection.requestor == a->requestor &&
+           event->xselection.selection == a->selection && event->xselection.target == a->target;
+}
+
+size_t item_width(int format) {
+    return format == 32 ? 4 : format == 16 ? 2 : 1;
+}
+
+// Appends the property's items to data and deletes it. 0 when it is gone,
+// does not fit max_bytes in all, or could not be read.
+XFetchResult take_property(Atom property, size_t max_bytes, XSelectionData *data) {
+    Display *d = connection.display;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *items = NULL;
+    // The size first, so that nothing too large is ever fetched.
+    if (XGetWindowProperty(d, connection.window, property, 0, 0, False, AnyPropertyType, &type,
+                           &format, &count, &after, &items) != Success)
+        return X_FETCH_REFUSED;
+    if (items)
+        XFree(items);
+    if (type == None)
+        return X_FETCH_REFUSED;
+    if (data->bytes.size() > max_bytes || after > max_bytes - data->bytes.size()) {
+        XDeleteProperty(d, connection.window, property);
+        return X_FETCH_TOO_LARGE;
+    }
+    data->type = type;
+    data->format = format;
+    // In pieces of at most 1 MB: the server hands over no more in one reply
+    // than the request asks, counted in 32-bit units.
+    long offset = 0;
+    const long piece = 256 * 1024;
+    do {
+        items = NULL;
+        if (XGetWindowProperty(d, connection.window, property, offset, piece, False,
+                               AnyPropertyType, &type, &format, &count, &after,
+                               &items) != Success ||
+            type != data->type || format != data->format) {
+            if (items)
+                XFree(items);
+            XDeleteProperty(d, connection.window, property);
+            return X_FETCH_REFUSED;
+        }
+        size_t width = item_width(format);
+        if (count > (max_bytes - data->bytes.size()) / width) {
+            XFree(items);
+            XDeleteProperty(d, connection.window, property);
+            return X_FETCH_TOO_LARGE;
+        }
+        // Xlib hands items of 32 bits over as longs.
+        if (format == 8)
+            data->bytes.insert(data->bytes.end(), items, items + count);
+        for (unsigned long i = 0; format != 8 && i < count; i++) {
+            if (format == 32) {
+                uint32_t v = (uint32_t)((unsigned long *)items)[i];
+                const unsigned char *b = (const unsigned char *)&v;
+                data->bytes.insert(data->bytes.end(), b, b + 4);
+            } else {
+                uint16_t v = (uint16_t)((unsigned short *)items)[i];
+                const unsigned char *b = (const unsigned char *)&v;
+                data->bytes.insert(data->bytes.end(), b, b + 2);
+            }
+        }
+        XFree(items);
+        offset += (long)(count * width / 4);
+    } while (after > 0 && count > 0);
+    XDeleteProperty(d, connection.window, property);
+    return X_FETCH_OK;
+}
+
+} // namespace
+
+XExchange *x_exchange(void) {
+    if (tried)
+        return connection.display ? &connection : NULL;
+    // Only beside the library's own window, on its display; a program
+    // without one (the tests of the editor's logic) never reaches a server.
+    if (!_xwin.display || _xwin.wm_window == None)
+        return NULL;
+    tried = 1;
+    Display *d = XOpenDisplay(DisplayString(_xwin.display));
+    if (!d)
+        return NULL;
+    previous_error_handler = XSetErrorHandler(note_error);
+    connection.display = d;
+    XSetWindowAttributes attributes;
+    attributes.event_mask = PropertyChangeMask;
+    connection.window = XCreateWindow(d, DefaultRootWindow(d), -10, -10, 1, 1, 0, CopyFromParent,
+                                      InputOnly, CopyFromParent, CWEventMask, &attributes);
+    connection.editor_window = _xwin.wm_window;
+    XFlush(d);
+    return &connection;
+}
+
+Atom x_atom(const char *name) {
+    return connection.display ? XInternAtom(connection.display, name, False) : None;
+}
+
+void x_exchange_add_handler(XExchangeHandler handler) {
+    for (int i = 0; i < handler_count; i++)
+        if (handlers[i] == handler)
+            return;
+    if (handler_count < (int)(sizeof(handlers) / sizeof(handlers[0])))
+        handlers[handler_count++] = handler;
+}
+
+void x_exchange_pump(void) {
+    Display *d = connection.display;
+    if (!d)
+        return;
+    // XPending only looks at what the server has sent; it does not wait.
+    while (XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        dispatch(&event);
+    }
+}
+
+int x_exchange_wait(XEventWanted wanted, const void *what, XEvent *event, int timeout_ms) {
+    Display *d = connection.display;
+    if (!d)
+        return 0;
+    uint64_t deadline =
+        monotonic_now() + (uint64_t)timeout_ms * (MONOTONIC_TICKS_PER_SECOND / 1000);
+    for (;;) {
+        while (XPending(d)) {
+            XNextEvent(d, event);
+            if (wanted(event, what))
+                return 1;
+            dispatch(event);
+        }
+        int64_t left = ms_left(deadline);
+        if (left <= 0)
+            return 0;
+        struct pollfd fd = {ConnectionNumber(d), POLLIN, 0};
+        poll(&fd, 1, (int)left);
+    }
+}
+
+Time x_server_time(void) {
+    Display *d = connection.display;
+    if (!d)
+        return CurrentTime;
+    // Appending nothing to a property of our own makes the server tell its
+    // time in the change notice.
+    PropertyChange change = {connection.window, x_atom("ZARVO_SERVER_TIME"), PropertyNewValue};
+    XChangeProperty(d, connection.window, change.property, XA_INTEGER, 8, PropModeAppend, NULL, 0);
+    XEvent event;
+    if (x_exchange_wait(is_property_change, &change, &event, 1000))
+        return event.xproperty.time;
+    return CurrentTime;
+}
+
+int x_exchange_failed(void) {
+    if (connection.display)
+        XSync(connection.display, False);
+    int seen = error_seen;
+    error_seen = 0;
+    return seen;
+}
+
+int x_convert_selection(Atom selection, Atom target, Atom property, Time time, int timeout_ms,
+                        Atom *written) {
+    Display *d = connection.display;
+    *written = None;
+    if (!d)
+        return 0;
+    XConvertSelection(d, selection, target, property, connection.window, time);
+    SelectionAnswer answer = {connection.window, selection, target};
+    XEvent event;
+    if (!x_exchange_wait(is_selection_answer, &answer, &event, timeout_ms))
+        return 0;
+    *written = event.xselection.property;
+    return 1;
+}
+
+XFetchResult x_fetch_selection(Atom selection, Atom target, Time time, size_t max_bytes,
+                               int timeout_ms, XSelectionData *data) {
+    Display *d = connection.display;
+    data->type = None;
+    data->format = 8;
+    data->bytes.clear();
+    if (!d)
+        return X_FETCH_REFUSED;
+    Atom property = x_atom("ZARVO_SELECTION");
+    XDeleteProperty(d, connection.window, property);
+    Atom written;
+    if (!x_convert_selection(selection, target, property, time, timeout_ms, &written))
+        return X_FETCH_TIMED_OUT;
+    if (written == None)
+        return X_FETCH_REFUSED;
+    XEvent event;
+    XFetchResult result = take_property(written, max_bytes, data);
+    Atom incr = x_atom("INCR");
+    if (result != X_FETCH_OK || data->type != incr)
+        return result;
+    // In increments: each new value of the property is the next piece, and
+    // deleting it asks for the one after; an empty piece ends the transfer.
+    // A trickle is not waited for without end.
+    uint64_t deadline =
+        monotonic_now() + (uint64_t)timeout_ms * 5 * (MONOTONIC_TICKS_PER_SECOND / 1000);
+    data->bytes.clear();
+    data->type = None;
+    PropertyChange piece = {connection.window, written, PropertyNewValue};
+    for (;;) {
+        int64_t left = ms_left(deadline);
+        if (left > timeout_ms)
+            left = timeout_ms;
+        if (left <= 0 || !x_exchange_wait(is_property_change, &piece, &event, (int)left))
+            return X_FETCH_TIMED_OUT;
+        size_t before = data->bytes.size();
+        Atom type_before = data->type;
+        result = take_property(piece.property, max_bytes, data);
+        if (result != X_FETCH_OK)
+            return result;
+        if (type_before != None && data->type != type_before)
+            return X_FETCH_REFUSED;
+        if (data->bytes.size() == before)
+            return X_FETCH_OK;
+    }
+}

@@ -1,0 +1,104 @@
+#include "ui/clipboard_commands.h"
+
+#include <allegro.h>
+#include <stdio.h>
+
+#include <vector>
+
+#include "document/avatar.h"
+#include "document/clipboard_picture.h"
+#include "document/picture_codecs/picture_read.h"
+#include "editing/selection.h"
+#include "platform/system_clipboard.h"
+#include "state/session.h"
+#include "ui/prompts.h"
+
+namespace {
+
+// Offers the editor's clipboard, copied_w x copied_h of it, in every format
+// the system's clipboard takes.
+void offer_to_system(int copied_w, int copied_h) {
+    int count;
+    const ClipboardFormat *formats = clipboard_formats(&count);
+    std::vector<ClipboardPicture> encodings;
+    char reason[160] = "";
+    for (int i = 0; i < count; i++) {
+        ClipboardPicture e;
+        e.format = formats[i];
+        if (encode_clipboard_picture(session.clipboard, copied_w, copied_h, session.game_palette,
+                                     formats[i], &e.bytes, reason, sizeof(reason)))
+            encodings.push_back(e);
+    }
+    if (encodings.empty() ||
+        !put_clipboard_picture(encodings.data(), (int)encodings.size(), reason, sizeof(reason)))
+        tell_problem("Could not put the copy on the clipboard:", reason);
+}
+
+// What the system's clipboard gave for Paste.
+enum SystemPaste { PASTED, NOTHING_THERE, TOLD };
+
+// Programs often put one picture in several formats: each the editor reads
+// is tried in turn, the most faithful first, until one can be read.
+SystemPaste paste_from_system(void) {
+    int count;
+    const ClipboardFormat *wanted = clipboard_formats_read(&count);
+    char first_problem[160] = "";
+    for (int i = 0; i < count; i++) {
+        ClipboardPicture taken;
+        char reason[160] = "";
+        switch (take_clipboard_picture(wanted + i, 1, (size_t)PICTURE_MAX_FILE_BYTES, &taken,
+                                       reason, sizeof(reason))) {
+        case CLIPBOARD_NO_PICTURE:
+            continue;
+        case CLIPBOARD_FAILED:
+            tell_problem("Could not take the picture on the clipboard:", reason);
+            return TOLD;
+        case CLIPBOARD_TAKEN:
+            break;
+        }
+        BITMAP *picture = clipboard_picture_to_indices(taken, session.game_palette, FRAME_W,
+                                                       FRAME_H, reason, sizeof(reason));
+        if (picture) {
+            paste_picture(picture);
+            destroy_bitmap(picture);
+            return PASTED;
+        }
+        if (!first_problem[0])
+            snprintf(first_problem, sizeof(first_problem), "%s",
+                     reason[0] ? reason : REASON_UNREADABLE);
+    }
+    if (!first_problem[0])
+        return NOTHING_THERE;
+    tell_problem("Could not read the picture on the clipboard:", first_problem);
+    return TOLD;
+}
+
+} // namespace
+
+int cmd_copy(void) {
+    int w, h;
+    if (copy_selected_pixels(&w, &h))
+        offer_to_system(w, h);
+    return 1;
+}
+
+int cmd_paste(void) {
+    if (!session.avatar)
+        return 1;
+    if (clipboard_changed_by_others()) {
+        SystemPaste outcome = paste_from_system();
+        if (outcome != NOTHING_THERE)
+            return 1;
+        // Something other than a picture is newer: the editor's own copy
+        // is the last picture copied.
+        if (!session.clipboard) {
+            tell_problem("The clipboard holds no picture.", NULL);
+            return 1;
+        }
+    }
+    return paste_selection();
+}
+
+int paste_available(void) {
+    return session.clipboard != NULL || clipboard_changed_by_others();
+}
