@@ -2,6 +2,16 @@
 
 #include <string.h>
 
+#include "screen/window_scale.h"
+
+// "--scale N" or "--scale=N": 1 with the scale, 0 when the value is no scale.
+static int read_scale(const char *value, int *scale) {
+    if (!value || value[0] < '0' || value[0] > '9' || value[1])
+        return 0;
+    *scale = value[0] - '0';
+    return is_window_scale(*scale);
+}
+
 const char *const PROGRAM_NAME = "zarvo-avatar-editor";
 const char *const PROGRAM_VERSION = ZARVO_VERSION;
 
@@ -9,6 +19,7 @@ CommandLine parse_command_line(int argc, char **argv) {
     CommandLine line;
     line.action = RUN_EDITOR;
     line.file = NULL;
+    line.scale = 0;
     line.problem[0] = 0;
     int options_end = 0;
     for (int i = 1; i < argc; i++) {
@@ -23,6 +34,15 @@ CommandLine parse_command_line(int argc, char **argv) {
             } else if (strcmp(arg, "--version") == 0 || strcmp(arg, "-V") == 0) {
                 if (line.action == RUN_EDITOR)
                     line.action = SHOW_VERSION;
+            } else if (strcmp(arg, "--scale") == 0 || strncmp(arg, "--scale=", 8) == 0) {
+                const char *value = arg[7] == '=' ? arg + 8 : i + 1 < argc ? argv[++i] : NULL;
+                if (!read_scale(value, &line.scale)) {
+                    line.action = BAD_USAGE;
+                    snprintf(line.problem, sizeof(line.problem),
+                             "the window scale must be 1, 2, 3 or 4, not '%.60s'",
+                             value ? value : "");
+                    return line;
+                }
             } else {
                 line.action = BAD_USAGE;
                 snprintf(line.problem, sizeof(line.problem), "unrecognized option '%.100s'", arg);
@@ -46,6 +66,7 @@ void print_usage(FILE *to) {
             "Draw the four faces of a Zarvo player avatar, a 256 x 58 PCX file.\n"
             "With FILE, the editor opens that avatar when it starts.\n"
             "\n"
+            "      --scale N  show the window N times as large (1 to 4) for this run\n"
             "  -h, --help     show this help and exit\n"
             "  -V, --version  show the version and exit\n",
             PROGRAM_NAME);

@@ -13,6 +13,7 @@ enum CommandLineAction {
 struct CommandLine {
     CommandLineAction action;
     const char *file;  // the avatar file to open at start, or none
+    int scale;         // the window scale asked for this run, 0 when none
     char problem[160]; // what was wrong, for BAD_USAGE
 };
 

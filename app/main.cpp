@@ -16,7 +16,7 @@ int main(int argc, char **argv) {
     int status = answer_command_line(line);
     if (status >= 0)
         return status;
-    if (!start_up())
+    if (!start_up(line.scale))
         return -1;
     // A file named on the command line opens as if chosen in Open, under its
     // full name as the file selector gives it.

@@ -12,12 +12,15 @@
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_formats.h"
+#include "platform/desktop_size.h"
 #include "platform/dropped_files.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
+#include "screen/editor_window.h"
 #include "screen/layout.h"
 #include "screen/present.h"
 #include "screen/status_line.h"
+#include "screen/window_scale.h"
 #include "ui/busy_sign.h"
 #include "ui/command_table.h"
 #include "ui/dialog_pacing.h"
@@ -167,7 +170,17 @@ static int fail_missing(const char *what) {
     return 0;
 }
 
-int start_up(void) {
+int first_window_scale(void) {
+    int w = 0, h = 0;
+    return desktop_size(&w, &h) ? scale_for_desktop(w, h) : MIN_WINDOW_SCALE;
+}
+
+// The dialogs draw on the editor's picture, which reaches the window enlarged.
+static void show_dialogs(void) {
+    present_to_window();
+}
+
+int start_up(int scale_asked) {
     init_session(&session);
     // A snapshot past the file-size limit fails and is told like any other.
     ignore_file_size_limit_signal();
@@ -197,7 +210,7 @@ int start_up(void) {
 
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
-    dialog_pacing = DialogPacing{pacer_wait, logic_clock_resync};
+    dialog_pacing = DialogPacing{pacer_wait, logic_clock_resync, show_dialogs};
     prompt_hooks.choose_file = select_file;
 
     // Resources are looked for before the window opens, so a missing datafile
@@ -212,7 +225,7 @@ int start_up(void) {
     if (missing)
         return fail_missing(missing);
 
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W, WINDOW_H, 0, 0) != 0) {
+    if (!open_editor_window(is_window_scale(scale_asked) ? scale_asked : first_window_scale())) {
         // The window's failure is told on the console and in a message box,
         // which may need the window; one of the two reaches the user.
         char reason[ALLEGRO_ERROR_SIZE];
@@ -221,13 +234,14 @@ int start_up(void) {
         fprintf(stderr, "Can't open the editor's window! %s\n", reason);
         return fail_with_reason("Can't open the editor's window!", reason);
     }
-    set_display_switch_mode(SWITCH_PAUSE);
     // Without a handler the window manager's close button does nothing.
     install_close_button();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)
         return fail_with_reason("Can't make the window's picture!", strerror(ENOMEM));
+    // Dialogs, alerts and menus draw in editor pixels on the editor's picture.
+    gui_set_screen(session.back_buffer);
     const char *failed = NULL;
     if (!load_resources(&failed))
         return fail_missing(failed);
@@ -239,8 +253,6 @@ int start_up(void) {
         return fail_with_reason("Can't make the editor's work pictures!", strerror(ENOMEM));
     accept_dropped_files();
 
-    show_mouse(NULL);
-    show_os_cursor(MOUSE_CURSOR_ARROW);
     install_gui_hooks();
     start_busy_sign();
     use_command_table(&editor_commands);

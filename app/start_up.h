@@ -4,7 +4,13 @@
 #include <stddef.h>
 
 // 1 when everything is ready, 0 on the first failure (after its message).
-int start_up(void);
+// The window opens at scale_asked (1 to 4), or, with 0, at the largest scale
+// that fits the desktop.
+int start_up(int scale_asked);
+
+// The scale the window opens at when none is asked: the largest that fits
+// the desktop, 1 when its size is not known.
+int first_window_scale(void);
 
 // The resource datafile's name, and where it is read: the file start-up
 // found (see app/data_files.h), the name in the working directory until then.

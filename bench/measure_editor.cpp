@@ -1,7 +1,8 @@
 // Measures whole processes side by side in one private X server: the editor
-// (or several builds of it), a bare Allegro window of the same size (the
-// floor) and, where installed, general pixel editors. Each run starts every
-// program in turn, in a rotating order, and takes:
+// (or several builds of it) at each window scale asked for (1x and 3x by
+// default), a bare Allegro window of the same size at each scale (the floor)
+// and, where installed, general pixel editors. Each run starts every program
+// in turn, in a rotating order, and takes:
 //   - exec to first frame: for the editor, until its background shows; for
 //     the others, until their window is mapped;
 //   - CPU and wake-ups (context switches of all its threads) over an idle
@@ -10,11 +11,12 @@
 //   - for the editor, the latency from a button press on the canvas to the
 //     pixel changing on screen (median of 20 presses);
 //   - resident memory at the end.
-// Prints every run, then the medians with their ratio to the floor.
-// Usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]...
+// Prints every run, then the medians with their ratio to the floor of the
+// same scale.
+// Usage: measure_editor [--runs N] [--seconds S] [--scales 1,3] [--editor NAME=PATH]...
 //                       [--other NAME=PATH]...
-// --other measures another program as the floor and the peers are measured
-// (e.g. the bare window built against another Allegro).
+// --other measures another program as the floor is, given the scale as its
+// argument (e.g. the bare window built against another Allegro).
 #include <limits.h>
 #include <math.h>
 #include <stdio.h>
@@ -42,6 +44,9 @@ struct Contender {
     std::string name;
     std::string binary;
     Kind kind;
+    int scale;                     // the editor's window scale, the floor's size
+    std::vector<std::string> args; // what the program is started with
+    size_t floor;                  // the contender compared with
 };
 
 // One run of one program.
@@ -157,12 +162,17 @@ void draw_continuously(Display *dpy, Window w, int cx, int cy, int rx, int ry, i
     sleep_ms(50);
 }
 
+// The middle of the window's block for editor pixel v at a scale.
+int at(int v, int scale) {
+    return v * scale + scale / 2;
+}
+
 // From a button press on a canvas cell to the cell changing colour on screen,
 // once for each of 20 cells along the top row of the canvas.
-bool measure_latency(Display *dpy, Window w, double *out) {
+bool measure_latency(Display *dpy, Window w, int scale, double *out) {
     std::vector<double> presses;
     for (int i = 0; i < 20; i++) {
-        int x = 10 + 15 * i, y = 59;
+        int x = at(10 + 15 * i, scale), y = at(59, scale);
         pointer_to(dpy, w, x, y);
         sleep_ms(40);
         unsigned long before = 0, now = 0;
@@ -193,6 +203,7 @@ bool measure_latency(Display *dpy, Window w, double *out) {
 // One whole measurement of one program; false when it did not come up.
 bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
     Display *dpy = x.display();
+    int s = c.scale;
     Workdir dir;
     // A program that took the focus leaves none behind when it ends: keys go
     // back to the window under the pointer.
@@ -200,7 +211,7 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
     XSync(dpy, False);
     std::set<Window> before = viewable_top_windows(dpy);
     long long start = now_ms();
-    Program program(x, dir.path(), c.binary);
+    Program program(x, dir.path(), c.binary, c.args);
     Window w = wait_for_new_window(dpy, before, 20000);
     if (!w) {
         fprintf(stderr, "%s: no window\n", c.name.c_str());
@@ -214,7 +225,8 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
         long long deadline = now_ms() + 20000;
         Rgb got = {-1, -1, -1};
         bool shown = false;
-        while (!(shown = pixel_rgb(dpy, w, 150, 200, &got) && got == navy) && now_ms() < deadline)
+        while (!(shown = pixel_rgb(dpy, w, at(150, s), at(200, s), &got) && got == navy) &&
+               now_ms() < deadline)
             sleep_ms(2);
         if (!shown) {
             fprintf(stderr, "%s: no first frame\n", c.name.c_str());
@@ -227,26 +239,27 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
     if (c.kind == EDITOR) {
         // F4 opens a new avatar; the canvas then shows the see-through pattern.
         unsigned long navy_raw = 0, v = 0;
-        raw_pixel(dpy, w, 10, 60, &navy_raw);
+        int px = at(10, s), py = at(60, s);
+        raw_pixel(dpy, w, px, py, &navy_raw);
         // A loaded machine may miss a short press: tap again until it shows.
-        pointer_to(dpy, w, 380, 420);
-        for (int tries = 0; tries < 5 && raw_pixel(dpy, w, 10, 60, &v) && v == navy_raw; tries++) {
+        pointer_to(dpy, w, at(380, s), at(420, s));
+        for (int tries = 0; tries < 5 && raw_pixel(dpy, w, px, py, &v) && v == navy_raw; tries++) {
             key_tap(dpy, XK_F4, 150);
             long long deadline = now_ms() + 2000;
-            while (raw_pixel(dpy, w, 10, 60, &v) && v == navy_raw && now_ms() < deadline)
+            while (raw_pixel(dpy, w, px, py, &v) && v == navy_raw && now_ms() < deadline)
                 sleep_ms(10);
         }
         if (v == navy_raw) {
             fprintf(stderr, "%s: F4 opened no avatar\n", c.name.c_str());
             return false;
         }
-        click(dpy, w, 347, 205); // a red from the palette, so the strokes show
-        if (!measure_latency(dpy, w, &f->latency_ms)) {
+        click(dpy, w, at(347, s), at(205, s)); // a red from the palette, so the strokes show
+        if (!measure_latency(dpy, w, s, &f->latency_ms)) {
             fprintf(stderr, "%s: a press on the canvas changed nothing\n", c.name.c_str());
             return false;
         }
-        cx = 168, cy = 202, rx = 120, ry = 110;
-        pointer_to(dpy, w, 380, 420);
+        cx = 168 * s, cy = 202 * s, rx = 120 * s, ry = 110 * s;
+        pointer_to(dpy, w, at(380, s), at(420, s));
     } else {
         pointer_to(dpy, w, width - 2, height - 2);
     }
@@ -266,21 +279,33 @@ bool measure_one(XServer &x, const Contender &c, int seconds, Sample *f) {
 }
 
 void usage(void) {
-    fprintf(stderr, "usage: measure_editor [--runs N] [--seconds S] [--editor NAME=PATH]... "
-                    "[--other NAME=PATH]...\n");
+    fprintf(stderr, "usage: measure_editor [--runs N] [--seconds S] [--scales 1,3] "
+                    "[--editor NAME=PATH]... [--other NAME=PATH]...\n");
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
     int runs = 5, seconds = 10;
-    std::vector<Contender> contenders;
+    std::vector<int> scales = {1, 3};
+    std::vector<Contender> editors, floors;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) {
             runs = atoi(argv[++i]);
         } else if (a == "--seconds" && i + 1 < argc) {
             seconds = atoi(argv[++i]);
+        } else if (a == "--scales" && i + 1 < argc) {
+            scales.clear();
+            std::stringstream list(argv[++i]);
+            std::string one;
+            while (std::getline(list, one, ','))
+                scales.push_back(atoi(one.c_str()));
+            for (int s : scales)
+                if (s < 1 || s > 4) {
+                    usage();
+                    return 2;
+                }
         } else if ((a == "--editor" || a == "--other") && i + 1 < argc) {
             std::string named = argv[++i];
             size_t eq = named.find('=');
@@ -294,29 +319,41 @@ int main(int argc, char **argv) {
                 fprintf(stderr, "%s: not found\n", named.c_str() + eq + 1);
                 return 2;
             }
-            contenders.push_back({named.substr(0, eq), full, a == "--editor" ? EDITOR : OTHER});
+            (a == "--editor" ? editors : floors)
+                .push_back({named.substr(0, eq), full, a == "--editor" ? EDITOR : OTHER, 1, {}, 0});
         } else {
             usage();
             return 2;
         }
     }
-    if (runs < 1 || seconds < 1) {
+    if (runs < 1 || seconds < 1 || scales.empty()) {
         usage();
         return 2;
     }
-    bool any_editor = false;
-    for (const Contender &c : contenders)
-        any_editor = any_editor || c.kind == EDITOR;
-    if (!any_editor)
-        contenders.insert(contenders.begin(), {"editor", ZARVO_EDITOR_BINARY, EDITOR});
-    contenders.insert(contenders.begin(), {"bare Allegro", BARE_ALLEGRO_BINARY, OTHER});
-    // General pixel editors from the distribution, where installed.
+    if (editors.empty())
+        editors.push_back({"editor", ZARVO_EDITOR_BINARY, EDITOR, 1, {}, 0});
+    floors.insert(floors.begin(), {"bare Allegro", BARE_ALLEGRO_BINARY, OTHER, 1, {}, 0});
+    // At each scale the floor first, the other bare windows, then each editor
+    // shown at that scale.
+    std::vector<Contender> contenders;
+    for (int s : scales) {
+        std::string times = " " + std::to_string(s) + "x";
+        size_t floor = contenders.size();
+        for (const Contender &b : floors)
+            contenders.push_back({b.name + times, b.binary, OTHER, s, {std::to_string(s)}, floor});
+        for (const Contender &e : editors)
+            contenders.push_back(
+                {e.name + times, e.binary, EDITOR, s, {"--scale", std::to_string(s)}, floor});
+    }
+    // General pixel editors from the distribution, where installed, beside
+    // the first scale's floor.
     const char *others[][2] = {{"mtpaint", "/usr/bin/mtpaint"}, {"grafx2", "/usr/bin/grafx2"}};
     for (auto &o : others)
         if (access(o[1], X_OK) == 0)
-            contenders.push_back({o[0], o[1], OTHER});
+            contenders.push_back({o[0], o[1], OTHER, 1, {}, 0});
 
-    XServer x;
+    // Room for a 4x window, 1632 x 1760.
+    XServer x(1920, 1800);
     if (!x.ok()) {
         fprintf(stderr, "no X server\n");
         return 1;
@@ -331,7 +368,7 @@ int main(int argc, char **argv) {
             Figures &f = figures[i];
             Sample one;
             if (!measure_one(x, c, seconds, &one)) {
-                printf("run %d %-14s failed, left out\n", r, c.name.c_str());
+                printf("run %d %-18s failed, left out\n", r, c.name.c_str());
                 continue;
             }
             f.first_ms.push_back(one.first_ms);
@@ -341,7 +378,7 @@ int main(int argc, char **argv) {
             f.rss_kib.push_back(one.rss_kib);
             if (c.kind == EDITOR)
                 f.latency_ms.push_back(one.latency_ms);
-            printf("run %d %-14s first frame %5.0f ms  idle %5.2f %% %6.0f wake-ups/s  drawing "
+            printf("run %d %-18s first frame %5.0f ms  idle %5.2f %% %6.0f wake-ups/s  drawing "
                    "%5.2f %%  RSS %6.0f KiB",
                    r, c.name.c_str(), f.first_ms.back(), f.idle_cpu.back(), f.idle_wakeups.back(),
                    f.drawing_cpu.back(), f.rss_kib.back());
@@ -353,20 +390,20 @@ int main(int argc, char **argv) {
     }
     printf("load average at end: %s\n\n", load_average().c_str());
 
-    const Figures &floor = figures[0];
-    double floor_first = median(floor.first_ms), floor_idle = median(floor.idle_cpu),
-           floor_drawing = median(floor.drawing_cpu), floor_rss = median(floor.rss_kib);
     printf("medians of %d runs; CPU in %% of one core over %d s; ratio (x) and difference (+) to "
-           "the floor\n",
+           "the floor of the same scale\n",
            runs, seconds);
-    printf("%-14s %20s %24s %14s %24s %18s %12s\n", "program", "first frame ms", "idle CPU %",
+    printf("%-18s %20s %24s %14s %24s %18s %12s\n", "program", "first frame ms", "idle CPU %",
            "idle wake-ups/s", "drawing CPU %", "RSS KiB", "latency ms");
     for (size_t i = 0; i < contenders.size(); i++) {
+        const Figures &floor = figures[contenders[i].floor];
+        double floor_first = median(floor.first_ms), floor_idle = median(floor.idle_cpu),
+               floor_drawing = median(floor.drawing_cpu), floor_rss = median(floor.rss_kib);
         const Figures &f = figures[i];
         double first = median(f.first_ms), idle = median(f.idle_cpu),
                wakeups = median(f.idle_wakeups), drawing = median(f.drawing_cpu),
                rss = median(f.rss_kib);
-        printf("%-14s %8.0f (x%5.2f)   %6.2f (x%5.2f, %+5.2f)   %14.0f   %6.2f (x%5.2f, %+5.2f)   "
+        printf("%-18s %8.0f (x%5.2f)   %6.2f (x%5.2f, %+5.2f)   %14.0f   %6.2f (x%5.2f, %+5.2f)   "
                "%7.0f (x%4.2f)",
                contenders[i].name.c_str(), first, first / floor_first, idle, idle / floor_idle,
                idle - floor_idle, wakeups, drawing, drawing / floor_drawing,

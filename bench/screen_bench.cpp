@@ -1,10 +1,13 @@
 // Cost of composing the editor window, without the wait for the display and
-// without the copy to the screen.
+// without the copy to the screen; and of the copy to a window at a scale
+// (in memory), for one changed cell and for the whole picture.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
 #include "state/session.h"
+#include "screen/present.h"
 #include "screen/render_screen.h"
+#include "screen/window_scale.h"
 #include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"
 
@@ -47,6 +50,47 @@ void BM_ComposeWithoutDocument(benchmark::State &state) {
     editor.stop();
 }
 BENCHMARK(BM_ComposeWithoutDocument)->Unit(benchmark::kMicrosecond);
+
+// One pixel drawn and shown, at the scale given: composing, finding the
+// change and enlarging and copying only that.
+void BM_PresentOneChangedCell(benchmark::State &state) {
+    BenchEditor editor;
+    editor.start();
+    int s = (int)state.range(0);
+    set_window_scale(s);
+    BITMAP *window = create_bitmap(WINDOW_W * s, WINDOW_H * s);
+    invalidate_screen();
+    compose_screen();
+    present_back_buffer(window);
+    int colour = 0;
+    for (auto _ : state) {
+        putpixel(session.avatar->frames[0], 10, 20, colour = colour == 30 ? 31 : 30);
+        compose_screen();
+        present_back_buffer(window);
+    }
+    destroy_bitmap(window);
+    set_window_scale(1);
+    editor.stop();
+}
+BENCHMARK(BM_PresentOneChangedCell)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The whole picture enlarged and copied, as after a dialog closed.
+void BM_PresentWholeWindow(benchmark::State &state) {
+    BenchEditor editor;
+    editor.start();
+    int s = (int)state.range(0);
+    set_window_scale(s);
+    BITMAP *window = create_bitmap(WINDOW_W * s, WINDOW_H * s);
+    compose_screen();
+    for (auto _ : state) {
+        invalidate_screen();
+        present_back_buffer(window);
+    }
+    destroy_bitmap(window);
+    set_window_scale(1);
+    editor.stop();
+}
+BENCHMARK(BM_PresentWholeWindow)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <allegro.h>
 
 #include "document/avatar.h"
+#include "screen/window_scale.h"
 #include "state/session.h"
 
 enum {
@@ -84,7 +85,7 @@ enum {
 
     // Widest line of an alert that the window shows whole.
     ALERT_TEXT_WIDTH = WINDOW_W - 40,
-    // Allegro's file selector.
+    // The file selector.
     SELECTOR_W = 320,
     SELECTOR_H = 240,
 };
@@ -118,12 +119,13 @@ extern const InterfaceRgb interface_rgb[INTERFACE_COLOURS];
 // the current palette.
 int interface_colour(InterfaceColour c);
 
-// Where the pointer is on the window.
+// The editor pixel under the pointer: the window pixel divided by the
+// window's scale, so a click anywhere on an s x s block is on its pixel.
 inline int pointer_x(void) {
-    return mouse_x;
+    return mouse_x / window_scale();
 }
 inline int pointer_y(void) {
-    return mouse_y;
+    return mouse_y / window_scale();
 }
 
 // Frame cell under a window pixel: truncated toward zero and not clamped, so

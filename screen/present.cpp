@@ -3,11 +3,15 @@
 #include <string.h>
 
 #include "state/session.h"
+#include "screen/window_scale.h"
 
 // A copy of the picture the window shows; none until the first present.
 static BITMAP *shown = NULL;
 static int invalidated = 1;
 static void (*before_copy)(void) = NULL;
+// The window's picture at its scale, where a changed rectangle is enlarged
+// before it is copied; none at scale 1.
+static BITMAP *enlarged = NULL;
 
 void set_present_wait(void (*wait)(void)) {
     before_copy = wait;
@@ -39,6 +43,37 @@ ScreenChange find_change(BITMAP *now, BITMAP *shown_picture) {
     return c;
 }
 
+// The enlarged picture for the back buffer at scale s, made anew when the
+// scale changed; none when there is no memory for it.
+static BITMAP *enlarged_picture(BITMAP *bb, int s) {
+    if (enlarged && (enlarged->w != bb->w * s || enlarged->h != bb->h * s)) {
+        destroy_bitmap(enlarged);
+        enlarged = NULL;
+    }
+    if (!enlarged)
+        enlarged = create_bitmap(bb->w * s, bb->h * s);
+    return enlarged;
+}
+
+// Copies the rectangle of the back buffer to the window, every pixel an
+// s x s block there.
+static void copy_to_window(BITMAP *bb, BITMAP *target, const ScreenChange &c) {
+    int w = c.x2 - c.x1 + 1, h = c.y2 - c.y1 + 1;
+    int s = window_scale();
+    if (s == 1) {
+        blit(bb, target, c.x1, c.y1, c.x1, c.y1, w, h);
+        return;
+    }
+    BITMAP *big = enlarged_picture(bb, s);
+    if (!big) {
+        // Allegro's own stretching also repeats pixels, only less evenly.
+        stretch_blit(bb, target, c.x1, c.y1, w, h, c.x1 * s, c.y1 * s, w * s, h * s);
+        return;
+    }
+    enlarge_rect(bb, big, c.x1, c.y1, c.x2, c.y2, s);
+    blit(big, target, c.x1 * s, c.y1 * s, c.x1 * s, c.y1 * s, w * s, h * s);
+}
+
 int present_back_buffer(BITMAP *target) {
     BITMAP *bb = session.back_buffer;
     if (!shown) {
@@ -51,15 +86,18 @@ int present_back_buffer(BITMAP *target) {
         if (c.x2 < c.x1)
             return 0;
     }
-    int w = c.x2 - c.x1 + 1, h = c.y2 - c.y1 + 1;
     if (before_copy)
         before_copy();
-    blit(bb, target, c.x1, c.y1, c.x1, c.y1, w, h);
+    copy_to_window(bb, target, c);
     if (shown)
-        blit(bb, shown, c.x1, c.y1, c.x1, c.y1, w, h);
+        blit(bb, shown, c.x1, c.y1, c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1);
     // Without a copy to compare with, every frame is copied whole.
     invalidated = shown == NULL;
     return 1;
+}
+
+int present_to_window(void) {
+    return screen ? present_back_buffer(screen) : 0;
 }
 
 void invalidate_screen(void) {

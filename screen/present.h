@@ -15,9 +15,13 @@ ScreenChange find_change(BITMAP *now, BITMAP *shown);
 void set_present_wait(void (*wait)(void));
 
 // Copies the part of the back buffer that differs from the picture the window
-// shows to `target` (the screen in the program), after the wait set above.
-// Returns 1 when anything was copied, 0 when the window already showed it.
+// shows to `target` (the screen in the program), after the wait set above,
+// enlarged to the window's scale (screen/window_scale.h): target is in window
+// pixels. Returns 1 when anything was copied, 0 when the window already
+// showed it.
 int present_back_buffer(BITMAP *target);
+// The same to Allegro's screen; 0 while there is no window.
+int present_to_window(void);
 
 // Something other than present_back_buffer drew on the window (a dialog, an
 // alert, the file selector): the next present copies the whole picture.

@@ -7,6 +7,7 @@
 #include "screen/layout.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
+#include "state/session.h"
 
 static BITMAP *window_bitmap(void) {
     return screen;
@@ -53,10 +54,9 @@ static void read_advanced(int permille) {
     if (percent == shown_percent)
         return;
     shown_percent = percent;
-    BITMAP *target = busy_sign_hooks.target();
-    acquire_bitmap(target);
-    draw_progress(target, percent);
-    release_bitmap(target);
+    // Drawn on the editor's picture, so it reaches the window at its scale.
+    draw_progress(session.back_buffer, percent);
+    present_back_buffer(busy_sign_hooks.target());
 }
 
 static void read_ended(void) {

@@ -43,6 +43,17 @@ constexpr Command separator(int menu) {
     return c;
 }
 
+constexpr Command window_size(int scale, const char *name, const char *label) {
+    Command c;
+    c.name = name;
+    c.menu = MENU_WINDOW_SIZE;
+    c.label = label;
+    c.choice = window_size_shown;
+    c.run_with = set_window_size;
+    c.arg = scale;
+    return c;
+}
+
 // Menu order is row order. Letters and arrows say whether Ctrl is down, so
 // that Ctrl with a letter is never the plain letter's command.
 const Command rows[] = {
@@ -147,13 +158,6 @@ const Command rows[] = {
      .keys = {plain_key(KEY_X)},
      .run = swap_colors,
      .help = "Swap the left and right colours"},
-    {.name = "grid",
-     .menu = MENU_EDIT,
-     .label = "&Grid",
-     .keys = {plain_key(KEY_G)},
-     .ticked = grid_shown,
-     .run = toggle_grid,
-     .help = "Show or hide the grid between the canvas pixels"},
     {.name = "replace colour",
      .menu = MENU_EDIT,
      .label = "R&eplace Colour",
@@ -222,6 +226,32 @@ const Command rows[] = {
      .run = shift_frame_down,
      .help = "Shift the face down (pixels wrap around)"},
 
+    {.name = "grid",
+     .menu = MENU_VIEW,
+     .label = "&Grid",
+     .keys = {plain_key(KEY_G)},
+     .ticked = grid_shown,
+     .run = toggle_grid,
+     .help = "Show or hide the grid between the canvas pixels"},
+    separator(MENU_VIEW),
+    {.name = "window size",
+     .menu = MENU_VIEW,
+     .label = "Window &Size",
+     .submenu = MENU_WINDOW_SIZE},
+    {.name = "larger window",
+     .menu = MENU_VIEW,
+     .label = "&Larger Window",
+     .keys = {ctrl_key(KEY_EQUALS)},
+     .run = enlarge_window,
+     .help = "A larger window (up to four times the editor's size)"},
+    {.name = "smaller window",
+     .menu = MENU_VIEW,
+     .label = "S&maller Window",
+     .keys = {ctrl_key(KEY_MINUS)},
+     .run = reduce_window,
+     .help = "A smaller window (down to the editor's own size)"},
+
+    separator(MENU_VIEW),
     {.name = "onion skin",
      .menu = MENU_VIEW,
      .label = "&Onion Skin",
@@ -229,7 +259,7 @@ const Command rows[] = {
      .submenu = MENU_ONION_SKIN},
     {.name = "mirror drawing",
      .menu = MENU_VIEW,
-     .label = "&Mirror Drawing",
+     .label = "Mirror      .label = "&Mirror Drawing",Drawing",
      .keys = {plain_key(KEY_Y)},
      .ticked = mirror_drawing_on,
      .run = toggle_mirror_drawing,
@@ -245,6 +275,12 @@ const Command rows[] = {
      .label = "&Remove Tracing Picture",
      .enabled = tracing_picture_shown,
      .run = cmd_remove_tracing_picture},
+
+    // "1×" to "4×": the window that many times the editor's own size.
+    window_size(1, "window size 1", "&1\xC3\x97"),
+    window_size(2, "window size 2", "&2\xC3\x97"),
+    window_size(3, "window size 3", "&3\xC3\x97"),
+    window_size(4, "window size 4", "&4\xC3\x97"),
 
     {.name = "replace colour in face",
      .menu = MENU_REPLACE,

@@ -17,6 +17,7 @@ enum EditorMenu {
     MENU_SHIFT,
     MENU_REPLACE,
     MENU_ONION_SKIN,
+    MENU_WINDOW_SIZE,
     EDITOR_MENU_COUNT
 };
 

@@ -1,5 +1,6 @@
 #include "ui/dialog_runner.h"
 
+#include "screen/layout.h"
 #include "screen/present.h"
 #include "ui/alt_key.h"
 #include "ui/dialog_pacing.h"
@@ -9,7 +10,31 @@
 
 enum { DIALOG_UPDATE_WAIT_MS = 10 };
 
+// Dialogs run inside one another; 0 outside them.
+static int dialogs_running = 0;
+
+int gui_pointer_x(void) {
+    return pointer_x();
+}
+
+int gui_pointer_y(void) {
+    return pointer_y();
+}
+
+int gui_pointer_b(void) {
+    int buttons = mouse_b;
+    // Allegro's objects follow a held button in loops of their own (a button
+    // pressed, a list or a scroll bar dragged): each look at the button there
+    // shows what they drew, and gives up the processor for a moment.
+    if (buttons && dialogs_running)
+        dialog_wait(1);
+    return buttons;
+}
+
 void install_gui_hooks(void) {
+    gui_mouse_x = gui_pointer_x;
+    gui_mouse_y = gui_pointer_y;
+    gui_mouse_b = gui_pointer_b;
     gui_shadow_box_proc = w95_shadow_box_proc;
     gui_button_proc = w95_button_proc;
     gui_ctext_proc = w95_ctext_proc;
@@ -50,8 +75,14 @@ void release_dialog_keys(void) {
 // on its first update; the editor installs no joystick.
 static DIALOG_PLAYER *start_dialog_player(DIALOG *dialog, int focus) {
     DIALOG_PLAYER *player = init_dialog(dialog, focus);
-    if (player)
-        player->joy_on = FALSE;
+    if (!player)
+        return NULL;
+    player->joy_on = FALSE;
+    // The player clips to the window, which is the picture the dialogs draw
+    // on only at scale 1: they may draw anywhere on that picture.
+    BITMAP *picture = gui_get_screen();
+    if (picture)
+        set_clip_rect(picture, 0, 0, picture->w - 1, picture->h - 1);
     return player;
 }
 
@@ -63,11 +94,13 @@ int run_dialog(DIALOG *dialog, int focus) {
     }
     clear_keybuf();
     int menu_bar = is_menu_bar_dialog(dialog);
+    dialogs_running++;
     while (update_dialog(player)) {
         if (menu_bar && apply_menu_bar_rules(player))
             break;
         dialog_wait(DIALOG_UPDATE_WAIT_MS);
     }
+    dialogs_running--;
     int result = shutdown_dialog(player);
     invalidate_screen();
     clear_keybuf();
@@ -76,13 +109,6 @@ int run_dialog(DIALOG *dialog, int focus) {
         dialog_pacing.after_dialog();
     menu_hold = MENU_HOLD_NONE;
     return result;
-}
-
-void set_dialog_fg_bg(DIALOG *dialog, int fg, int bg) {
-    for (DIALOG *d = dialog; d->proc; d++) {
-        d->fg = fg;
-        d->bg = bg;
-    }
 }
 
 static void dialog_extents(DIALOG *dialog, int *x1, int *y1, int *x2, int *y2) {
@@ -102,6 +128,39 @@ static void dialog_extents(DIALOG *dialog, int *x1, int *y1, int *x2, int *y2) {
     }
 }
 
+int run_popup_dialog(DIALOG *dialog, int focus) {
+    BITMAP *picture = gui_get_screen();
+    const DIALOG &box = dialog[0];
+    BITMAP *under = create_bitmap(box.w, box.h);
+    if (under)
+        blit(picture, under, box.x, box.y, 0, 0, box.w, box.h);
+    int result = run_dialog(dialog, focus);
+    if (under) {
+        blit(under, picture, 0, 0, box.x, box.y, box.w, box.h);
+        destroy_bitmap(under);
+    }
+    return result;
+}
+
+void centre_on_window(DIALOG *dialog) {
+    int x1, y1, x2, y2;
+    dialog_extents(dialog, &x1, &y1, &x2, &y2);
+    BITMAP *picture = gui_get_screen();
+    int window_w = picture ? picture->w : WINDOW_W, window_h = picture ? picture->h : WINDOW_H;
+    int dx = (window_w - (x2 - x1)) / 2 - x1, dy = (window_h - (y2 - y1)) / 2 - y1;
+    for (DIALOG *d = dialog; d->proc; d++) {
+        d->x += dx;
+        d->y += dy;
+    }
+}
+
+void set_dialog_fg_bg(DIALOG *dialog, int fg, int bg) {
+    for (DIALOG *d = dialog; d->proc; d++) {
+        d->fg = fg;
+        d->bg = bg;
+    }
+}
+
 int dialog_width(DIALOG *dialog) {
     int x1, y1, x2, y2;
     dialog_extents(dialog, &x1, &y1, &x2, &y2);
@@ -117,10 +176,11 @@ int dialog_height(DIALOG *dialog) {
 BITMAP *render_dialog_to_bitmap(DIALOG *dialog) {
     int x1, y1, x2, y2;
     dialog_extents(dialog, &x1, &y1, &x2, &y2);
-    // The scratch covers the graphics mode and at least the dialog, which
-    // draws at its own coordinates.
-    int scratch_w = gfx_driver ? gfx_driver->w : 0;
-    int scratch_h = gfx_driver ? gfx_driver->h : 0;
+    // The scratch covers the picture the dialogs draw on and at least the
+    // dialog, which draws at its own coordinates.
+    BITMAP *gui_picture = gui_get_screen();
+    int scratch_w = gui_picture ? gui_picture->w : 0;
+    int scratch_h = gui_picture ? gui_picture->h : 0;
     if (x2 > scratch_w)
         scratch_w = x2;
     if (y2 > scratch_h)

@@ -4,16 +4,31 @@
 #include <allegro.h>
 
 // Themes the dialogs Allegro builds itself (alerts, the file selector),
-// starts the theme and takes Allegro's GUI colours from it, and starts
-// following the Alt key for the menus. Once, after the graphics mode and the
-// palette are set.
+// starts the theme and takes Allegro's GUI colours from it, starts following
+// the Alt key for the menus, and has the dialogs read the pointer in editor
+// pixels, as the window's scale makes them. Once, after the graphics mode and
+// the palette are set.
 void install_gui_hooks(void);
+
+// The pointer for the dialogs: the editor pixel under it, and the buttons.
+int gui_pointer_x(void);
+int gui_pointer_y(void);
+int gui_pointer_b(void);
 
 // Runs a dialog modally; the result of shutdown_dialog, or 0 with the
 // message "no player!" when no player could be made. Afterwards no key the
 // dialog saw is left down (modifiers aside) and the logic clock has skipped
 // the time it was open.
 int run_dialog(DIALOG *dialog, int focus);
+
+// Runs a dialog modally over the picture (see run_dialog) and puts back what
+// lay under its first object, which covers it, as Allegro's popup_dialog does.
+int run_popup_dialog(DIALOG *dialog, int focus);
+
+// Moves the dialog's objects so that together they are centred on the
+// editor's picture (Allegro's centre_dialog centres on the window, which
+// is the picture only at scale 1).
+void centre_on_window(DIALOG *dialog);
 
 // Forgets every key a dialog saw: each key state is cleared but the
 // modifiers', so a Shift or Ctrl held through the dialog is still seen held.

@@ -7,6 +7,7 @@
 #include "platform/file_dialog.h"
 #include "platform/file_open.h"
 #include "screen/layout.h"
+#include "ui/file_selector.h"
 #include "ui/prompts.h"
 
 // Where the selector starts and what it returns; kept between calls so a
@@ -39,8 +40,9 @@ int build_extension_text(const FileFilterList *filters, char *text, int size) {
 }
 
 // The selector takes a path confirmed with Enter through a 1024-byte buffer
-// and cuts what does not fit without saying so; a path that reaches that
-// limit may name some other file than the one typed.
+// (Allegro's canonicalize_filename) and cuts what does not fit without saying
+// so; a path that reaches that limit may name some other file than the one
+// typed.
 static int may_be_cut(const char *path) {
     return ustrsize(path) > SELECTED_PATH_MAX - uwidth_max(U_CURRENT);
 }
@@ -72,8 +74,8 @@ int selector_edit_proc(int msg, DIALOG *d, int c) {
     return result;
 }
 
-const char *select_file_allegro(int save_mode, const char *start_path, const char *title,
-                                const FileFilterList *filters) {
+const char *select_file_in_window(int save_mode, const char *start_path, const char *title,
+                                  const FileFilterList *filters) {
     (void)save_mode;
     if (start_path)
         ustrzcpy(selected_path, sizeof(selected_path), start_path);
@@ -81,11 +83,8 @@ const char *select_file_allegro(int save_mode, const char *start_path, const cha
     build_extension_text(filters, extensions, sizeof(extensions));
     user_text[0] = 0;
     edit_proc_outside = gui_edit_proc;
-    gui_edit_proc = selector_edit_proc;
-    // Allegro's OK is TRUE, which is -1.
-    int chosen = file_select_ex(title, selected_path, extensions, sizeof(selected_path), SELECTOR_W,
-                                SELECTOR_H);
-    gui_edit_proc = edit_proc_outside;
+    int chosen = run_file_selector(title, selected_path, extensions, sizeof(selected_path),
+                                   SELECTOR_W, SELECTOR_H);
     if (!chosen)
         return NULL;
     if (may_be_cut(selected_path))
@@ -111,7 +110,7 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     if (native != NATIVE_DIALOG_NONE)
         return native == NATIVE_DIALOG_CHOSEN ? selected_path : NULL;
 
-    const char *path = select_file_allegro(save_mode, start_path, title, filters);
+    const char *path = select_file_in_window(save_mode, start_path, title, filters);
     if (!path)
         return NULL;
     // A folder, or a path ending in a separator, names no file.

@@ -12,7 +12,7 @@ enum {
     SELECTED_PATH_MAX = 1023,
 };
 
-// The system's own dialog where it has one, Allegro's selector otherwise.
+// The system's own dialog where it has one, the editor's selector otherwise.
 // The chosen path (UTF-8), or none when the user cancelled or the choice
 // does not fit the editor's path fields. A folder, and in open mode (save_mode
 // 0) a file that does not exist, is told in an alert and gives none. In save
@@ -28,14 +28,15 @@ int selection_asked_replace(void);
 
 // The selector's path field: a name the selector put there (the start
 // path's, a file clicked in the list) is replaced by the first character
-// typed instead of being added to. Installed while the selector runs.
+// typed instead of being added to. The field's procedure hands every
+// message on to it.
 int selector_edit_proc(int msg, DIALOG *d, int c);
 
-// Allegro's own file selector, 320 x 240, in the dialog theme; the path it
-// was closed with, or none on Cancel or for a path that does not fit the
-// editor's path fields. The mode is not used.
-const char *select_file_allegro(int save_mode, const char *start_path, const char *title,
-                                const FileFilterList *filters);
+// The editor's own file selector (ui/file_selector.h), 320 x 240, in the
+// dialog theme; the path it was closed with, or none on Cancel or for a path
+// that does not fit the editor's path fields. The mode is not used.
+const char *select_file_in_window(int save_mode, const char *start_path, const char *title,
+                                  const FileFilterList *filters);
 
 // The selector's extension text: every entry's extension list joined by ';'
 // in list order ("pcx;bmp"); empty with no list. 0, and an empty text, when

@@ -237,6 +237,8 @@ int run_open_menus(DIALOG *d, int open_title) {
         dialog_wait(UPDATE_WAIT_MS);
     while (depth > 0)
         pop_level();
+    // The menus are gone from the window before the item runs.
+    dialog_show();
     // The item runs once the button is up, as it does after a click.
     while (gui_mouse_b())
         dialog_wait(UPDATE_WAIT_MS);

@@ -7,14 +7,14 @@
 #include "document/readable_name.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "ui/alert_box.h"
 #include "ui/dialog_runner.h"
 
-PromptHooks prompt_hooks = {alert, alert3, NULL};
+PromptHooks prompt_hooks = {editor_alert, editor_alert3, NULL};
 
-// Alerts and the file selector run outside run_dialog: the key that answered
-// them is still down when they return, and the next tick would take it for a
-// shortcut (Esc asking to quit, D shifting the frame).
-// They also drew on the window.
+// Answers given in the system's own dialogs leave their key down when they
+// return, and the next tick would take it for a shortcut (Esc asking to
+// quit, D shifting the frame); they also drew on the window.
 static int after_dialog(int answer) {
     release_dialog_keys();
     invalidate_screen();
@@ -105,6 +105,11 @@ void tell_picture_for_load_image(const char *path, const char *format_name) {
 
 void tell_history_problem(const char *what, const char *reason, const char *outcome) {
     after_dialog(prompt_hooks.alert(what, reason, outcome, "OK", NULL, 0, 0));
+}
+
+void tell_window_problem(const char *reason) {
+    after_dialog(prompt_hooks.alert("Could not change the window's size:", reason,
+                                    "The window stays as it was.", "OK", NULL, 0, 0));
 }
 
 int ask_recover_changes(const char *path, RecoveryNotes notes) {

@@ -10,7 +10,8 @@
 struct FileFilterList;
 
 struct PromptHooks {
-    // Allegro's alert and alert3: the number of the button chosen.
+    // Allegro's alert and alert3 as ui/alert_box.h has them: the number of
+    // the button chosen.
     int (*alert)(const char *s1, const char *s2, const char *s3, const char *b1, const char *b2,
                  int c1, int c2);
     int (*alert3)(const char *s1, const char *s2, const char *s3, const char *b1, const char *b2,
@@ -20,8 +21,8 @@ struct PromptHooks {
                                const FileFilterList *filters);
 };
 
-// Allegro's alerts, and the editor's file selector that start-up
-// puts in; tests put others.
+// The editor's alert boxes, and the file selection that start-up puts in;
+// tests put others.
 extern PromptHooks prompt_hooks;
 
 // The file dialog through the hook: the chosen path, or none. Like the
@@ -63,6 +64,9 @@ void shorten_path_to_fit(const char *path, int width, char *shown, size_t size);
 // Tells that the file at path, given to Open, is a picture of the named
 // format ("PNG"), which Load Image brings into a face.
 void tell_picture_for_load_image(const char *path, const char *format_name);
+
+// The window could not be shown at the size asked, and why; it stays as it was.
+void tell_window_problem(const char *reason);
 
 // A problem of the undo history: what failed, why, and what it means now.
 void tell_history_problem(const char *what, const char *reason, const char *outcome);

@@ -60,7 +60,7 @@ void poll_shortcut_keys(void) {
         if (exit)
             run_command(*exit, 0);
     }
-    if ((mouse_b & 1) && mouse_y <= MENU_STRIP_LAST_Y)
+    if ((mouse_b & 1) && pointer_y() <= MENU_STRIP_LAST_Y)
         run_menu();
     const KeyBinding *binding = NULL;
     const Command *c = matching_command(&binding);

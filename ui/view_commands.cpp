@@ -1,8 +1,14 @@
 #include "ui/view_commands.h"
 
+#include <allegro.h>
+#include <stdlib.h>
+
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/onion_skin.h"
+#include "screen/editor_window.h"
+#include "screen/window_scale.h"
+#include "ui/prompts.h"
 
 int toggle_grid(void) {
     session.show_grid = !session.show_grid;
@@ -45,4 +51,37 @@ int toggle_mirror_drawing(void) {
 
 int mirror_drawing_on(void) {
     return session.mirror_drawing;
+}
+
+int set_window_size(int s) {
+    if (!is_window_scale(s) || s == window_scale())
+        return 1;
+    char reason[256] = "";
+    switch (resize_editor_window(s, reason, sizeof(reason))) {
+    case WINDOW_RESIZED:
+        break;
+    case WINDOW_KEPT:
+        tell_window_problem(reason);
+        break;
+    case WINDOW_LOST:
+        // Nothing can be shown any more. The history stays behind, so the
+        // next start offers to recover the picture.
+        allegro_message("The editor's window could not be shown again: %s\n"
+                        "Start the editor again to recover your changes.\n",
+                        reason);
+        exit(EXIT_FAILURE);
+    }
+    return 1;
+}
+
+int enlarge_window(void) {
+    return set_window_size(window_scale() + 1);
+}
+
+int reduce_window(void) {
+    return set_window_size(window_scale() - 1);
+}
+
+int window_size_shown(void) {
+    return window_scale();
 }

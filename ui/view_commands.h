@@ -24,3 +24,13 @@ int ghost_face_chosen(void);
 int toggle_mirror_drawing(void);
 // 1 while mirror drawing is on.
 int mirror_drawing_on(void);
+
+// Shows the window at scale s (1 to 4) at once, keeping the document, the
+// selection and the history; when the system refuses, tells why and the
+// window stays as it was. Returns 1.
+int set_window_size(int s);
+// One scale larger or smaller, as far as there is one. Return 1.
+int enlarge_window(void);
+int reduce_window(void);
+// The scale the window is shown at.
+int window_size_shown(void);

@@ -28,6 +28,11 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
         {{"--colour=red"}, 2, "", "unrecognized option '--colour=red'"},
         {{"-x", "a.pcx"}, 2, "", "unrecognized option '-x'"},
         {{"a.pcx", "b.pcx"}, 2, "", "'b.pcx' is one too many"},
+        {{"--scale", "5"}, 2, "", "the window scale must be 1, 2, 3 or 4, not '5'"},
+        {{"--scale=0"}, 2, "", "must be 1, 2, 3 or 4, not '0'"},
+        {{"--scale", "2x"}, 2, "", "not '2x'"},
+        {{"a.pcx", "--scale"}, 2, "", "must be 1, 2, 3 or 4, not ''"},
+        {{"--scale", "3", "--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
     };
     for (const Case &c : cases) {
         std::string shown;

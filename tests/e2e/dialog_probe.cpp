@@ -16,6 +16,8 @@
 #include "app/logic_clock.h"
 #include "state/session.h"
 #include "app/start_up.h"
+#include "screen/layout.h"
+#include "screen/present.h"
 #include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_select.h"
@@ -66,13 +68,15 @@ static DIALOG window_dialog[] = {
     {w95_button_proc, 8, 404, 392, 28, 0, 0, 13, D_EXIT, 0, 0, (void *)"Okay", NULL, NULL},
     {NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, NULL, NULL, NULL}};
 
+// Drawn as the editor draws: on its picture, which reaches the window.
 static void draw_probe_screen(void) {
-    clear_to_color(screen, makecol(0, 0, 0));
+    clear_to_color(session.back_buffer, makecol(0, 0, 0));
     BITMAP *bar = render_dialog_to_bitmap(menu_dialog);
     if (bar) {
-        blit(bar, screen, 0, 0, 0, 0, bar->w, bar->h);
+        blit(bar, session.back_buffer, 0, 0, 0, 0, bar->w, bar->h);
         destroy_bitmap(bar);
     }
+    present_to_window();
 }
 
 static void after_dialog(const char *what) {
@@ -114,7 +118,7 @@ static void probe_tick(void) {
         key[KEY_F1] = 0;
         note("window open");
         set_dialog_fg_bg(window_dialog, gui_fg_color, gui_bg_color);
-        centre_dialog(window_dialog);
+        centre_on_window(window_dialog);
         run_dialog(window_dialog, 0);
         after_dialog("window");
     }
@@ -128,7 +132,7 @@ static void probe_tick(void) {
     }
     if (key[KEY_ALT] || key[KEY_ALTGR])
         run_menu();
-    if ((mouse_b & 1) && mouse_y <= 21)
+    if ((mouse_b & 1) && pointer_y() <= 21)
         run_menu();
 }
 
@@ -136,7 +140,7 @@ int main(int argc, char **argv) {
     if (argc > 1)
         start_path = argv[1];
     probe_log = fopen("probe.log", "w");
-    if (!probe_log || !start_up())
+    if (!probe_log || !start_up(0))
         return 1;
     set_window_title("Dialog Probe");
     dialog_pacing.wait_ms = counted_dialog_wait;

@@ -261,7 +261,7 @@ void EditorTest::SetUp() {
     ASSERT_NE(w, 0u) << editor->stderr_text();
     // The first frame is on screen once the background shows.
     if (starts_empty) {
-        ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), start_timeout_ms()));
+        ASSERT_TRUE(wait_for(pixel_is(150, 200, palette_rgb(0, 0, 16)), start_timeout_ms()));
     }
     rest_pointer();
 }
@@ -447,7 +447,15 @@ Check EditorTest::no_help() const {
 }
 
 void EditorTest::rest_pointer() {
-    pointer_to(dpy(), w, REST_X, REST_Y);
+    point_at(REST_X, REST_Y);
+}
+
+void EditorTest::point_at(int px, int py) {
+    pointer_to(dpy(), w, px * scale + scale / 2, py * scale + scale / 2);
+}
+
+void EditorTest::click_at(int px, int py, int button, int hold_ms) {
+    click(dpy(), w, px * scale + scale / 2, py * scale + scale / 2, button, hold_ms);
 }
 
 ::testing::AssertionResult EditorTest::keys_until(const std::vector<KeySym> &syms,
@@ -470,7 +478,7 @@ void EditorTest::rest_pointer() {
     // taken where the pointer was: let go, and press again.
     ::testing::AssertionResult result = ::testing::AssertionFailure();
     for (int attempt = 0; attempt < 3 && !result; attempt++) {
-        pointer_to(dpy(), w, px, py);
+        point_at(px, py);
         button_down(dpy(), button);
         sleep_ms(40);
         result = wait_for(taken, 2000);
@@ -499,15 +507,15 @@ Check EditorTest::drop_down_is(MenuTitle title) const {
 
 void EditorTest::choose(MenuTitle title, int item) {
     open_menu(title);
-    click(dpy(), w, DROP_DOWN_LEFT[title] + 17, 22 + 12 * item, 1, 150);
+    click_at(DROP_DOWN_LEFT[title] + 17, 22 + 12 * item, 1, 150);
 }
 
 void EditorTest::choose_turn(TurnItem item) {
     open_menu(IMAGE_MENU);
-    pointer_to(dpy(), w, DROP_DOWN_LEFT[IMAGE_MENU] + 17, 22 + 12 * IMAGE_TURN);
+    point_at(DROP_DOWN_LEFT[IMAGE_MENU] + 17, 22 + 12 * IMAGE_TURN);
     // The child menu opens on the right of the Image menu.
     ASSERT_TRUE(wait_for(pixel_is(201, 56, WHITE))) << "Turn menu not open";
-    click(dpy(), w, 240, 61 + 12 * item, 1, 150);
+    click_at(240, 61 + 12 * item, 1, 150);
 }
 
 void EditorTest::pick_colour(int index, int button) {
@@ -536,12 +544,12 @@ void EditorTest::click_cell(int cx, int cy, int i, int button) {
 void EditorTest::drag_cells(const std::vector<std::pair<int, int>> &cells, const Check &taken,
                             const Check &done, int button) {
     ASSERT_FALSE(cells.empty());
-    pointer_to(dpy(), w, block_x(cells[0].first) + 2, block_y(cells[0].second) + 2);
+    point_at(block_x(cells[0].first) + 2, block_y(cells[0].second) + 2);
     button_down(dpy(), button);
     ::testing::AssertionResult pressed = wait_for(taken);
     if (pressed) {
         for (size_t i = 1; i < cells.size(); i++) {
-            pointer_to(dpy(), w, block_x(cells[i].first) + 2, block_y(cells[i].second) + 2);
+            point_at(block_x(cells[i].first) + 2, block_y(cells[i].second) + 2);
             sleep_ms(40);
         }
     }
@@ -634,7 +642,7 @@ bool EditorTest::find_alert(const Shot &s, AlertBox *box) {
 void EditorTest::click_button(const AlertBox &box, int index) {
     ASSERT_LT(index, (int)box.buttons.size());
     // A dialog box polls the button itself; a plain click reaches it.
-    click(dpy(), w, box.buttons[index].first, box.buttons[index].second, 1, 100);
+    click_at(box.buttons[index].first, box.buttons[index].second, 1, 100);
     rest_pointer();
 }
 
@@ -673,7 +681,7 @@ void EditorTest::press_close_button() {
 ::testing::AssertionResult EditorTest::editor_responds() {
     int swatch_x = 408 - res.panel_width + 34;
     for (int i : {RED, BLUE}) {
-        pointer_to(dpy(), w, 343 + 8 * (i % 8) + 4, 81 + 8 * (i / 8) + 4);
+        point_at(343 + 8 * (i % 8) + 4, 81 + 8 * (i / 8) + 4);
         ::testing::AssertionResult r = wait_for(pixel_is(swatch_x, 352, res.shown(i)));
         if (!r)
             return r << " (hovered colour): the editor does not follow the pointer";

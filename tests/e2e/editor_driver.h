@@ -36,6 +36,7 @@ enum FileItem { FILE_NEW = 0, FILE_EXIT = 7 };
 enum EditItem { EDIT_UNDO = 0, EDIT_REDO = 1 };
 enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3, IMAGE_SHIFT = 4 };
 enum TurnItem { TURN_CLOCKWISE = 0, TURN_COUNTER_CLOCKWISE = 1 };
+enum ViewItem { VIEW_GRID = 0, VIEW_WINDOW_SIZE = 2 };
 enum HelpItem { HELP_MANUAL = 0, HELP_ABOUT = 2 };
 
 // Palette indices the tests draw with: bright, far apart, none of them a
@@ -109,6 +110,10 @@ Check selection_outline_row(int x1, int x2, int y);
 
 class EditorTest : public ::testing::Test {
   protected:
+    EditorTest() = default;
+    // The editor on an X screen of that size.
+    EditorTest(int screen_w, int screen_h) : x(screen_w, screen_h) {}
+
     // Starts the server and the editor in a fresh working directory and
     // waits for the first frame.
     void SetUp() override;
@@ -125,8 +130,9 @@ class EditorTest : public ::testing::Test {
     Display *dpy() const {
         return x.display();
     }
+    // The window read back in the editor's own pixels, whatever its scale.
     Shot shot() const {
-        return Shot(dpy(), w);
+        return Shot(dpy(), w, scale);
     }
     std::string title() const {
         return window_title(dpy(), w);
@@ -172,6 +178,10 @@ class EditorTest : public ::testing::Test {
     // that it was taken. Keys reach the window only while the pointer is over
     // it; the rest point is over the window, away from everything that reacts.
     void rest_pointer();
+    // The pointer to the middle of the window's block for editor pixel
+    // (x, y), and a click there.
+    void point_at(int x, int y);
+    void click_at(int x, int y, int button = 1, int hold_ms = 60);
     ::testing::AssertionResult keys_until(const std::vector<KeySym> &syms, const Check &taken);
     ::testing::AssertionResult click_until(int x, int y, int button, const Check &taken);
     // For a key whose effect does not show: held for a while.
@@ -240,6 +250,8 @@ class EditorTest : public ::testing::Test {
     std::vector<std::string> editor_args;
     // SetUp waits for the empty editor's first frame; else only for the window.
     bool starts_empty = true;
+    // The window's scale: a fixture that asks the editor for another sets it.
+    int scale = 1;
     std::unique_ptr<Program> editor;
     Window w = 0;
     Shot blank;

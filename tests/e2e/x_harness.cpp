@@ -398,12 +398,40 @@ Shot::Shot(Display *dpy, Window w) {
         img_ = XGetImage(dpy, w, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
 }
 
+Shot::Shot(Display *dpy, Window w, int scale) : Shot(dpy, w) {
+    if (!img_ || scale <= 1)
+        return;
+    XImage *full = img_;
+    int width = full->width / scale, height = full->height / scale;
+    img_ = XCreateImage(dpy, DefaultVisual(dpy, DefaultScreen(dpy)), (unsigned)full->depth, ZPixmap,
+                        0, nullptr, (unsigned)width, (unsigned)height, full->bitmap_pad, 0);
+    if (img_)
+        img_->data = (char *)malloc((size_t)img_->bytes_per_line * (size_t)height);
+    if (!img_ || !img_->data) {
+        if (img_)
+            XDestroyImage(img_);
+        img_ = nullptr;
+        XDestroyImage(full);
+        return;
+    }
+    crisp_ = full->width == width * scale && full->height == height * scale;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            unsigned long p = XGetPixel(full, x * scale, y * scale);
+            XPutPixel(img_, x, y, p);
+            for (int dy = 0; dy < scale && crisp_; dy++)
+                for (int dx = 0; dx < scale && crisp_; dx++)
+                    crisp_ = XGetPixel(full, x * scale + dx, y * scale + dy) == p;
+        }
+    XDestroyImage(full);
+}
+
 Shot::~Shot() {
     if (img_)
         XDestroyImage(img_);
 }
 
-Shot::Shot(Shot &&o) noexcept : img_(o.img_) {
+Shot::Shot(Shot &&o) noexcept : img_(o.img_), crisp_(o.crisp_) {
     o.img_ = nullptr;
 }
 
@@ -412,6 +440,7 @@ Shot &Shot::operator=(Shot &&o) noexcept {
         if (img_)
             XDestroyImage(img_);
         img_ = o.img_;
+        crisp_ = o.crisp_;
         o.img_ = nullptr;
     }
     return *this;

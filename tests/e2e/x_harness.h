@@ -128,6 +128,9 @@ class Shot {
   public:
     Shot() = default;
     Shot(Display *dpy, Window w);
+    // A window that shows a picture enlarged scale times, read back in the
+    // picture's own pixels: each scale x scale block gives its top-left pixel.
+    Shot(Display *dpy, Window w, int scale);
     ~Shot();
     Shot(const Shot &) = delete;
     Shot &operator=(const Shot &) = delete;
@@ -143,9 +146,15 @@ class Shot {
     bool all(int x1, int y1, int x2, int y2, Rgb c) const;
     // Writes the shot as a binary PPM, for looking at a failure.
     void save_ppm(const std::string &path) const;
+    // Read at a scale: every block was of one colour and the window a whole
+    // number of blocks.
+    bool crisp() const {
+        return crisp_;
+    }
 
   private:
     XImage *img_ = nullptr;
+    bool crisp_ = true;
 };
 
 // Waits until the window shows colour c at (x, y); false after timeout_ms.

@@ -72,7 +72,10 @@ TEST_F(HelpText, ShippedTextIsShownWholeFollowedByEveryKeyAndMenu) {
     EXPECT_EQ(shown.substr(0, shipped.size()), shipped);
     for (const char *needle :
          {"Ctrl+S", "Ctrl+O", "Ctrl+N", "F4", "X  Swap", "G  Show or hide the grid",
-          "Shift while dragging", "Swap Colours, Grid", "every undone step", "palette",
+          "Shift while dragging", "Deselect, Swap Colours.", "every undone step", "palette",
+          "View: Grid, Window Size (1\xC3\x97, 2\xC3\x97, 3\xC3\x97, 4\xC3\x97), Larger Window, "
+          "Smaller Window.",
+          "Ctrl+=  A larger window", "Ctrl+-  A smaller window",
           "File > New (F4)", "Ctrl+A  Select the whole face", "Ctrl+D  Let go of the selection",
           "Image: Mirror, Flip, Turn (Clockwise, Counter-Clockwise), Shift (Left, Right, Up, "
           "Down)."})

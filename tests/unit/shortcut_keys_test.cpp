@@ -13,6 +13,7 @@
 #include "editing/canvas_input.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/command_table.h"
+#include "screen/window_scale.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
 #include "ui/shortcut_keys.h"
@@ -470,7 +471,7 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     auto on = [](MENU *m, int i) { return (m[i].flags & D_DISABLED) ? 0 : 1; };
     refresh_menus();
     ASSERT_STREQ(edit_menu[4].text, "&Paste\tCtrl+V");
-    EXPECT_EQ(on(menu_bar, 0) & on(menu_bar, 3), 1);
+    EXPECT_EQ(on(menu_bar, 0) & on(menu_bar, 3) & on(menu_bar, 4), 1) << "File, View, Help";
     EXPECT_EQ(on(menu_bar, 1) | on(menu_bar, 2), 0);
     EXPECT_EQ(on(file_menu, 0) & on(file_menu, 1) & on(file_menu, 7), 1);
     EXPECT_EQ(on(file_menu, 2) | on(file_menu, 3) | on(file_menu, 5), 0);
@@ -507,23 +508,43 @@ int choose_item(MENU *item) {
     return item->proc();
 }
 
-TEST_F(MenuFlags, EditOffersSwapAndATickedGrid) {
+TEST_F(MenuFlags, EditOffersSwapAndViewATickedGridAndTheWindowSizes) {
+    MENU *const view_menu = menu_items(MENU_VIEW), *const size_menu = menu_items(MENU_WINDOW_SIZE);
     open_blank_avatar();
     refresh_menus();
+    ASSERT_STREQ(menu_bar[3].text, "&View");
+    ASSERT_STREQ(menu_bar[4].text, "&Help");
     ASSERT_STREQ(edit_menu[8].text, "S&wap Colours\tX");
-    ASSERT_STREQ(edit_menu[9].text, "&Grid\tG");
+    EXPECT_EQ(edit_menu[9].text, nullptr) << "the grid left the Edit menu";
+    ASSERT_STREQ(view_menu[0].text, "&Grid\tG");
+    ASSERT_STREQ(view_menu[2].text, "Window &Size");
+    EXPECT_EQ(view_menu[2].child, size_menu);
+    EXPECT_STREQ(view_menu[3].text, "&Larger Window\tCtrl+=");
+    EXPECT_STREQ(view_menu[4].text, "S&maller Window\tCtrl+-");
     session.primary_color = 3;
     choose_item(&edit_menu[8]);
     EXPECT_EQ(session.secondary_color, 3);
     refresh_menus();
-    EXPECT_EQ(edit_menu[9].flags & D_SELECTED, 0);
-    choose_item(&edit_menu[9]);
+    EXPECT_EQ(view_menu[0].flags & D_SELECTED, 0);
+    choose_item(&view_menu[0]);
     refresh_menus();
-    EXPECT_EQ(edit_menu[9].flags & D_SELECTED, D_SELECTED) << "ticked while the grid shows";
+    EXPECT_EQ(view_menu[0].flags & D_SELECTED, D_SELECTED) << "ticked while the grid shows";
     EXPECT_EQ(edit_menu[8].flags & D_DISABLED, 0);
     EXPECT_STREQ(file_menu[0].text, "&New\tF4, Ctrl+N");
     EXPECT_STREQ(file_menu[1].text, "&Open\tF3, Ctrl+O");
     EXPECT_STREQ(file_menu[2].text, "&Save\tF2, Ctrl+S");
+
+    // "1×" to "4×", the window's scale ticked, whether an avatar is open or not.
+    for (int shown = 1; shown <= 4; shown++) {
+        set_window_scale(shown);
+        refresh_menus();
+        for (int i = 0; i < 4; i++) {
+            EXPECT_EQ(size_menu[i].text, std::to_string(i + 1).insert(0, "&") + "\xC3\x97");
+            EXPECT_EQ(size_menu[i].flags, i + 1 == shown ? D_SELECTED : 0) << shown << " " << i;
+        }
+        EXPECT_EQ(size_menu[4].text, nullptr);
+    }
+    set_window_scale(1);
 }
 
 } // namespace

@@ -19,6 +19,9 @@ namespace {
 
 class WineEditor : public EditorTest {
   protected:
+    WineEditor() = default;
+    // On an X screen of that size.
+    WineEditor(int screen_w, int screen_h) : EditorTest(screen_w, screen_h) {}
     std::unique_ptr<Program> start_editor() override {
         // The program beside its data, as a user unpacks the zip.
         for (const char *name : {"zarvo-avatar-editor.exe", "zarvo.dat", "avatar_editor.txt"})
@@ -296,6 +299,49 @@ const std::vector<std::pair<std::string, std::string>> UTF8_LOCALE = {{"LC_ALL",
 
 // The editor started with such a name on its command line, naming an avatar
 // in quadrants of four game colours made by ImageMagick and netpbm.
+// Asked for a scale, the program's window is that many times the editor's
+// size, every pixel an exact block, and the pointer acts where it is drawn.
+class WineScaled : public WineEditor {
+  protected:
+    WineScaled() : WineEditor(1920, 1200) {
+        scale = 2;
+        editor_args = {"--scale", "2"};
+    }
+};
+
+TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
+    int width = 0, height = 0;
+    window_size(dpy(), w, &width, &height);
+    EXPECT_EQ(width, 816);
+    EXPECT_EQ(height, 880);
+    ASSERT_TRUE(wait_for(tool_is(PENCIL_TOOL))) << "tool bar";
+    EXPECT_TRUE(shot().crisp()) << "a block of the window is not of one colour";
+    new_avatar();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    FrameModel expected;
+    expected.set(10, 20, RED);
+    EXPECT_TRUE(frame_shows(expected));
+    EXPECT_TRUE(shot().crisp());
+}
+
+// At its first start the program takes its size from the desktop's: 2x on
+// a 1920 x 1080 screen.
+class WineLargeScreen : public WineEditor {
+  protected:
+    WineLargeScreen() : WineEditor(1920, 1080) {
+        scale = 2;
+    }
+};
+
+TEST_F(WineLargeScreen, FirstStartFitsTheDesktop) {
+    int width = 0, height = 0;
+    window_size(dpy(), w, &width, &height);
+    EXPECT_EQ(width, 816);
+    EXPECT_EQ(height, 880);
+    EXPECT_TRUE(wait_for(tool_is(PENCIL_TOOL))) << "tool bar";
+}
+
 class WineNonAsciiCommandLine : public WineEditor {
   protected:
     WineNonAsciiCommandLine() {
