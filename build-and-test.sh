@@ -7,7 +7,7 @@ set -e
 cd "$(dirname "$0")"
 PACKAGES="liballegro4-dev libspng-dev cmake g++ make googletest libgtest-dev libbenchmark-dev \
 xvfb x11-utils xdotool libx11-dev libxtst-dev imagemagick netpbm clang libclang-rt-14-dev \
-desktop-file-utils dpkg-dev file \
+desktop-file-utils appstream dpkg-dev file \
 g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 patch wine wine64"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
