@@ -134,8 +134,9 @@ TEST_F(BatchCommandLine, ImportedPicturesMakeAValidAvatarThatExportsAsPng) {
             int i = expected(face, x);
             SCOPED_TRACE(testing::Message() << face << " " << x);
             EXPECT_EQ(whole.alpha(64 * face + x, 20), i ? 255 : 0);
-            if (i)
+            if (i) {
                 EXPECT_EQ(whole.at(64 * face + x, 20), res.shown(i));
+            }
         }
     }
 
