@@ -64,7 +64,8 @@ SystemPaste paste_from_system(void) {
             return PASTED;
         }
         if (!first_problem[0])
-            snprintf(first_problem, sizeof(first_problem), "%s", reason[0] ? reason : "?");
+            snprintf(first_problem, sizeof(first_problem), "%s",
+                     reason[0] ? reason : REASON_UNREADABLE);
     }
     if (!first_problem[0])
         return NOTHING_THERE;

@@ -113,7 +113,7 @@ void on_event(XEvent *event) {
     XFlush(request->display);
 }
 
-XExchange *connect(void) {
+XExchange *open_exchange(void) {
     XExchange *x = x_exchange();
     if (x)
         x_exchange_add_handler(on_event);
@@ -133,7 +133,7 @@ const ClipboardFormat *clipboard_formats(int *count) {
 
 int put_clipboard_picture(const ClipboardPicture *encodings, int count, char *reason,
                           size_t reason_size) {
-    XExchange *x = connect();
+    XExchange *x = open_exchange();
     if (!x) {
         set_reason(reason, reason_size, "There is no connection to the display.");
         return 0;
@@ -152,7 +152,7 @@ int put_clipboard_picture(const ClipboardPicture *encodings, int count, char *re
 }
 
 int clipboard_changed_by_others(void) {
-    XExchange *x = connect();
+    XExchange *x = open_exchange();
     if (!x)
         return 0;
     Window owner = XGetSelectionOwner(x->display, x_atom("CLIPBOARD"));
@@ -162,7 +162,7 @@ int clipboard_changed_by_others(void) {
 ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_count,
                                      size_t max_bytes, ClipboardPicture *picture, char *reason,
                                      size_t reason_size) {
-    XExchange *x = connect();
+    XExchange *x = open_exchange();
     if (!x || owns_clipboard(x))
         return CLIPBOARD_NO_PICTURE;
     Atom clipboard = x_atom("CLIPBOARD");
@@ -223,7 +223,7 @@ void serve_clipboard_requests(void) {
 }
 
 void keep_clipboard_after_exit(void) {
-    XExchange *x = connect();
+    XExchange *x = open_exchange();
     if (!x || !owns_clipboard(x))
         return;
     Atom manager = x_atom("CLIPBOARD_MANAGER");

@@ -113,17 +113,17 @@ XFetchResult take_property(Atom property, size_t max_bytes, XSelectionData *data
             return X_FETCH_TOO_LARGE;
         }
         // Xlib hands items of 32 bits over as longs.
-        for (unsigned long i = 0; i < count; i++) {
+        if (format == 8)
+            data->bytes.insert(data->bytes.end(), items, items + count);
+        for (unsigned long i = 0; format != 8 && i < count; i++) {
             if (format == 32) {
                 uint32_t v = (uint32_t)((unsigned long *)items)[i];
                 const unsigned char *b = (const unsigned char *)&v;
                 data->bytes.insert(data->bytes.end(), b, b + 4);
-            } else if (format == 16) {
+            } else {
                 uint16_t v = (uint16_t)((unsigned short *)items)[i];
                 const unsigned char *b = (const unsigned char *)&v;
                 data->bytes.insert(data->bytes.end(), b, b + 2);
-            } else {
-                data->bytes.push_back(items[i]);
             }
         }
         XFree(items);

@@ -236,6 +236,19 @@ Check both(const Check &a, const Check &b) {
     return [a, b](const Shot &s, std::string *why) { return a(s, why) && b(s, why); };
 }
 
+Check selection_outline_row(int x1, int x2, int y) {
+    return [x1, x2, y](const Shot &s, std::string *why) {
+        int black = 0, white = 0;
+        for (int x = x1; x <= x2; x++) {
+            black += s.at(x, y) == BLACK;
+            white += s.at(x, y) == WHITE;
+        }
+        *why = "outline row " + std::to_string(y) + " has " + std::to_string(black) +
+               " black and " + std::to_string(white) + " white pixels";
+        return black > 0 && white > 0 && black + white == x2 - x1 + 1;
+    };
+}
+
 void EditorTest::SetUp() {
     ASSERT_TRUE(x.ok()) << "no X server";
     ASSERT_TRUE(res.ok) << "resource file not readable";

@@ -103,6 +103,9 @@ struct AlertBox {
 using Check = std::function<bool(const Shot &s, std::string *why)>;
 // Both conditions at once.
 Check both(const Check &a, const Check &b);
+// A row of the selection's outline from window x1 to x2 at y: black and
+// white dashes only, so that it shows over dark and light pixels alike.
+Check selection_outline_row(int x1, int x2, int y);
 
 class EditorTest : public ::testing::Test {
   protected:

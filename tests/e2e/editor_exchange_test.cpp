@@ -66,27 +66,14 @@ void write_file(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-const Rgb BLACK = palette_rgb(0, 0, 0);
-const Rgb WHITE = palette_rgb(63, 63, 63);
-
-// A row of the selection outline from x1 to x2: black and white dashes only.
-Check outline_row(int x1, int x2, int y) {
-    return [x1, x2, y](const Shot &s, std::string *why) {
-        int black = 0, white = 0;
-        for (int x = x1; x <= x2; x++) {
-            black += s.at(x, y) == BLACK;
-            white += s.at(x, y) == WHITE;
-        }
-        *why = "outline row " + std::to_string(y) + " has " + std::to_string(black) +
-               " black and " + std::to_string(white) + " white pixels";
-        return black > 0 && white > 0 && black + white == x2 - x1 + 1;
-    };
-}
-
 std::string colour_arg(const Rgb &c) {
     return "'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) +
            ")'";
 }
+
+// The most bytes of a picture the editor takes: a 4096 x 4096 picture of
+// four bytes a pixel and 16 MB more.
+const size_t PICTURE_BOUND = 4096u * 4096 * 4 + 16u * 1024 * 1024;
 
 class Exchange : public EditorTest {
   protected:
@@ -141,8 +128,9 @@ class Exchange : public EditorTest {
     // Selects the cells from (x1, y1) to (x2, y2) with the select tool.
     void select_cells(int x1, int y1, int x2, int y2) {
         pick_tool(SELECT_TOOL);
-        drag_cells({{x1, y1}, {x2, y2}}, outline_row(block_x(x1), block_x(x1) + 4, block_y(y1)),
-                   outline_row(block_x(x1), block_x(x2) + 4, block_y(y2) + 4));
+        drag_cells({{x1, y1}, {x2, y2}},
+                   selection_outline_row(block_x(x1), block_x(x1) + 4, block_y(y1)),
+                   selection_outline_row(block_x(x1), block_x(x2) + 4, block_y(y2) + 4));
         rest_pointer();
     }
     // Drags a pasted selection by (dx, dy) cells with the select tool,
@@ -310,6 +298,21 @@ TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
         EXPECT_TRUE(editor_responds());
         EXPECT_TRUE(frame_shows(kept));
     }
+    // More than any picture the editor reads, sent in pieces: refused once
+    // the pieces pass the bound, not held whole.
+    {
+        SCOPED_TRACE("too large");
+        std::map<std::string, std::string> huge;
+        huge["image/png"] = png;
+        huge["image/png"].resize(PICTURE_BOUND + 1, 'x');
+        SelectionOwner other(x.name(), "CLIPBOARD", std::move(huge), SelectionOwner::IN_INCREMENTS,
+                             1 << 20);
+        ASSERT_TRUE(other.ok());
+        hold_keys({XK_Control_L, XK_v});
+        EXPECT_TRUE(told(
+            {"Could not take the picture on the clipboard:", "The picture on it is too large."}));
+        EXPECT_TRUE(frame_shows(kept));
+    }
     // No paste left a step in the history: one undo takes the pixel back.
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(FrameModel())));
 }
@@ -399,6 +402,14 @@ TEST_F(Drop, DroppedPictureComesInAsLoadImageBringsIt) {
     ASSERT_TRUE(dropped("file://localhost" + dir.file("drop me.png") + "\r\n"));
     EXPECT_TRUE(frame_shows(stretched));
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(FrameModel())));
+}
+
+TEST_F(Drop, DroppedFileThatIsNoPictureIsToldAndStartsNoAvatar) {
+    write_file(dir.file("notes.txt"), "not a picture\n");
+    ASSERT_TRUE(dropped(file_uri(dir.file("notes.txt")) + "\r\n"));
+    EXPECT_TRUE(told({"Could not read the picture:", dir.file("notes.txt"),
+                      "not a picture the editor can read"}));
+    EXPECT_EQ(title(), "Zarvo Avatar Editor");
 }
 
 TEST_F(Drop, DropsOfNoLocalFileAreRefusedAndChangeNothing) {

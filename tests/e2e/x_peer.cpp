@@ -203,9 +203,9 @@ std::vector<std::string> selection_targets(const std::string &display_name,
 }
 
 SelectionOwner::SelectionOwner(const std::string &display_name, const std::string &selection,
-                               const std::map<std::string, std::string> &contents, Manner manner,
+                               std::map<std::string, std::string> contents, Manner manner,
                                size_t increment)
-    : contents_(contents), manner_(manner), increment_(increment) {
+    : contents_(std::move(contents)), manner_(manner), increment_(increment) {
     dpy_ = XOpenDisplay(display_name.c_str());
     if (!dpy_ || pipe(wake_) != 0)
         return;
@@ -244,7 +244,7 @@ void SelectionOwner::serve() {
     struct Transfer {
         Window requestor = 0;
         Atom property = 0, type = 0;
-        std::string data;
+        const std::string *data = nullptr;
         size_t at = 0;
         bool done = true;
     } transfer;
@@ -279,7 +279,7 @@ void SelectionOwner::serve() {
                     transfer.requestor = r.requestor;
                     transfer.property = property;
                     transfer.type = r.target;
-                    transfer.data = contents_[name];
+                    transfer.data = &contents_[name];
                     transfer.at = 0;
                     transfer.done = false;
                 } else if (contents_.count(name)) {
@@ -304,10 +304,10 @@ void SelectionOwner::serve() {
                        e.xproperty.atom == transfer.property &&
                        e.xproperty.state == PropertyDelete) {
                 // The requestor took the last piece: the next, or an empty one to end.
-                size_t n = std::min(increment_, transfer.data.size() - transfer.at);
+                size_t n = std::min(increment_, transfer.data->size() - transfer.at);
                 XChangeProperty(d, transfer.requestor, transfer.property, transfer.type, 8,
                                 PropModeReplace,
-                                (const unsigned char *)transfer.data.data() + transfer.at, (int)n);
+                                (const unsigned char *)transfer.data->data() + transfer.at, (int)n);
                 transfer.at += n;
                 if (n == 0)
                     transfer.done = true;

@@ -44,7 +44,7 @@ class SelectionOwner {
     // contents: by target name, the bytes given for it (as type target,
     // format 8). TARGETS is answered with their names.
     SelectionOwner(const std::string &display_name, const std::string &selection,
-                   const std::map<std::string, std::string> &contents, Manner manner = ANSWERS,
+                   std::map<std::string, std::string> contents, Manner manner = ANSWERS,
                    size_t increment = 4096);
     ~SelectionOwner();
     // True once the selection is owned.

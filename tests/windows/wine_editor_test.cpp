@@ -452,12 +452,8 @@ class WineExchange : public WineEditor {
 TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
     // A 3 x 2 selection from cell (1, 1): red with a see-through square.
     pick_tool(SELECT_TOOL);
-    pointer_to(dpy(), w, block_x(1) + 2, block_y(1) + 2);
-    button_down(dpy(), 1);
-    sleep_ms(300);
-    pointer_to(dpy(), w, block_x(3) + 2, block_y(2) + 2);
-    sleep_ms(300);
-    button_up(dpy(), 1);
+    drag_cells({{1, 1}, {3, 2}}, selection_outline_row(block_x(1), block_x(1) + 4, block_y(1)),
+               selection_outline_row(block_x(1), block_x(3) + 4, block_y(2) + 4));
     rest_pointer();
     ASSERT_TRUE(tap_until({XK_Control_L, XK_c}, clipboard_offers("image/bmp")));
     SelectionContents got;
