@@ -1,6 +1,7 @@
 // Zarvo Avatar Editor: draws the four faces of a player avatar.
 #include <allegro.h>
 
+#include "app/batch_commands.h"
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "app/start_up.h"
@@ -16,6 +17,9 @@ int main(int argc, char **argv) {
     int status = answer_command_line(line);
     if (status >= 0)
         return status;
+    // The batch forms need no window and ask nothing.
+    if (is_batch_command(line))
+        return run_batch_command(line);
     if (!start_up(line.scale))
         return -1;
     // A file named on the command line opens as if chosen in Open, under its

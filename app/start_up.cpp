@@ -104,13 +104,19 @@ static BITMAP *load_matched(const char *object) {
     return picture;
 }
 
-int load_resources(const char **failed) {
-    BITMAP *palette_picture = load_pcx(resource_name(PALETTE_OBJECT), session.game_palette);
+int load_game_palette(RGB *palette, const char **failed) {
+    BITMAP *palette_picture = load_pcx(resource_name(PALETTE_OBJECT), palette);
     if (!palette_picture) {
         *failed = resource_name(PALETTE_OBJECT);
         return 0;
     }
     destroy_bitmap(palette_picture);
+    return 1;
+}
+
+int load_resources(const char **failed) {
+    if (!load_game_palette(session.game_palette, failed))
+        return 0;
     set_palette(session.game_palette);
 
     for (int i = 0; i < TOOL_COUNT; i++) {

@@ -1,6 +1,7 @@
 // Start-up: library, input, filters, pacing, window, resources, work bitmaps.
 #pragma once
 
+#include <allegro.h>
 #include <stddef.h>
 
 // 1 when everything is ready, 0 on the first failure (after its message).
@@ -32,6 +33,10 @@ const char *find_missing_resource(void);
 // installed share folder or in the working directory. 0 when the datafile is
 // nowhere, with places listing where it was looked for.
 int locate_data_files(char *places, size_t size);
+
+// The game palette from the datafile, which needs neither a window nor the
+// rest of the resources. 1, or 0 with *failed naming what could not be read.
+int load_game_palette(RGB *palette, const char **failed);
 
 // Steps that need no window: the game palette, the pictures and the work
 // bitmaps. Each returns 1, or 0 with *failed naming what could not be made.

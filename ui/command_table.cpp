@@ -10,6 +10,7 @@
 #include "editing/selection.h"
 #include "editing/transforms.h"
 #include "ui/clipboard_commands.h"
+#include "ui/export_commands.h"
 #include "ui/file_commands.h"
 #include "ui/help_commands.h"
 #include "ui/history_commands.h"
@@ -100,6 +101,13 @@ const Command rows[] = {
      .keys = {any_ctrl_key(KEY_F5)},
      .enabled = avatar_open,
      .run = cmd_load_image},
+    {.name = "export png",
+     .menu = MENU_FILE,
+     .label = "&Export PNG...",
+     .keys = {ctrl_key(KEY_E)},
+     .enabled = avatar_open,
+     .run = cmd_export_png,
+     .help = "Export the avatar or the face shown as a PNG picture, enlarged"},
     separator(MENU_FILE),
     {.name = "exit",
      .menu = MENU_FILE,

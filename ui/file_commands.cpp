@@ -5,6 +5,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+#include <new>
+
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/file_stamp.h"
@@ -13,10 +16,12 @@
 #include "document/window_title.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
+#include "document/picture_import.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "platform/file_open.h"
 #include "ui/file_select.h"
+#include "ui/import_dialog.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
@@ -252,32 +257,34 @@ int cmd_save_as(void) {
     return 1;
 }
 
-// Puts a picture in the game's colours in place of the current frame,
-// scaled to fit; its see-through pixels stay see-through.
-static void import_picture(BITMAP *picture) {
-    before_change();
-    BITMAP *frame = session.avatar->frames[session.current_frame];
-    clear_bitmap(frame);
-    stretch_sprite(frame, picture, 0, 0, frame->w, frame->h);
-}
-
 // Brings the picture at path in, and remembers it for the next Load Image.
-// With no avatar open, the picture starts a new one once it has been read.
-static void load_image_from(const char *chosen) {
+// The picture is read first; then, when ask is set, the user chooses how it
+// is fitted, dithered and matched (else the choice accepted last holds).
+// With no avatar open, the picture starts a new one.
+static void load_image_from(const char *chosen, int ask) {
     char path[PATH_SIZE];
     set_path(path, chosen);
-    char reason[160];
-    BITMAP *picture = read_picture_file(path, session.game_palette, reason, sizeof(reason));
-    if (picture) {
-        if (!session.avatar)
-            start_blank_avatar();
-        if (session.avatar)
-            import_picture(picture);
-        destroy_bitmap(picture);
-    } else {
-        tell_file_problem("Could not read the picture:", path, reason);
-    }
     set_path(session.image_path, path);
+    std::unique_ptr<FaceSamples> samples(new (std::nothrow) FaceSamples);
+    char reason[160];
+    if (!samples) {
+        tell_file_problem("Could not read the picture:", path, strerror(ENOMEM));
+        return;
+    }
+    if (!read_face_samples(path, samples.get(), reason, sizeof(reason))) {
+        tell_file_problem("Could not read the picture:", path, reason);
+        return;
+    }
+    ImportChoice choice = remembered_import_choice;
+    if (ask && !import_question(samples.get(), session.game_palette, &choice))
+        return;
+    if (!session.avatar)
+        start_blank_avatar();
+    if (!session.avatar)
+        return;
+    before_change();
+    match_face(samples->face[choice.fit], choice, session.game_palette,
+               session.avatar->frames[session.current_frame]);
 }
 
 int cmd_load_image(void) {
@@ -288,14 +295,14 @@ int cmd_load_image(void) {
     start_folder_of(session.image_path, session.avatar_path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
     if (chosen)
-        load_image_from(chosen);
+        load_image_from(chosen, 1);
     drop_selection();
     return 1;
 }
 
 int load_image_file(const char *path) {
     end_stroke();
-    load_image_from(path);
+    load_image_from(path, 0);
     drop_selection();
     return 1;
 }

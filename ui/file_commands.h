@@ -10,8 +10,9 @@ int cmd_load_image(void);
 int cmd_exit(void);
 
 // Brings the picture at path into the current frame as Load Image does
-// once a file is chosen, into a new avatar when none is open; tells when it
-// cannot be read.
+// once a file is chosen, with the fit, dithering and matching Load Image
+// accepted last and without asking; into a new avatar when none is open;
+// tells when it cannot be read.
 int load_image_file(const char *path);
 
 // Opens the avatar file at path as Open does once a file is chosen: asks

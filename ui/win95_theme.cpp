@@ -229,6 +229,29 @@ int w95_button_proc(int msg, DIALOG *d, int c) {
     return D_O_K;
 }
 
+int w95_radio_proc(int msg, DIALOG *d, int c) {
+    if (msg != MSG_DRAW)
+        return d_radio_proc(msg, d, c);
+    BITMAP *b = gui_get_screen();
+    const W95Theme &t = w95_theme;
+    int x2 = d->x + d->w - 1, y2 = d->y + d->h - 1;
+    rectfill(b, d->x, d->y, x2, y2, t.bg);
+    // A white circle, 12 pixels across, with a dot when chosen.
+    int r = 5, cx = d->x + r + 1, cy = d->y + d->h / 2;
+    circlefill(b, cx, cy, r, t.white);
+    circle(b, cx, cy, r + 1, t.shadow);
+    circle(b, cx, cy, r, t.black);
+    if (d->flags & D_SELECTED)
+        circlefill(b, cx, cy, 2, t.fg);
+    int tx = d->x + 2 * r + 8, ty = cy - text_height(font) / 2;
+    if (d->dp)
+        label(b, (const char *)d->dp, tx, ty, t.fg, FALSE, d->flags & D_DISABLED);
+    if (d->flags & D_GOTFOCUS)
+        dotted_rect(b, tx - 2, ty - 1, tx + gui_strlen((const char *)d->dp) + 1,
+                    ty + text_height(font), t.fg);
+    return D_O_K;
+}
+
 typedef char *(*ListGetter)(int index, int *list_size);
 
 static void draw_text_list(DIALOG *d) {

@@ -47,6 +47,11 @@ int w95_textbox_proc(int msg, DIALOG *d, int c);
 // label ('&' marks the shortcut letter). With D_EXIT it ends the dialog.
 int w95_button_proc(int msg, DIALOG *d, int c);
 
+// Radio button (d_radio_proc): dp the label ('&' marks the shortcut
+// letter), d1 its group, D_SELECTED while chosen; a sunken white circle with
+// a dot, the label to its right.
+int w95_radio_proc(int msg, DIALOG *d, int c);
+
 // Raised grey box, the background of alert boxes and the file selector.
 int w95_shadow_box_proc(int msg, DIALOG *d, int c);
 

@@ -81,12 +81,22 @@ struct PictureHeader {
 
 struct PaletteMatch;
 
+// Where a picture's colours go when they are wanted as colours rather than
+// indices (to be fitted and dithered later): its size first, then each row
+// as it is decoded, in any order, each row at least once.
+struct ColourRows {
+    void (*begin)(void *to, int32_t w, int32_t h);
+    void (*row)(void *to, int32_t y, const PictureColour *colours);
+    void *to;
+};
+
 // A picture being decoded, into an 8-bit picture made to the size and kind
 // its header gave, all 0 at first. A picture of indices gets the file's own
 // indices, which the palette's colours replace once the decode is done (a
 // palette may follow the pixels). A true-colour picture is matched to the
 // target palette row by row as the codec hands its rows over, so that it is
-// never held in full colour.
+// never held in full colour. With colour_rows set, the rows go there instead,
+// and a picture of indices follows in its palette's colours once decoded.
 struct DecodedPicture {
     int32_t w, h;
     PictureKind kind;
@@ -97,6 +107,7 @@ struct DecodedPicture {
     PictureColour *row;
     PaletteMatch *match;
     int opaque;
+    const ColourRows *colour_rows;
 };
 
 inline unsigned char *index_row(DecodedPicture *p, int64_t y) {

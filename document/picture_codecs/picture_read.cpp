@@ -64,7 +64,24 @@ const char *picture_size_problem(int64_t w, int64_t h) {
     return NULL;
 }
 
+// A row handed on as colours, with the alpha a file without it means.
+static void hand_colour_row(DecodedPicture *p, int64_t y, const PictureColour *colours) {
+    if (!p->opaque) {
+        p->colour_rows->row(p->colour_rows->to, (int32_t)y, colours);
+        return;
+    }
+    for (int32_t x = 0; x < p->w; x++) {
+        p->row[x] = colours[x];
+        p->row[x].a = 255;
+    }
+    p->colour_rows->row(p->colour_rows->to, (int32_t)y, p->row);
+}
+
 void put_colour_row(DecodedPicture *p, int64_t y, const PictureColour *colours) {
+    if (p->colour_rows) {
+        hand_colour_row(p, y, colours);
+        return;
+    }
     unsigned char *out = p->out->line[y];
     uint8_t alpha_floor = p->opaque ? 255 : 0;
     // Neighbours often share a colour: the last match is kept.
@@ -94,7 +111,8 @@ static void release_decode(DecodedPicture *picture) {
 
 // What a picture of the header's size and kind is decoded into: 1, or 0
 // when memory ran out.
-static int make_decode(const PictureHeader &header, const RGB *target, DecodedPicture *picture) {
+static int make_decode(const PictureHeader &header, const RGB *target,
+                       const ColourRows *colour_rows, DecodedPicture *picture) {
     picture->w = (int32_t)header.w;
     picture->h = (int32_t)header.h;
     picture->kind = header.kind;
@@ -103,14 +121,17 @@ static int make_decode(const PictureHeader &header, const RGB *target, DecodedPi
     picture->opaque = 0;
     picture->row = NULL;
     picture->match = NULL;
+    picture->colour_rows = colour_rows;
     picture->out = create_bitmap_ex(8, picture->w, picture->h);
     if (!picture->out)
         return 0;
     clear_to_color(picture->out, 0);
-    if (header.kind == PICTURE_TRUE_COLOUR) {
+    // Colours handed on need a row of their own; matched ones a match.
+    if (header.kind == PICTURE_TRUE_COLOUR || colour_rows) {
         picture->row = (PictureColour *)calloc((size_t)picture->w, sizeof(PictureColour));
-        picture->match = new_palette_match(target);
-        if (!picture->row || !picture->match) {
+        if (header.kind == PICTURE_TRUE_COLOUR && !colour_rows)
+            picture->match = new_palette_match(target);
+        if (!picture->row || (!colour_rows && !picture->match)) {
             release_decode(picture);
             return 0;
         }
@@ -118,47 +139,69 @@ static int make_decode(const PictureHeader &header, const RGB *target, DecodedPi
     return 1;
 }
 
+// A decoded picture of indices handed on row by row in its palette's colours.
+static void hand_index_rows(DecodedPicture *picture) {
+    for (int32_t y = 0; y < picture->h; y++) {
+        const unsigned char *indices = picture->out->line[y];
+        for (int32_t x = 0; x < picture->w; x++)
+            picture->row[x] = picture->palette[indices[x]];
+        picture->colour_rows->row(picture->colour_rows->to, y, picture->row);
+    }
+}
+
 // Header, size check, the picture made to its size, then the pixels, in
 // target's indices; with no target only a picture of indices is read, and
-// keeps them. The picture, or none with the reason.
-static BITMAP *decode_as(const PictureFormat *format, const unsigned char *data, size_t size,
-                         const RGB *target, char *reason, size_t reason_size) {
+// keeps them; with colour_rows, the colours go there and no picture is
+// kept. 1 with the picture in *made (none for colours), or 0 with the reason.
+static int decode_as(const PictureFormat *format, const unsigned char *data, size_t size,
+                     const RGB *target, const ColourRows *colour_rows, BITMAP **made, char *reason,
+                     size_t reason_size) {
+    *made = NULL;
     begin_read_step(READ_STEP_DECODE);
     PictureHeader header;
     const char *why = REASON_UNREADABLE;
     if (!format->read_header(data, size, &header, &why)) {
         set_reason(reason, reason_size, why);
-        return NULL;
+        return 0;
     }
     if (!format->decoded) {
         if (reason && reason_size)
             snprintf(reason, reason_size, "a %s picture, which this editor cannot read",
                      format->name);
-        return NULL;
+        return 0;
     }
     why = picture_size_problem(header.w, header.h);
     if (why == REASON_TOO_LARGE && header.w <= 99999 && header.h <= 99999) {
         if (reason && reason_size)
             snprintf(reason, reason_size, "too large: %d x %d, at most %d x %d", (int)header.w,
                      (int)header.h, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
-        return NULL;
+        return 0;
     }
-    if (!why && !target && header.kind != PICTURE_INDEXED)
+    if (!why && !target && !colour_rows && header.kind != PICTURE_INDEXED)
         why = REASON_DEPTH;
     if (why) {
         set_reason(reason, reason_size, why);
-        return NULL;
+        return 0;
     }
     DecodedPicture picture;
-    if (!make_decode(header, target, &picture)) {
+    if (!make_decode(header, target, colour_rows, &picture)) {
         set_reason(reason, reason_size, strerror(ENOMEM));
-        return NULL;
+        return 0;
     }
+    if (colour_rows)
+        colour_rows->begin(colour_rows->to, picture.w, picture.h);
     why = format->decode(data, size, &picture);
     if (why) {
         release_decode(&picture);
         set_reason(reason, reason_size, why);
-        return NULL;
+        return 0;
+    }
+    if (colour_rows) {
+        if (picture.kind == PICTURE_INDEXED)
+            hand_index_rows(&picture);
+        report_read_progress(1, 1);
+        release_decode(&picture);
+        return 1;
     }
     BITMAP *out = picture.out;
     picture.out = NULL;
@@ -170,7 +213,7 @@ static BITMAP *decode_as(const PictureFormat *format, const unsigned char *data,
             destroy_bitmap(out);
             release_decode(&picture);
             set_reason(reason, reason_size, strerror(ENOMEM));
-            return NULL;
+            return 0;
         }
         unsigned char table[256];
         for (int i = 0; i < 256; i++) {
@@ -187,13 +230,16 @@ static BITMAP *decode_as(const PictureFormat *format, const unsigned char *data,
     }
     report_read_progress(1, 1);
     release_decode(&picture);
-    return out;
+    *made = out;
+    return 1;
 }
 
 BITMAP *picture_from_bytes_as(const PictureFormat *format, const unsigned char *data, size_t size,
                               const RGB *target, char *reason, size_t reason_size) {
     ReadProgressScope progress;
-    return decode_as(format, data, size, target, reason, reason_size);
+    BITMAP *made;
+    decode_as(format, data, size, target, NULL, &made, reason, reason_size);
+    return made;
 }
 
 BITMAP *picture_from_bytes(const unsigned char *data, size_t size, const char *path,
@@ -211,4 +257,27 @@ BITMAP *read_picture_file(const char *path, const RGB *target, char *reason, siz
     return read_and_decode(path, reason, reason_size, [&](const unsigned char *data, size_t size) {
         return picture_from_bytes(data, size, path, target, reason, reason_size);
     });
+}
+
+int picture_colours_from_bytes(const unsigned char *data, size_t size, const char *path,
+                               const ColourRows *rows, char *reason, size_t reason_size) {
+    ReadProgressScope progress;
+    const PictureFormat *format = picture_format_of(data, size, path);
+    if (!format) {
+        set_reason(reason, reason_size, REASON_UNREADABLE);
+        return 0;
+    }
+    BITMAP *none;
+    return decode_as(format, data, size, NULL, rows, &none, reason, reason_size);
+}
+
+int read_picture_colours(const char *path, const ColourRows *rows, char *reason,
+                         size_t reason_size) {
+    ReadProgressScope progress;
+    FileBytes bytes;
+    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
+        return 0;
+    int ok = picture_colours_from_bytes(bytes.data, bytes.size, path, rows, reason, reason_size);
+    free_file_bytes(&bytes);
+    return ok;
 }

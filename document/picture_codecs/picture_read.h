@@ -62,6 +62,17 @@ BITMAP *picture_from_bytes(const unsigned char *data, size_t size, const char *p
 // with the reason: the system's error text, or why it cannot be read.
 BITMAP *read_picture_file(const char *path, const RGB *target, char *reason, size_t reason_size);
 
+struct ColourRows;
+
+// The picture in the bytes (path, which may be none, only for its
+// extension) handed to rows in its own colours with their opacity: its size,
+// then every row. 1, or 0 with the reason.
+int picture_colours_from_bytes(const unsigned char *data, size_t size, const char *path,
+                               const ColourRows *rows, char *reason, size_t reason_size);
+// The same for the picture in the file at path, read once.
+int read_picture_colours(const char *path, const ColourRows *rows, char *reason,
+                         size_t reason_size);
+
 // Reads the file at path whole, under the size cap for pictures, and hands
 // its bytes to decode(data, size). What decode made, or none with the
 // reason: the system's error text, or what decode put in reason.

@@ -415,6 +415,25 @@ Check EditorTest::no_selector() const {
     };
 }
 
+Check EditorTest::dialog_is(int w, int h) const {
+    return [w, h](const Shot &s, std::string *why) {
+        *why = "no dialog of " + std::to_string(w) + " x " + std::to_string(h);
+        int x1 = (s.width() - w) / 2, y1 = (s.height() - h) / 2, x2 = x1 + w - 1;
+        return s.at(x1 + 10, y1 + 8) == NAVY && s.at(x2 - 10, y1 + 8) == NAVY &&
+               s.at(x1 + 5, y1 + h - 5) == GREY && s.at(x1 - 1, y1 + 8) != NAVY &&
+               s.at(x2 + 1, y1 + 8) != NAVY;
+    };
+}
+
+Check EditorTest::no_dialog(int w, int h) const {
+    Check shown = dialog_is(w, h);
+    return [shown](const Shot &s, std::string *why) {
+        std::string ignored;
+        *why = "the dialog is open";
+        return !shown(s, &ignored);
+    };
+}
+
 Check EditorTest::help_is(const std::string &first_line) const {
     return [first_line](const Shot &s, std::string *why) {
         *why = "no help window";

@@ -32,7 +32,7 @@ enum ToolButton {
 
 // Menu bar titles and the rows of their drop-down menus (separators count).
 enum MenuTitle { FILE_MENU, EDIT_MENU, IMAGE_MENU, VIEW_MENU, HELP_MENU };
-enum FileItem { FILE_NEW = 0, FILE_EXIT = 7 };
+enum FileItem { FILE_NEW = 0, FILE_LOAD_IMAGE = 5, FILE_EXPORT_PNG = 6, FILE_EXIT = 8 };
 enum EditItem { EDIT_UNDO = 0, EDIT_REDO = 1 };
 enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3, IMAGE_SHIFT = 4 };
 enum TurnItem { TURN_CLOCKWISE = 0, TURN_COUNTER_CLOCKWISE = 1 };
@@ -160,6 +160,10 @@ class EditorTest : public ::testing::Test {
     Check no_alert() const;
     Check selector_is(const std::string &title_text) const;
     Check no_selector() const;
+    // A dialog of the editor's own, w x h, centred on the window: a raised
+    // grey frame with a navy title bar.
+    Check dialog_is(int w, int h) const;
+    Check no_dialog(int w, int h) const;
     // The help window; its text starting with the line first_line, when given.
     Check help_is(const std::string &first_line = "") const;
     Check no_help() const;

@@ -30,6 +30,13 @@ class LoadImage : public EditorTest {
         ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
         capture_blank();
     }
+    // Load Image's dialog, taken as it is offered: stretched, no dithering,
+    // the design's matching.
+    void accept_fit() {
+        ASSERT_TRUE(wait_for(dialog_is(352, 232)));
+        tap(XK_Return);
+        ASSERT_TRUE(wait_for(no_dialog(352, 232)));
+    }
     std::string bytes(const std::string &name) const {
         std::ifstream in(dir.file(name), std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -73,6 +80,7 @@ TEST_F(LoadImage, PicturesOfEveryOfferedFormatLoadAtHalfSizeAndUndoInOneStep) {
         ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
         // The selector starts in the last picture's folder, with no name.
         enter_in_selector(file);
+        accept_fit();
         ASSERT_TRUE(frame_shows(half_size()));
         EXPECT_TRUE(title_becomes(title_for("", true)));
         EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(before)));
@@ -97,12 +105,14 @@ TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
 
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
     enter_in_selector("pal.png");
+    accept_fit();
     ASSERT_TRUE(frame_shows(opaque));
     EXPECT_TRUE(title_becomes(title_for("", true)));
 
     // Over the opaque picture: what stays of it shows where alpha is low.
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
     enter_in_selector("alpha.png");
+    accept_fit();
     EXPECT_TRUE(frame_shows(see_through));
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(opaque)));
 }

@@ -57,6 +57,13 @@ TEST_F(Installed, EveryFileIsInPlaceAndTheProgramStartsFromAnywhere) {
     EXPECT_TRUE(
         run_command("desktop-file-validate " +
                     shell_word(prefix + "/share/applications/zarvo-avatar-editor.desktop")));
+    // The software centre's description names the desktop entry it belongs to.
+    std::string metainfo = prefix + "/share/metainfo/example.zarvo.avatar_editor.metainfo.xml";
+    EXPECT_TRUE(run_command("appstreamcli validate --no-net --pedantic " + shell_word(metainfo) +
+                            " > /dev/null"));
+    EXPECT_TRUE(
+        run_command("grep -q '<launchable type=\"desktop-id\">zarvo-avatar-editor.desktop<' " +
+                    shell_word(metainfo)));
     EXPECT_TRUE(
         run_command("gzip -t " + shell_word(prefix + "/share/man/man1/zarvo-avatar-editor.1.gz")));
     for (int size : {16, 32, 48, 64, 128}) {
@@ -91,6 +98,11 @@ TEST_F(Installed, UnpackedDebianPackageStartsWithItsData) {
 
     std::string root = scratch.file("root");
     ASSERT_TRUE(run_command("dpkg -x " + shell_word(deb) + " " + shell_word(root)));
+    // The package as a software centre reads it: the metainfo with its
+    // desktop entry and icon in the tree.
+    EXPECT_TRUE(run_command("appstreamcli validate-tree --no-net " + shell_word(root) + " > " +
+                            shell_word(scratch.file("appstream.log")) + " 2>&1"))
+        << "see " << scratch.file("appstream.log");
     starts_with_its_data(root + "/usr/bin/zarvo-avatar-editor");
 }
 

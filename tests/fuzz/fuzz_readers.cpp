@@ -1,11 +1,17 @@
-// One fuzz target per reading path: Open's avatar read, and Load Image's
-// reader of each format, each the code the editor ships. Which one is
-// chosen when building.
+// One fuzz target per reading path: Open's avatar read, Load Image's
+// reader of each format, a picture brought into a face in colour (fitted and
+// dithered, as Load Image and the batch import do) and the avatar check,
+// each the code the editor ships. Which one is chosen when building.
 #include <allegro.h>
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
+
+#include <memory>
 
 #include "document/avatar.h"
+#include "document/avatar_check.h"
+#include "document/picture_import.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
 
@@ -28,7 +34,26 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     char reason[160] = "";
-#ifdef FUZZ_OPEN_AVATAR
+#if defined(FUZZ_IMPORT_FACE)
+    static std::unique_ptr<FaceSamples> samples(new FaceSamples);
+    ColourRows rows = face_sample_rows(samples.get());
+    if (picture_colours_from_bytes(data, size, NULL, &rows, reason, sizeof(reason))) {
+        BITMAP *face = create_bitmap_ex(8, FRAME_W, FRAME_H);
+        for (int fit = 0; fit < FIT_COUNT; fit++)
+            match_face(samples->face[fit],
+                       ImportChoice{fit, (int)(size % DITHER_COUNT), (int)(size / 3 % MATCH_COUNT)},
+                       target, face);
+        destroy_bitmap(face);
+    } else if (!reason[0]) {
+        __builtin_trap();
+    }
+#elif defined(FUZZ_CHECK_AVATAR)
+    char problems[1024];
+    AvatarCheck result = check_avatar_bytes(data, size, target, problems, sizeof(problems));
+    // Every file gets "ok" or at least one reason.
+    if (!problems[0] || (result == AVATAR_VALID) != (strcmp(problems, "ok") == 0))
+        __builtin_trap();
+#elif defined(FUZZ_OPEN_AVATAR)
     Avatar *avatar = avatar_from_bytes(data, size, target, reason, sizeof(reason));
     if (avatar)
         destroy_avatar(avatar);

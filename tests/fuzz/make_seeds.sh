@@ -49,4 +49,17 @@ load_image_png)
     convert seed.ppm -interlace PNG PNG24:interlaced.png
     convert small.ppm -monochrome PNG:mono.png
     rm -f *.ppm ;;
+import_face)
+    # Every format, as Load Image and the batch import take them.
+    convert seed.ppm -alpha set -channel A -evaluate set 40% PNG32:alpha.png
+    convert seed.ppm -alpha set -channel A -evaluate set 40% BMP:alpha32.bmp
+    convert seed.ppm -colors 16 -type Palette mapped.tga
+    ppmtopcx -8bit seed.ppm > seed8.pcx 2>/dev/null
+    ppmtoilbm -maxplanes 8 -fixplanes 8 seed.ppm > seed.lbm 2>/dev/null
+    rm -f *.ppm ;;
+check_avatar)
+    convert -size 256x58 gradient:yellow-green -depth 8 avatar.ppm
+    ppmtopcx -8bit avatar.ppm > avatar.pcx 2>/dev/null
+    ppmtopcx -24bit seed.ppm > seed24.pcx 2>/dev/null
+    rm -f *.ppm ;;
 esac

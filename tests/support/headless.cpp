@@ -21,6 +21,7 @@
 #include "ui/command_table.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
+#include "ui/import_dialog.h"
 
 void start_headless_allegro(void) {
     static int started = 0;
@@ -130,8 +131,16 @@ void release_session(void) {
     init_session(&s);
 }
 
+// Load Image's question answered with the choice shown first.
+static int accept_shown_import_choice(const FaceSamples *, const RGB *, ImportChoice *choice) {
+    *choice = remembered_import_choice;
+    return 1;
+}
+
 void EditorFixture::SetUp() {
     start_headless_allegro();
+    remembered_import_choice = DEFAULT_IMPORT_CHOICE;
+    import_question = accept_shown_import_choice;
     scratch = new ScratchDir();
     scratch->copy_from_run_dir("zarvo.dat");
     init_session(&session);

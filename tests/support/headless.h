@@ -35,6 +35,8 @@ class ScratchDir {
 
 // A session as start-up leaves it (resources, back buffer, work bitmaps, no
 // window), in a scratch directory holding zarvo.dat. No avatar is open.
+// Load Image's question is answered at once with the choice it shows first
+// (at first the stretch, no dithering, the design's matching).
 class EditorFixture : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -2,7 +2,8 @@
 // private X server: its window and layout, drawing, Save As through the
 // system's save dialog, the exit through the prompts, names outside the ANSI
 // code page, pictures traded with other programs over the clipboard and by
-// dropping files, and a folder or device named on the command line.
+// dropping files, a folder or device named on the command line, and its
+// console twin's batch command line.
 #include "tests/e2e/editor_driver.h"
 #include "tests/e2e/x_peer.h"
 
@@ -632,6 +633,68 @@ TEST_F(WineExchange, DroppedAvatarOpensAndDroppedPictureComesIn) {
     stretched.fill_rect(32, 0, 63, 57, GREEN);
     EXPECT_TRUE(frame_shows(stretched));
     EXPECT_TRUE(title_becomes("*" + opened));
+}
+
+} // namespace
+
+namespace {
+
+// The console twin of the zip under Wine, as a script on Windows runs it:
+// four PNG pictures made by ImageMagick become an avatar, which it finds
+// valid and exports as a PNG that ImageMagick reads back at 4x; a wrong
+// command line gets status 2.
+TEST(WineConsoleTwin, BatchCommandLineImportsChecksAndExports) {
+    Workdir dir(false);
+    for (const char *name : {"zarvo-avatar-editor-console.exe", "zarvo.dat"})
+        dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + name, name);
+    setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    EditorResources res;
+    ASSERT_TRUE(res.ok);
+    auto rgb = [&](int i) {
+        Rgb c = res.shown(i);
+        return "'rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+               std::to_string(c.b) + ")'";
+    };
+    const int colours[4] = {RED, GREEN, BLUE, YELLOW};
+    std::vector<std::string> args = {"zarvo-avatar-editor-console.exe", "--import"};
+    for (int i = 0; i < 4; i++) {
+        std::string name = "face" + std::to_string(i) + ".png";
+        ASSERT_TRUE(run_command("cd '" + dir.path() + "' && /usr/bin/convert -size 32x29 xc:" +
+                                rgb(colours[i]) + " PNG32:" + name));
+        args.push_back(name);
+    }
+    args.insert(args.end(), {"--output", "made.pcx", "--dither", "diffusion"});
+    auto run = [&](const std::vector<std::string> &words) {
+        Finished f;
+        EXPECT_TRUE(run_to_end(ZARVO_WINE, words, dir.path(), &f, 120000)) << "did not end";
+        f.out.erase(std::remove(f.out.begin(), f.out.end(), '\r'), f.out.end());
+        return f;
+    };
+    Finished f = run(args);
+    ASSERT_EQ(f.status, 0) << f.err;
+
+    f = run({"zarvo-avatar-editor-console.exe", "--check", "made.pcx", "face0.png"});
+    EXPECT_EQ(f.status, 1) << f.err;
+    EXPECT_EQ(f.out, "made.pcx: ok\nface0.png: a PNG picture, not a PCX file\n");
+
+    f = run({"zarvo-avatar-editor-console.exe", "--export-png", "pain.png", "--export-scale", "4",
+             "--face", "pain", "made.pcx"});
+    ASSERT_EQ(f.status, 0) << f.err;
+    ForeignPicture pain;
+    ASSERT_TRUE(read_with_imagemagick(dir.file("pain.png"), &pain));
+    EXPECT_EQ(pain.width, 256);
+    EXPECT_EQ(pain.height, 232);
+    EXPECT_EQ(pain.at(0, 0), res.shown(BLUE));
+    EXPECT_EQ(pain.at(255, 231), res.shown(BLUE));
+
+    f = run(
+        {"zarvo-avatar-editor-console.exe", "--export-png", "x.png", "--face", "grin", "made.pcx"});
+    EXPECT_EQ(f.status, 2);
+    EXPECT_NE(f.err.find("--face must be normal, happy, pain or upset, not 'grin'"),
+              std::string::npos)
+        << f.err;
 }
 
 } // namespace
