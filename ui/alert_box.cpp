@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <string.h>
 
+#include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 
 namespace {

@@ -267,7 +267,7 @@ const Command rows[] = {
      .submenu = MENU_ONION_SKIN},
     {.name = "mirror drawing",
      .menu = MENU_VIEW,
-     .label = "Mirror      .label = "&Mirror Drawing",Drawing",
+     .label = "Mirror &Drawing",
      .keys = {plain_key(KEY_Y)},
      .ticked = mirror_drawing_on,
      .run = toggle_mirror_drawing,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_select.h"
 

@@ -3,7 +3,7 @@
 
 #include <allegro.h>
 
-enum { HELP_TEXT_SIZE = 4096, HELP_WINDOW_TEXT_SIZE = 16384 };
+enum { HELP_TEXT_SIZE = 8192, HELP_WINDOW_TEXT_SIZE = 16384 };
 
 extern const char *const HELP_FILE;
 // Where the help text is read: the file start-up found, HELP_FILE in the

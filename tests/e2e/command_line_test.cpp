@@ -31,7 +31,7 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
         {{"--scale", "5"}, 2, "", "the window scale must be 1, 2, 3 or 4, not '5'"},
         {{"--scale=0"}, 2, "", "must be 1, 2, 3 or 4, not '0'"},
         {{"--scale", "2x"}, 2, "", "not '2x'"},
-        {{"a.pcx", "--scale"}, 2, "", "must be 1, 2, 3 or 4, not ''"},
+        {{"a.pcx", "--scale"}, 2, "", "option '--scale' needs a value"},
         {{"--scale", "3", "--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
     };
     for (const Case &c : cases) {

@@ -18,6 +18,7 @@
 #include "app/start_up.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "ui/dialog_pacing.h"
 #include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_select.h"

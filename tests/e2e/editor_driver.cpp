@@ -25,10 +25,10 @@ const Rgb NAVY = palette_rgb(0, 0, 32);
 const int REST_X = 395, REST_Y = 30;
 
 const int MENU_LEFT[] = {0, 48, 96, 152, 200};
-// The left edges of the drop-downs: 7 to the right of their titles, the Edit
-// and Image menus further left so that their Replace Colour and Turn
-// submenus open on their right.
-const int DROP_DOWN_LEFT[] = {7, 44, 92, 159, 207};
+// The left edges of the drop-downs: 7 to the right of their titles, the Edit,
+// Image and View menus further left so that their submenus open on their
+// right.
+const int DROP_DOWN_LEFT[] = {7, 44, 92, 130, 207};
 
 // Rows of the pixels of a w x h area for which ink(x, y) holds, cropped to them.
 template <typename Ink> std::vector<std::string> cropped_ink(int w, int h, Ink ink) {
@@ -419,7 +419,8 @@ Check EditorTest::dialog_is(int w, int h) const {
     return [w, h](const Shot &s, std::string *why) {
         *why = "no dialog of " + std::to_string(w) + " x " + std::to_string(h);
         int x1 = (s.width() - w) / 2, y1 = (s.height() - h) / 2, x2 = x1 + w - 1;
-        return s.at(x1 + 10, y1 + 8) == NAVY && s.at(x2 - 10, y1 + 8) == NAVY &&
+        // The title bar's ends, left of its text and right of it.
+        return s.at(x1 + 4, y1 + 8) == NAVY && s.at(x2 - 10, y1 + 8) == NAVY &&
                s.at(x1 + 5, y1 + h - 5) == GREY && s.at(x1 - 1, y1 + 8) != NAVY &&
                s.at(x2 + 1, y1 + 8) != NAVY;
     };

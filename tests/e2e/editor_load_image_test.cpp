@@ -127,6 +127,8 @@ TEST_F(LoadImage, ALongReadShowsHowFarItHasCome) {
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
     enter_in_selector("noise.png");
     EXPECT_TRUE(wait_for(status_strip_says("Reading"), 10000));
+    ASSERT_TRUE(wait_for(dialog_is(352, 232), 30000));
+    tap(XK_Return);
     EXPECT_TRUE(wait_for(title_is(title_for("", true)), 30000));
     EXPECT_TRUE(wait_for(
         [this](const Shot &s, std::string *why) { return !status_strip_says("Reading")(s, why); }));

@@ -53,14 +53,11 @@ std::string bytes_of(const std::string &path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The editor started with face.pcx, frame 0 in quadrants of four game
-// colours made by ImageMagick and netpbm, the rest see-through.
+// The editor with face.pcx open, frame 0 in quadrants of four game colours
+// made by ImageMagick and netpbm, the rest see-through; opened after New, so
+// that see-through pixels are known by the blank window.
 class Trade : public EditorTest {
   protected:
-    Trade() {
-        starts_empty = false;
-        editor_args = {"face.pcx"};
-    }
     void SetUp() override {
         ASSERT_TRUE(run_command("cd '" + dir.path() +
                                 "' && /usr/bin/convert -size 256x58 xc:'rgb(255,0,255)' "
@@ -69,6 +66,10 @@ class Trade : public EditorTest {
                                 " -depth 8 face.ppm && ppmtopcx -8bit face.ppm > face.pcx "
                                 "2>/dev/null"));
         EditorTest::SetUp();
+        ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
+        capture_blank();
+        ASSERT_TRUE(keys_until({XK_F3}, selector_is("Select Avatar File")));
+        enter_in_selector("face.pcx");
         ASSERT_TRUE(title_becomes(title_for("face.pcx", false)));
         quadrants.fill_rect(0, 0, 31, 28, RED);
         quadrants.fill_rect(32, 0, 63, 28, BLUE);

@@ -13,10 +13,11 @@ namespace {
 // The selector's OK button: a 320 x 240 selector centred on the editor's
 // 408 x 440 picture, its button where Allegro's selector lays it out.
 const int SELECTOR_OK_X = 44 + 71 + 40, SELECTOR_OK_Y = 100 + 208 + 8;
-// View > Window Size's submenu, right of the View drop-down: the white
-// inner edge of its left side, and its items "1×" to "4×".
-const int VIEW_DROP_DOWN_X = 159, SIZE_MENU_EDGE_X = 372, SIZE_MENU_EDGE_Y = 60;
-const int SIZE_ITEM_X = 385;
+// View > Window Size's submenu, left of the View drop-down, which leaves no
+// room on its right: the white inner edge of its left side, and its items
+// "1×" to "4×".
+const int VIEW_DROP_DOWN_X = 130, SIZE_MENU_EDGE_X = 100, SIZE_MENU_EDGE_Y = 60;
+const int SIZE_ITEM_X = 113;
 int size_item_y(int scale) {
     return 49 + 12 * (scale - 1);
 }
@@ -85,13 +86,13 @@ TEST_P(Scaled, WindowSizeCrispBlocksAndAClickOnEitherEdgeOfACellsBlock) {
     ASSERT_TRUE(frame_shows(drawn));
     EXPECT_TRUE(wait_for(crisp()));
 
-    // An alert at the scale, answered by the pointer on its button.
+    // An alert at the scale, answered by the pointer on its Cancel button.
     rest_pointer();
-    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(2, {"Want to quit?"})));
+    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(3, {"You have unsaved changes."})));
     ASSERT_TRUE(wait_for(crisp()));
     AlertBox box;
-    ASSERT_TRUE(wait_for(alert_is(2, {"Want to quit?"}, &box)));
-    click_button(box, 1);
+    ASSERT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."}, &box)));
+    click_button(box, 2);
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_TRUE(editor_responds());
 }

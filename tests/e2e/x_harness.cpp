@@ -584,6 +584,8 @@ void type_text(Display *dpy, const std::string &text) {
             sym = XK_0 + (ch - '0');
         else if (ch == '.')
             sym = XK_period;
+        else if (ch == ' ')
+            sym = XK_space;
         else if (ch == '/')
             sym = XK_slash;
         else if (ch == '-')

@@ -10,6 +10,7 @@
 
 #include "screen/layout.h"
 #include "tests/support/headless.h"
+#include "ui/dialog_pacing.h"
 #include "ui/alert_box.h"
 #include "ui/dialog_runner.h"
 

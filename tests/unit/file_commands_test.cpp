@@ -245,7 +245,8 @@ TEST_F(FileCommands, OpenOfAPictureSaysThatLoadImageBringsItIntoAFace) {
         script.paths = {scratch->path() + "/" + c.file};
         cmd_open();
         ASSERT_EQ(script.second_lines.size(), 1u);
-        EXPECT_EQ(script.second_lines[0], std::string("is a ") + c.kind + " picture, not an avatar file.");
+        EXPECT_EQ(script.second_lines[0],
+                  std::string("is a ") + c.kind + " picture, not an avatar file.");
         EXPECT_EQ(script.third_lines[0], "Load Image brings it into a face.");
         EXPECT_STREQ(session.avatar_path, "");
         EXPECT_EQ(pixel(0, 20, 20), 0) << "the blank document stays";
@@ -302,11 +303,11 @@ TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
         cmd_new();
         edit(1, 1, 9);
         session.quit_requested = 0;
-        script.asked.clear();
+        script.second_lines.clear();
         script.answers = {c.answer};
         script.paths = {c.path ? scratch->path() + "/" + c.path : ""};
         cmd_exit();
-        EXPECT_EQ(script.asked, std::vector<std::string>{"You have unsaved changes."})
+        EXPECT_EQ(script.second_lines, std::vector<std::string>{"You have unsaved changes."})
             << "answer " << c.answer;
         EXPECT_EQ(session.quit_requested, c.quits ? 1 : 0) << "answer " << c.answer;
         if (c.path) {
@@ -719,7 +720,8 @@ TEST_F(SharedFile, ANameThatIsNotUtf8IsOpenedByItsBytesAndShownReadably) {
               0);
 
     open_named_avatar_file(latin.c_str());
-    ASSERT_TRUE(script.second_lines.empty()) << script.second_lines[0] << " " << script.third_lines[0];
+    ASSERT_TRUE(script.second_lines.empty())
+        << script.second_lines[0] << " " << script.third_lines[0];
     EXPECT_EQ(std::string(session.avatar_path), latin);
     EXPECT_EQ(pixel(0, 0, 0), 5) << "the file with those very bytes";
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() + "/fa?e.pcx");

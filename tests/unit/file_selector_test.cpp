@@ -15,6 +15,7 @@
 
 #include "screen/layout.h"
 #include "tests/support/headless.h"
+#include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/file_select.h"

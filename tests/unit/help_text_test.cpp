@@ -27,17 +27,18 @@ class HelpText : public ::testing::Test {
 };
 
 TEST_F(HelpText, FileUpToTheLimitIsShownWholeAndLongerOnesAreCut) {
-    std::string exact(4095, 'a');
+    const size_t limit = HELP_TEXT_SIZE - 1;
+    std::string exact(limit, 'a');
     exact[0] = 'X';
     write_help(exact);
     load_help_text();
     EXPECT_EQ(std::string(help_text), exact);
 
-    std::string longer(6000, 'b');
+    std::string longer(limit + 1905, 'b');
     write_help(longer);
     load_help_text();
-    EXPECT_EQ(strlen(help_text), 4095u);
-    EXPECT_EQ(help_text[4095], 0);
+    EXPECT_EQ(strlen(help_text), limit);
+    EXPECT_EQ(help_text[limit], 0);
 
     write_help("short");
     load_help_text();
@@ -46,11 +47,11 @@ TEST_F(HelpText, FileUpToTheLimitIsShownWholeAndLongerOnesAreCut) {
 
 TEST_F(HelpText, CutNeverEndsInsideACharacter) {
     // A two-byte character straddling the limit is left out whole.
-    std::string text(4094, 'c');
+    std::string text(HELP_TEXT_SIZE - 2, 'c');
     text += "\xc3\xa9tail";
     write_help(text);
     load_help_text();
-    EXPECT_EQ(strlen(help_text), 4094u);
+    EXPECT_EQ(strlen(help_text), (size_t)HELP_TEXT_SIZE - 2);
 }
 
 TEST_F(HelpText, MissingFileSaysSoInOneLine) {
@@ -72,11 +73,14 @@ TEST_F(HelpText, ShippedTextIsShownWholeFollowedByEveryKeyAndMenu) {
     EXPECT_EQ(shown.substr(0, shipped.size()), shipped);
     for (const char *needle :
          {"Ctrl+S", "Ctrl+O", "Ctrl+N", "F4", "X  Swap", "G  Show or hide the grid",
-          "Shift while dragging", "Deselect, Swap Colours.", "every undone step", "palette",
+          "Shift while dragging",
+          "Deselect, Swap Colours, Replace Colour (In This Face, In All Four Faces).",
+          "every undone step", "palette",
           "View: Grid, Window Size (1\xC3\x97, 2\xC3\x97, 3\xC3\x97, 4\xC3\x97), Larger Window, "
-          "Smaller Window.",
-          "Ctrl+=  A larger window", "Ctrl+-  A smaller window",
-          "File > New (F4)", "Ctrl+A  Select the whole face", "Ctrl+D  Let go of the selection",
+          "Smaller Window, Onion Skin (Show Ghost, Normal, Happy, Pain, Upset, Automatic), "
+          "Mirror Drawing, Tracing Picture..., Remove Tracing Picture.",
+          "Ctrl+=  A larger window", "Ctrl+-  A smaller window", "File > New (F4)",
+          "Ctrl+A  Select the whole face", "Ctrl+D  Let go of the selection",
           "Image: Mirror, Flip, Turn (Clockwise, Counter-Clockwise), Shift (Left, Right, Up, "
           "Down)."})
         EXPECT_NE(shown.find(needle), std::string::npos) << needle;

@@ -98,11 +98,11 @@ TEST_F(MenuLayout, SubmenusOpenBesideTheirItem) {
         EXPECT_EQ(sub.x, c.x);
         EXPECT_EQ(sub.y, c.y);
     }
-    // The Edit and Image menus move left of their titles just enough for
-    // Replace Colour and Turn to open on their right; the others sit 6
-    // pixels right of their titles' edge.
+    // The Edit, Image and View menus move left of their titles just enough
+    // for Replace Colour, Turn and Window Size or Onion Skin to open on their
+    // right; the others sit 6 pixels right of their titles' edge.
     MenuBox bar = menu_bar_box(menu_bar, 0, 0, WINDOW_W, 16);
-    const int drop_x[] = {7, 44, 92, 159, 207};
+    const int drop_x[] = {7, 44, 92, 130, 207};
     for (int t = 0; t < 5; t++)
         EXPECT_EQ(place_drop_down(menu_bar, bar, t, WINDOW_W, WINDOW_H).x, drop_x[t]) << t;
 }

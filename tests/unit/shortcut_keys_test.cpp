@@ -392,10 +392,10 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
         clear_keys();
     }
 
-    // Ctrl+C copies the selection and keeps the select tool; Ctrl+E, Ctrl+M
-    // and Ctrl+P have no command and choose nothing.
+    // Ctrl+C copies the selection and keeps the select tool; Ctrl+M and
+    // Ctrl+P have no command and choose nothing.
     ASSERT_TRUE(run_command(*find_command("select all"), 0));
-    for (int k : {KEY_C, KEY_E, KEY_M, KEY_P}) {
+    for (int k : {KEY_C, KEY_M, KEY_P}) {
         key[k] = 1;
         key[KEY_LCONTROL] = 1;
         poll_shortcut_keys();
@@ -420,7 +420,7 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
     key[KEY_LCONTROL] = 1;
     poll_shortcut_keys();
     EXPECT_EQ(session.onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
-    EXPECT_EQ(dialogs, std::vector<std::string>{"Select Avatar File"});
+    EXPECT_EQ(prompts.dialogs, std::vector<std::string>{"Select Avatar File"});
 }
 
 TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
@@ -515,7 +515,8 @@ TEST_F(MenuFlags, EditOffersSwapAndViewATickedGridAndTheWindowSizes) {
     ASSERT_STREQ(menu_bar[3].text, "&View");
     ASSERT_STREQ(menu_bar[4].text, "&Help");
     ASSERT_STREQ(edit_menu[8].text, "S&wap Colours\tX");
-    EXPECT_EQ(edit_menu[9].text, nullptr) << "the grid left the Edit menu";
+    ASSERT_STREQ(edit_menu[9].text, "R&eplace Colour");
+    EXPECT_EQ(edit_menu[10].text, nullptr) << "the grid left the Edit menu";
     ASSERT_STREQ(view_menu[0].text, "&Grid\tG");
     ASSERT_STREQ(view_menu[2].text, "Window &Size");
     EXPECT_EQ(view_menu[2].child, size_menu);

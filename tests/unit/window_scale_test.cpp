@@ -11,6 +11,7 @@
 #include "screen/render_screen.h"
 #include "screen/window_scale.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/dialog_pacing.h"
 #include "ui/alert_box.h"
 #include "ui/dialog_runner.h"
 

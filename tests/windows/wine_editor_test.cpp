@@ -21,9 +21,24 @@ namespace {
 class WineEditor : public EditorTest {
   protected:
     WineEditor() = default;
-    // On an X screen of that size.
-    WineEditor(int screen_w, int screen_h) : EditorTest(screen_w, screen_h) {}
+    // On an X screen of that size. The prefix's server keeps the desktop's
+    // size it first saw for a while after its last program: it is stopped
+    // before and after, so that neither this test nor the next sees another
+    // screen's size.
+    WineEditor(int screen_w, int screen_h) : EditorTest(screen_w, screen_h), own_screen(true) {}
+    void TearDown() override {
+        EditorTest::TearDown();
+        if (own_screen)
+            stop_wine_server();
+    }
+    void stop_wine_server() {
+        setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
+        EXPECT_EQ(system("wineserver -k 2>/dev/null; wineserver -w"), 0);
+    }
+    bool own_screen = false;
     std::unique_ptr<Program> start_editor() override {
+        if (own_screen)
+            stop_wine_server();
         // The program beside its data, as a user unpacks the zip.
         for (const char *name : {"zarvo-avatar-editor.exe", "zarvo.dat", "avatar_editor.txt"})
             dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + name, name);
