@@ -117,16 +117,17 @@ TEST_F(LoadImage, PalettePngAndTrueColourPngWithTransparency) {
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(opaque)));
 }
 
-// The largest picture taken, of noise, the slowest kind to read: the status
-// strip says how far the read has come while it goes on, and is the
-// editor's again once the picture is in.
-TEST_F(LoadImage, ALongReadShowsHowFarItHasCome) {
+// The largest picture taken, of noise, the slowest kind to read, comes in
+// through the dialog, and the status strip is the editor's again afterwards.
+// Whether the read lasts long enough for the progress line depends on the
+// machine; when it shows and what it says is tested headless on a clock the
+// test sets.
+TEST_F(LoadImage, TheLargestNoisyPictureComesInAndTheStatusStripIsTheEditorsAgain) {
     ASSERT_TRUE(run_command("cd '" + dir.path() +
                             "' && /usr/bin/convert -size 4096x4096 xc: +noise Random -depth 8 "
                             "PNG24:noise.png"));
     ASSERT_TRUE(keys_until({XK_F5}, selector_is("Select Image File")));
     enter_in_selector("noise.png");
-    EXPECT_TRUE(wait_for(status_strip_says("Reading"), 10000));
     ASSERT_TRUE(wait_for(dialog_is(352, 232), 30000));
     tap(XK_Return);
     EXPECT_TRUE(wait_for(title_is(title_for("", true)), 30000));

@@ -665,6 +665,21 @@ TEST(WineConsoleTwin, BatchCommandLineImportsChecksAndExports) {
     setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
     setenv("WINEDEBUG", "-all", 1);
     setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    // Without a display, in a server of its own: a server started for a
+    // console program keeps no display for the window programs after it.
+    auto stop_server = [] { EXPECT_EQ(system("wineserver -k 2>/dev/null; wineserver -w"), 0); };
+    stop_server();
+    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    struct Restore {
+        std::function<void()> stop;
+        std::string display;
+        ~Restore() {
+            stop();
+            if (!display.empty())
+                setenv("DISPLAY", display.c_str(), 1);
+        }
+    } restore{stop_server, display};
     EditorResources res;
     ASSERT_TRUE(res.ok);
     auto rgb = [&](int i) {
