@@ -21,24 +21,21 @@ namespace {
 class WineEditor : public EditorTest {
   protected:
     WineEditor() = default;
-    // On an X screen of that size. The prefix's server keeps the desktop's
-    // size it first saw for a while after its last program: it is stopped
-    // before and after, so that neither this test nor the next sees another
-    // screen's size.
-    WineEditor(int screen_w, int screen_h) : EditorTest(screen_w, screen_h), own_screen(true) {}
+    // On an X screen of that size.
+    WineEditor(int screen_w, int screen_h) : EditorTest(screen_w, screen_h) {}
+    // The prefix's server and its desktop stay tied to the X server they
+    // first showed on (each test has its own) and to its size for a while
+    // after their last program: each test stops the server at its end, so
+    // that the next one starts its own.
     void TearDown() override {
         EditorTest::TearDown();
-        if (own_screen)
-            stop_wine_server();
+        stop_wine_server();
     }
     void stop_wine_server() {
         setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
         EXPECT_EQ(system("wineserver -k 2>/dev/null; wineserver -w"), 0);
     }
-    bool own_screen = false;
     std::unique_ptr<Program> start_editor() override {
-        if (own_screen)
-            stop_wine_server();
         // The program beside its data, as a user unpacks the zip.
         for (const char *name : {"zarvo-avatar-editor.exe", "zarvo.dat", "avatar_editor.txt"})
             dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + name, name);
@@ -426,17 +423,11 @@ class WineNonAsciiHistory : public WineEditor {
         setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
         setenv("WINEDEBUG", "-all", 1);
         ASSERT_TRUE(run_command("mkdir -p '" + local_app_data() + "'"));
-        changed_registry = true;
         ASSERT_TRUE(set_local_app_data(windows_local_app_data() + "\\" + NON_ANSI_FOLDER));
         WineEditor::SetUp();
     }
-    void TearDown() override {
-        WineEditor::TearDown();
-        editor.reset();
-        if (changed_registry) {
-            EXPECT_TRUE(set_local_app_data(windows_local_app_data()));
-        }
-    }
+    // The setting lives in the registry's volatile part, which goes with the
+    // server that the test stops at its end.
     // The text of the one state file of the histories, or "".
     std::string state_text() const {
         std::vector<std::string> texts = history_state_texts();
@@ -450,7 +441,6 @@ class WineNonAsciiHistory : public WineEditor {
             return state.find(line) != std::string::npos;
         };
     }
-    bool changed_registry = false;
 };
 
 TEST_F(WineNonAsciiHistory, UndoStepsAndTheRecoveryStateAreKeptThere) {
