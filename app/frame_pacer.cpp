@@ -10,8 +10,15 @@ static void allegro_vsync(void) {
     vsync();
 }
 
-FramePacer frame_pacer = {
-    0, 0, 0, 0, monotonic_now, sleep_until_monotonic, yield_processor, allegro_vsync};
+FramePacer frame_pacer = {0,
+                          0,
+                          0,
+                          0,
+                          monotonic_now,
+                          sleep_until_monotonic,
+                          sleep_until_monotonic_or_woken,
+                          yield_processor,
+                          allegro_vsync};
 
 int frame_pacer_start(void) {
     frame_pacer.retrace_real = display_retrace_is_real();
@@ -56,6 +63,14 @@ void pacer_sleep_until(uint64_t deadline) {
         return;
     }
     frame_pacer.sleep_until(deadline);
+}
+
+int pacer_sleep_until_input(uint64_t deadline) {
+    if (!frame_pacer.running) {
+        frame_pacer.yield();
+        return 0;
+    }
+    return frame_pacer.sleep_until_woken(deadline);
 }
 
 void pacer_wait(int n) {

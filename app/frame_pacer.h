@@ -14,6 +14,8 @@ struct FramePacer {
     // Seams for tests; the program uses the monotonic clock and Allegro's vsync.
     uint64_t (*now)(void);
     void (*sleep_until)(uint64_t deadline);
+    // 1 when woken by input before the deadline.
+    int (*sleep_until_woken)(uint64_t deadline);
     void (*yield)(void);
     void (*retrace_wait)(void);
 };
@@ -32,6 +34,9 @@ void measure_retrace(void);
 void wait_for_retrace(void);
 // Sleeps until the monotonic clock reaches `deadline` (nanoseconds).
 void pacer_sleep_until(uint64_t deadline);
+// Sleeps until input wakes the program (1) or the deadline comes (0);
+// MONOTONIC_NEVER: until input.
+int pacer_sleep_until_input(uint64_t deadline);
 // Sleeps about n milliseconds.
 void pacer_wait(int n);
 

@@ -46,6 +46,10 @@ void logic_clock_resync(void) {
     logic_clock.ticks_done = logic_clock_now();
 }
 
+void logic_clock_wake(void) {
+    logic_clock.ticks_done = logic_clock_now() - 1;
+}
+
 uint64_t logic_clock_next_due(void) {
     return logic_clock.last_count + logic_clock.period;
 }

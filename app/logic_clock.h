@@ -27,3 +27,7 @@ int64_t logic_clock_now(void);
 // clock's nanoseconds in the program).
 uint64_t logic_clock_next_due(void);
 void logic_clock_resync(void);
+// After a sleep with nothing to do: the ticks it spanned are not run; one
+// tick is due at once, for what woke the program, and the next at the next
+// whole period.
+void logic_clock_wake(void);

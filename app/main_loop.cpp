@@ -4,11 +4,13 @@
 
 #include "app/frame_pacer.h"
 #include "app/frame_watch.h"
+#include "app/input_wake.h"
 #include "app/logic_clock.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "editing/canvas_input.h"
 #include "platform/monotonic_clock.h"
+#include "platform/monotonic_sleep.h"
 #include "platform/system_clipboard.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
@@ -32,19 +34,35 @@ void logic_tick(void) {
         tell_history_notice();
 }
 
+int may_sleep_until_input(int quiet_ticks) {
+    return quiet_ticks >= IDLE_AFTER_TICKS && !session.stroke_active && !input_held() &&
+           !history_write_due();
+}
+
 void run_main_loop(void) {
     // 1 while the picture after the last tick has been drawn.
     int drawn = 0;
     int retrace_measured = 0;
+    // Ticks in a row that changed nothing shown, with nothing held.
+    int quiet_ticks = 0;
     while (!session.quit_requested) {
         // Every due tick runs before anything is drawn, with no upper bound.
         uint64_t ticks_start = monotonic_now();
         while (logic_clock_now() - logic_clock.ticks_done > 0) {
+            unsigned before = shown_revision();
             logic_tick();
             logic_clock.ticks_done++;
+            quiet_ticks = shown_revision() == before && !input_held() ? quiet_ticks + 1 : 0;
             drawn = 0;
         }
         if (drawn) {
+            if (may_sleep_until_input(quiet_ticks)) {
+                // Nothing changes until input arrives; timed work (a failed
+                // history write tried again) still gets a tick every second.
+                pacer_sleep_until_input(monotonic_now() + IDLE_TICK_NS);
+                logic_clock_wake();
+                continue;
+            }
             // Nothing can change the picture before the next tick is due.
             pacer_sleep_until(logic_clock_next_due());
             continue;

@@ -7,6 +7,7 @@
 #include "app/data_files.h"
 #include "app/editor_icon.h"
 #include "app/frame_pacer.h"
+#include "app/input_wake.h"
 #include "app/logic_clock.h"
 #include "state/session.h"
 #include "document/history.h"
@@ -240,8 +241,9 @@ int start_up(int scale_asked) {
         fprintf(stderr, "Can't open the editor's window! %s\n", reason);
         return fail_with_reason("Can't open the editor's window!", reason);
     }
-    // Without a handler the window manager's close button does nothing.
-    install_close_button();
+    // Without a handler the window manager's close button does nothing; it,
+    // the mouse and the keys also end the main loop's idle sleep.
+    install_input_wake();
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)

@@ -53,6 +53,9 @@ void mark_document_saved(void);
 // most once every STROKE_KEEP_MS.
 enum { STROKE_KEEP_MS = 1500 };
 void keep_history_recoverable(int stroke_going_on);
+// 1 when keep_history_recoverable has a file to write now; not while a
+// failed write waits to be tried again.
+int history_write_due(void);
 
 // The path of a slot file inside the history folder, for tests and
 // measurements.

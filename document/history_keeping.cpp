@@ -197,6 +197,12 @@ void keep_history_recoverable(int stroke_going_on) {
     keep_recoverable(stroke_going_on, 1);
 }
 
+int history_write_due(void) {
+    if (!session.avatar || !own_folder || monotonic_now() < retry_after_ns)
+        return 0;
+    return !mirror_matches(session.undo_top, session.avatar) || !state_file_current();
+}
+
 void keep_recoverable_now(void) {
     keep_recoverable(0, 0);
 }

@@ -14,10 +14,6 @@ void request_close(void) {
     close_pressed = 1;
 }
 
-void install_close_button(void) {
-    set_close_button_callback(request_close);
-}
-
 const Command *matching_command(const KeyBinding **binding) {
     const CommandTable *table = command_table();
     const Command *best = NULL;

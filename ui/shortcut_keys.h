@@ -14,7 +14,6 @@ void poll_shortcut_keys(void);
 // The row and binding poll_shortcut_keys would run now, or none.
 const Command *matching_command(const KeyBinding **binding);
 
-// Set from the window's close button (another thread); the next tick runs
-// the command named "exit".
-void install_close_button(void);
+// Called from the window's close button (another thread); the next tick
+// runs the command named "exit".
 void request_close(void);

@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 
 #include "platform/monotonic_clock.h"
+#include "platform/posix/sleep_wakers.h"
 
 namespace {
 
@@ -154,6 +155,9 @@ XExchange *x_exchange(void) {
                                       InputOnly, CopyFromParent, CWEventMask, &attributes);
     connection.editor_window = _xwin.wm_window;
     XFlush(d);
+    // Another program asking for the clipboard or dropping a file wakes the
+    // editor from its idle sleep.
+    wake_sleep_on_input_of(ConnectionNumber(d));
     return &connection;
 }
 

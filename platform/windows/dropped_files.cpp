@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "platform/monotonic_sleep.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/window_messages.h"
 
@@ -46,6 +47,7 @@ int on_message(HWND, UINT message, WPARAM wparam, LPARAM, int *result) {
         EnterCriticalSection(&queue_lock);
         drops.push_back(paths);
         LeaveCriticalSection(&queue_lock);
+        wake_monotonic_sleep();
     }
     *result = 0;
     return 0;

@@ -41,3 +41,37 @@ void sleep_until_monotonic(uint64_t deadline) {
             Sleep(left >= 1000000u ? (DWORD)(left / 1000000u) : 0);
     }
 }
+
+// An auto-reset event: one wake ends one sleep, or the next one at once.
+static HANDLE wake_event(void) {
+    static HANDLE event = CreateEventW(NULL, FALSE, FALSE, NULL);
+    return event;
+}
+
+int sleep_until_monotonic_or_woken(uint64_t deadline) {
+    HANDLE event = wake_event();
+    for (;;) {
+        DWORD wait = INFINITE;
+        if (deadline != MONOTONIC_NEVER) {
+            uint64_t now = monotonic_now();
+            uint64_t left = deadline > now ? deadline - now : 0;
+            // Whole milliseconds, rounded up: the loop ends at the deadline, not before.
+            uint64_t ms = (left + 999999u) / 1000000u;
+            wait = ms < INFINITE ? (DWORD)ms : INFINITE - 1;
+        }
+        if (!event) {
+            // No event to wait on: a tick's nap, as a sleep that nothing woke.
+            Sleep(16);
+            return 0;
+        }
+        if (WaitForSingleObject(event, wait) == WAIT_OBJECT_0)
+            return 1;
+        if (deadline != MONOTONIC_NEVER && monotonic_now() >= deadline)
+            return 0;
+    }
+}
+
+void wake_monotonic_sleep(void) {
+    if (HANDLE event = wake_event())
+        SetEvent(event);
+}

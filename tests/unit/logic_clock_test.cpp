@@ -99,6 +99,18 @@ TEST_F(LogicClockTest, ResyncLeavesNoTicksDue) {
     EXPECT_EQ(logic_clock_now() - logic_clock.ticks_done, 1);
 }
 
+TEST_F(LogicClockTest, WakingAfterAnIdleSleepRunsOneTickNotTheSleptOnes) {
+    logic_clock_start(60);
+    const uint64_t start = fake_now;
+    fake_now += 6003; // ten seconds asleep, and a little into a period
+    logic_clock_wake();
+    EXPECT_EQ(logic_clock_now() - logic_clock.ticks_done, 1);
+    logic_clock.ticks_done++;
+    EXPECT_EQ(logic_clock_next_due(), start + 6010) << "the period boundaries stay where they were";
+    fake_now = start + 6010;
+    EXPECT_EQ(logic_clock_now() - logic_clock.ticks_done, 1);
+}
+
 TEST_F(LogicClockTest, SourceSlowerThanTheRateStillCounts) {
     logic_clock_set_time_source(fake_source, 30); // period would be 0
     logic_clock_start(60);

@@ -1,0 +1,40 @@
+// When the main loop may sleep until input: only once ticks in a row have
+// changed nothing shown, with no stroke going on and nothing held, so that a
+// held button's stroke and held keys keep their tick rate.
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "app/main_loop.h"
+#include "state/session.h"
+
+namespace {
+
+TEST(MainLoopIdle, SleepsOnlyWhenQuietAndNothingIsHeld) {
+    struct Case {
+        const char *what;
+        int quiet_ticks, stroke, buttons, held_key;
+        int may_sleep;
+    };
+    const Case cases[] = {
+        {"quiet, nothing held", IDLE_AFTER_TICKS, 0, 0, 0, 1},
+        {"not quiet long enough", IDLE_AFTER_TICKS - 1, 0, 0, 0, 0},
+        {"a stroke going on", IDLE_AFTER_TICKS, 1, 0, 0, 0},
+        {"a button held", IDLE_AFTER_TICKS, 0, 1, 0, 0},
+        {"the right button held", IDLE_AFTER_TICKS, 0, 2, 0, 0},
+        {"a key held", IDLE_AFTER_TICKS, 0, 0, KEY_LEFT, 0},
+        {"a modifier held", IDLE_AFTER_TICKS, 0, 0, KEY_LSHIFT, 0},
+    };
+    for (const Case &c : cases) {
+        session.stroke_active = c.stroke;
+        mouse_b = c.buttons;
+        if (c.held_key)
+            key[c.held_key] = 1;
+        EXPECT_EQ(may_sleep_until_input(c.quiet_ticks), c.may_sleep) << c.what;
+        if (c.held_key)
+            key[c.held_key] = 0;
+    }
+    session.stroke_active = 0;
+    mouse_b = 0;
+}
+
+} // namespace
