@@ -121,9 +121,9 @@ int load_resources(const char **failed) {
     set_palette(session.game_palette);
 
     for (int i = 0; i < TOOL_COUNT; i++) {
-        session.tool_icons[i] = load_matched(tool_objects[i]);
+        session.tool_icons[i] = load_matched(tool_bar_object(i));
         if (!session.tool_icons[i]) {
-            *failed = resource_name(tool_objects[i]);
+            *failed = resource_name(tool_bar_object(i));
             return 0;
         }
     }

@@ -274,11 +274,3 @@ Avatar *load_avatar(const char *path, const RGB *target_palette) {
     return read_avatar_file(path, target_palette, NULL, 0);
 }
 
-int replace_avatar_from_file(const char *path) {
-    Avatar *restored = load_avatar(path, NULL);
-    if (!restored)
-        return 0;
-    destroy_avatar(session.avatar);
-    session.avatar = restored;
-    return 1;
-}

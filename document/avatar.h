@@ -57,7 +57,3 @@ Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reas
 // The avatar in a PCX file's bytes, or none with the reason.
 Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *target_palette,
                           char *reason, size_t reason_size);
-
-// Puts the avatar read from path (no colour matching) in place of the open
-// one. 1 on success; on failure the open avatar stays.
-int replace_avatar_from_file(const char *path);

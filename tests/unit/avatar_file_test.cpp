@@ -301,29 +301,6 @@ TEST_F(AvatarFile, TargetPaletteMatchesTheFileColours) {
     destroy_avatar(back);
 }
 
-TEST_F(AvatarFile, ReplaceFromFileKeepsTheDocumentWhenTheReadFails) {
-    session.avatar = make_avatar(pattern);
-    ASSERT_NE(session.avatar, nullptr);
-    Avatar *open = session.avatar;
-    write_bytes("broken.pcx", "PCX? no");
-
-    EXPECT_FALSE(replace_avatar_from_file("broken.pcx"));
-    EXPECT_FALSE(replace_avatar_from_file("missing.pcx"));
-    ASSERT_EQ(session.avatar, open);
-    EXPECT_EQ(getpixel(session.avatar->frames[3], 10, 10), pattern(3, 10, 10));
-
-    avatar = make_avatar([](int i, int x, int y) { return (i * 9 + x + y) % 200 + 1; });
-    ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "other.pcx"));
-    EXPECT_TRUE(replace_avatar_from_file("other.pcx"));
-    EXPECT_NE(session.avatar, nullptr);
-    for (int i = 0; i < FRAME_COUNT; i++)
-        for (int y = 0; y < FRAME_H; y++)
-            for (int x = 0; x < FRAME_W; x++)
-                ASSERT_EQ(getpixel(session.avatar->frames[i], x, y),
-                          getpixel(avatar->frames[i], x, y));
-}
-
 TEST_F(AvatarFile, ReplacingKeepsThePermissionBitsAndLeavesNoTemporaryFile) {
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
