@@ -3,9 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-// The last of the chain of entries, from 1 up, each darker in every
-// component than the one before: the target's own black.
-static int darkest_entry(const RGB *palette) {
+int palette_darkest_entry(const RGB *palette) {
     int pick = 0;
     int r = 255, g = 255, b = 255;
     for (int d = 1; d < 256; d++) {
@@ -25,7 +23,7 @@ static void take_colours(PaletteColours *match, const RGB *target) {
         match->g[d] = target[d].g;
         match->b[d] = target[d].b;
     }
-    match->darkest = darkest_entry(target);
+    match->darkest = palette_darkest_entry(target);
 }
 
 // The match of one colour on 0..63, searched for.

@@ -27,6 +27,10 @@ struct PaletteMatch {
 };
 enum : uint16_t { UNKNOWN_MATCH = 0xFFFF };
 
+// The last of the chain of entries, from 1 up, each darker in every
+// component than the one before: the palette's own black.
+int palette_darkest_entry(const RGB *palette);
+
 // A match into target. None when memory ran out.
 PaletteMatch *new_palette_match(const RGB *target);
 void free_palette_match(PaletteMatch *match);

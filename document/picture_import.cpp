@@ -3,6 +3,7 @@
 #include <limits.h>
 #include <string.h>
 
+#include "document/palette_match.h"
 #include "document/picture_codecs/picture_read.h"
 
 const char *const FIT_WORDS[FIT_COUNT] = {"stretch", "keep", "crop"};
@@ -109,26 +110,11 @@ struct Matcher {
     Rgb wide[256]; // the palette on 0..255
 };
 
-// The last of the chain of entries, from 1 up, each darker in every
-// component than the one before: the palette's own black.
-int darkest_entry(const RGB *palette) {
-    int pick = 0, r = 255, g = 255, b = 255;
-    for (int d = 1; d < 256; d++) {
-        if (palette[d].r < r && palette[d].g < g && palette[d].b < b) {
-            pick = d;
-            r = palette[d].r;
-            g = palette[d].g;
-            b = palette[d].b;
-        }
-    }
-    return pick;
-}
-
 Matcher make_matcher(const RGB *palette, int match) {
     Matcher m;
     m.palette = palette;
     m.match = match;
-    m.darkest = darkest_entry(palette);
+    m.darkest = palette_darkest_entry(palette);
     for (int d = 0; d < 256; d++)
         m.wide[d] = Rgb{widen(palette[d].r), widen(palette[d].g), widen(palette[d].b)};
     return m;

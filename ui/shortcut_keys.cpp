@@ -14,6 +14,10 @@ void request_close(void) {
     close_pressed = 1;
 }
 
+int close_request_pending(void) {
+    return close_pressed.load();
+}
+
 const Command *matching_command(const KeyBinding **binding) {
     const CommandTable *table = command_table();
     const Command *best = NULL;

@@ -17,3 +17,5 @@ const Command *matching_command(const KeyBinding **binding);
 // Called from the window's close button (another thread); the next tick
 // runs the command named "exit".
 void request_close(void);
+// A close request waits for the next tick: menus leave for it.
+int close_request_pending(void);
