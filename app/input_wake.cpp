@@ -3,7 +3,7 @@
 #include <allegro.h>
 
 #include "platform/monotonic_sleep.h"
-#include "ui/shortcut_keys.h"
+#include "ui/close_request.h"
 
 static void (*chained_mouse)(int flags) = NULL;
 static void (*chained_key)(int scancode) = NULL;

@@ -1,5 +1,5 @@
-// This editor's own history folder and the writes that keep the document in
-// it, for the undo chain and for recovery after a crash.
+// This editor's own history folder and the slot writes that keep the
+// document in it, for the undo chain and for recovery after a crash.
 #pragma once
 
 #include <stddef.h>
@@ -9,6 +9,8 @@ struct StateFolder;
 
 // This editor's folder, or none when the history could not be opened.
 StateFolder *own_history_folder(void);
+// Changes whenever the folder is opened or let go.
+unsigned own_history_generation(void);
 // The folder of all the editors' histories, or none.
 StateFolder *history_app_folder(void);
 // The name of this editor's folder inside it ("" when none).
@@ -24,7 +26,3 @@ void document_read_from_slot(int slot);
 // Tells that the history could not be written, once until a write
 // succeeds again.
 void tell_history_write_problem(const char *reason);
-// Writes the document's slot and the state file now, as far as they differ.
-void keep_recoverable_now(void);
-// 1 when the state file and the slot on screen hold the document as it is.
-int history_state_kept(void);

@@ -13,6 +13,7 @@
 #include "document/history.h"
 #include "document/history_chain.h"
 #include "document/history_keeping.h"
+#include "document/history_upkeep.h"
 #include "document/history_mirror.h"
 #include "document/window_title.h"
 #include "platform/state_folder.h"

@@ -3,7 +3,7 @@
 #include "ui/alt_key.h"
 #include "ui/menu_layout.h"
 #include "ui/menu_tracking.h"
-#include "ui/shortcut_keys.h"
+#include "ui/close_request.h"
 
 int menu_hold = MENU_HOLD_NONE;
 // The bar was started by Alt: the pointer resting on it does not keep it.

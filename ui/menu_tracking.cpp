@@ -2,7 +2,7 @@
 
 #include "platform/monotonic_clock.h"
 #include "ui/alt_key.h"
-#include "ui/shortcut_keys.h"
+#include "ui/close_request.h"
 #include "ui/dialog_pacing.h"
 #include "ui/menu_keys.h"
 #include "ui/menu_layout.h"

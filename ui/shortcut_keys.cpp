@@ -2,21 +2,10 @@
 
 #include <allegro.h>
 
-#include <atomic>
-
 #include "screen/layout.h"
+#include "ui/close_request.h"
 #include "ui/commands.h"
 #include "ui/menus.h"
-
-static std::atomic<int> close_pressed{0};
-
-void request_close(void) {
-    close_pressed = 1;
-}
-
-int close_request_pending(void) {
-    return close_pressed.load();
-}
 
 const Command *matching_command(const KeyBinding **binding) {
     const CommandTable *table = command_table();
@@ -55,7 +44,7 @@ static void take_key(int k) {
 
 void poll_shortcut_keys(void) {
     // The close button asks like Exit, on the main thread.
-    if (close_pressed.exchange(0)) {
+    if (take_close_request()) {
         const Command *exit = find_command("exit");
         if (exit)
             run_command(*exit, 0);

@@ -12,6 +12,7 @@
 #include "tests/support/headless.h"
 #include "editing/canvas_input.h"
 #include "tests/support/scripted_prompts.h"
+#include "ui/close_request.h"
 #include "ui/command_table.h"
 #include "screen/window_scale.h"
 #include "ui/menus.h"

@@ -1,0 +1,115 @@
+// Keeping the document recoverable as it changes: its slot and the state
+// file that names the undo chain, written a file a tick, so that a crash
+// loses nothing.
+#include "document/history_upkeep.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "document/history.h"
+#include "document/history_chain.h"
+#include "document/history_folder.h"
+#include "document/history_keeping.h"
+#include "document/history_mirror.h"
+#include "document/history_state.h"
+#include "platform/monotonic_clock.h"
+#include "state/session.h"
+
+// What the state file says now, so it is written only when that changes,
+// for the folder of that generation.
+static RecoveryState kept;
+static int kept_valid;
+static uint64_t last_keep_ns;
+static uint64_t retry_after_ns;
+static unsigned kept_generation;
+
+// A folder opened anew starts with nothing kept and nothing to wait for.
+static void follow_folder(void) {
+    if (kept_generation == own_history_generation())
+        return;
+    kept_generation = own_history_generation();
+    kept_valid = 0;
+    retry_after_ns = 0;
+}
+
+static void current_state(RecoveryState *state) {
+    state->length = history_chain(state->chain);
+    state->current = session.undo_count;
+    state->change_count = session.change_count;
+    state->modified = session.modified;
+    state->stamp = session.avatar_stamp;
+    snprintf(state->path, sizeof(state->path), "%s", session.avatar_path);
+}
+
+// Whether the state file still says what the session holds; checked every
+// tick, so without copying the path.
+static int state_file_current(void) {
+    follow_folder();
+    if (!kept_valid)
+        return 0;
+    static int chain[HISTORY_SLOTS];
+    int length = history_chain(chain);
+    const FileStamp &a = kept.stamp, &b = session.avatar_stamp;
+    return kept.length == length && memcmp(kept.chain, chain, (size_t)length * sizeof(int)) == 0 &&
+           kept.current == session.undo_count && kept.change_count == session.change_count &&
+           kept.modified == session.modified && a.known == b.known && a.size == b.size &&
+           a.mtime_ns == b.mtime_ns && a.checksum == b.checksum &&
+           strcmp(kept.path, session.avatar_path) == 0;
+}
+
+// one_write: at most one file is written, so no tick holds the editor for
+// two writes (input that comes meanwhile is seen late).
+static void keep_recoverable(int stroke_going_on, int one_write) {
+    follow_folder();
+    if (!session.avatar || !own_history_folder())
+        return;
+    uint64_t now = monotonic_now();
+    if (now < retry_after_ns)
+        return;
+    if (!mirror_matches(session.undo_top, session.avatar)) {
+        uint64_t wait = (uint64_t)STROKE_KEEP_MS * (MONOTONIC_TICKS_PER_SECOND / 1000);
+        if (stroke_going_on && now - last_keep_ns < wait)
+            return;
+        char reason[512];
+        if (!keep_document(reason, sizeof(reason))) {
+            tell_history_write_problem(reason);
+            // A full disk is not tried again on every tick.
+            retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
+            return;
+        }
+        last_keep_ns = now;
+        if (one_write)
+            return;
+    }
+    if (state_file_current())
+        return;
+    static RecoveryState state;
+    current_state(&state);
+    if (write_recovery_state(own_history_folder(), &state)) {
+        kept = state;
+        kept_valid = 1;
+    } else {
+        tell_history_write_problem(strerror(errno));
+        retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
+    }
+}
+
+void keep_history_recoverable(int stroke_going_on) {
+    keep_recoverable(stroke_going_on, 1);
+}
+
+int history_write_due(void) {
+    follow_folder();
+    if (!session.avatar || !own_history_folder() || monotonic_now() < retry_after_ns)
+        return 0;
+    return !mirror_matches(session.undo_top, session.avatar) || !state_file_current();
+}
+
+void keep_recoverable_now(void) {
+    keep_recoverable(0, 0);
+}
+
+int history_state_kept(void) {
+    return state_file_current() && mirror_matches(session.undo_top, session.avatar);
+}
