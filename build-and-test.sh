@@ -13,7 +13,7 @@ PACKAGES="cmake g++ make patch zip ccache googletest libgtest-dev libbenchmark-d
 libx11-dev libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libspng-dev liballegro4-dev \
 xvfb x11-utils xdotool libxtst-dev imagemagick netpbm clang libclang-rt-dev \
 desktop-file-utils appstream dpkg-dev file lintian \
-g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64"
+g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64 icoutils nsis"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES

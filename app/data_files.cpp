@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "platform/data_places.h"
 #include "platform/executable_path.h"
 
 const char *const DATA_SHARE_FOLDER = "share/zarvo-avatar-editor";
@@ -24,9 +25,19 @@ static int folder_of(const char *path, char *out, size_t size) {
 
 static int join(char *out, size_t size, const char *folder, const char *name) {
     size_t length = strlen(folder);
-    const char *separator = length && folder[length - 1] == '/' ? "" : "/";
+    const char *separator =
+        length && (folder[length - 1] == '/' || folder[length - 1] == '\\') ? "" : "/";
     int n = snprintf(out, size, "%s%s%s", folder, separator, name);
     return n > 0 && (size_t)n < size;
+}
+
+// Adds path in the system's form unless an earlier place is the same.
+static int add_place(char candidates[DATA_PLACE_COUNT][DATA_PATH_SIZE], int count) {
+    to_system_path_form(candidates[count]);
+    for (int i = 0; i < count; i++)
+        if (strcmp(candidates[i], candidates[count]) == 0)
+            return count;
+    return count + 1;
 }
 
 int data_file_candidates(const char *program, const char *name,
@@ -35,16 +46,16 @@ int data_file_candidates(const char *program, const char *name,
     char folder[DATA_PATH_SIZE], prefix[DATA_PATH_SIZE], share[DATA_PATH_SIZE];
     if (program && program[0] && folder_of(program, folder, sizeof(folder))) {
         if (join(candidates[count], DATA_PATH_SIZE, folder, name))
-            count++;
+            count = add_place(candidates, count);
         // <prefix>/bin/program finds its data in <prefix>/share/...
-        if (folder_of(folder, prefix, sizeof(prefix)) &&
+        if (has_share_folders() && folder_of(folder, prefix, sizeof(prefix)) &&
             join(share, sizeof(share), prefix, DATA_SHARE_FOLDER) &&
             join(candidates[count], DATA_PATH_SIZE, share, name))
-            count++;
+            count = add_place(candidates, count);
     }
     char cwd[DATA_PATH_SIZE];
     if (getcwd(cwd, sizeof(cwd)) && join(candidates[count], DATA_PATH_SIZE, cwd, name))
-        count++;
+        count = add_place(candidates, count);
     else if (strlen(name) < DATA_PATH_SIZE)
         snprintf(candidates[count++], DATA_PATH_SIZE, "%s", name);
     return count;

@@ -12,7 +12,9 @@ extern const char *const DATA_SHARE_FOLDER;
 
 // The paths tried for the file name, in order, given the executable's path
 // (none or empty when it is unknown: then only the working directory).
-// Returns how many were written; each fits size bytes or is left out.
+// Returns how many were written, in the system's path form, each once; each
+// fits size bytes or is left out. Systems without share folders skip the
+// second place.
 int data_file_candidates(const char *program, const char *name,
                          char candidates[DATA_PLACE_COUNT][DATA_PATH_SIZE]);
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app/data_files.h"
+#include "platform/data_places.h"
 #include "app/editor_icon.h"
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
@@ -163,18 +164,20 @@ int create_work_bitmaps(void) {
 }
 
 static int fail(const char *message) {
-    allegro_message("%s\n", message);
+    show_start_error(message);
     return 0;
 }
 
 static int fail_with_reason(const char *what, const char *reason) {
-    allegro_message("%s\n%s\n", what, reason);
-    return 0;
+    char text[1024];
+    snprintf(text, sizeof(text), "%s\n%s", what, reason);
+    return fail(text);
 }
 
 static int fail_missing(const char *what) {
-    allegro_message("Can't read %s! The editor's resource file is damaged.\n", what);
-    return 0;
+    char text[1024];
+    snprintf(text, sizeof(text), "Can't read %s! The editor's resource file is damaged.", what);
+    return fail(text);
 }
 
 int first_window_scale(void) {
@@ -237,8 +240,11 @@ int start_up(int scale_asked) {
     // is reported without an empty window behind the message.
     char places[4 * sizeof(resource_file_path)];
     if (!locate_data_files(places, sizeof(places))) {
-        allegro_message("Can't find the editor's resource file %s! It was looked for in:\n%s\n",
-                        RESOURCE_FILE, places);
+        char text[sizeof(places) + 128];
+        snprintf(text, sizeof(text),
+                 "Can't find the editor's resource file %s! It was looked for in:\n%s",
+                 RESOURCE_FILE, places);
+        show_start_error(text);
         return 0;
     }
     const char *missing = find_missing_resource();

@@ -13,6 +13,7 @@ enum FileReadResult {
     FILE_READ_FOLDER,     // a folder
     FILE_READ_NOT_A_FILE, // a pipe, a device or a socket
     FILE_READ_TOO_LARGE,  // more than max_bytes
+    FILE_READ_IN_USE,     // another program holds it open and shares it with none
 };
 
 // Reads the regular file at path, of at most max_bytes, into a buffer made

@@ -78,6 +78,10 @@ int alt_released_alone(void) {
     return 1;
 }
 
+int alt_release_armed(void) {
+    return alt_armed && alt_fresh;
+}
+
 void spend_alt_press(void) {
     alt_armed = 0;
     alt_fresh = 0;

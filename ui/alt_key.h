@@ -22,6 +22,8 @@ void disarm_alt_release(void);
 // At an idle moment of the bar: 1 once when the armed Alt was let go with
 // nothing else pressed meanwhile.
 int alt_released_alone(void);
+// Armed, and not yet spent by another key: the release may still come.
+int alt_release_armed(void);
 // A menu run spends the Alt press that opened it.
 void spend_alt_press(void);
 

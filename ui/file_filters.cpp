@@ -22,7 +22,7 @@ int add_filter(FileFilterList *list, const char *extensions, const char *descrip
     return 1;
 }
 
-int build_dialog_filter_text(const FileFilterList *filters, char *text, int size) {
+int build_dialog_filter_text(const FileFilterList *filters, int all_files, char *text, int size) {
     int used = 0;
     // Appends n bytes; false once the text would not leave room for the end.
     auto put = [&](const char *bytes, int n) {
@@ -50,6 +50,11 @@ int build_dialog_filter_text(const FileFilterList *filters, char *text, int size
             text[0] = 0;
             return 0;
         }
+    }
+    static const char ALL_FILES[] = "All files (*.*)\0*.*";
+    if (all_files && !put(ALL_FILES, (int)sizeof(ALL_FILES))) {
+        text[0] = 0;
+        return 0;
     }
     text[used++] = 0;
     return used;

@@ -25,8 +25,10 @@ int add_filter(FileFilterList *list, const char *extensions, const char *descrip
 // The system dialog's filter text: for each entry its description, a zero
 // byte, its pattern ("*." before each extension: "*.pcx;*.bmp"), a zero byte;
 // one more zero byte ends it. With no list, or an empty one, a single zero
-// byte. The bytes used, or 0 and the empty text when it does not fit in size.
-int build_dialog_filter_text(const FileFilterList *filters, char *text, int size);
+// byte. With all_files, "All files (*.*)" comes last, for a dialog that
+// opens a file of a type the name does not tell. The bytes used, or 0 and the
+// empty text when it does not fit in size.
+int build_dialog_filter_text(const FileFilterList *filters, int all_files, char *text, int size);
 
 // The first extension of the first entry ("pcx" of "pcx;bmp"), empty with no
 // entry; cut to fit size.

@@ -102,7 +102,7 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     // file and returns only existing files to open.
     char filter_text[DIALOG_FILTER_TEXT_SIZE];
     char extension[FILTER_TEXT_SIZE];
-    build_dialog_filter_text(filters, filter_text, sizeof(filter_text));
+    build_dialog_filter_text(filters, !save_mode, filter_text, sizeof(filter_text));
     first_extension(filters, extension, sizeof(extension));
     NativeDialogRequest request = {save_mode, start_path, title, filter_text, extension};
     int native = native_file_dialog(&request, selected_path, SELECTED_PATH_MAX + 1);

@@ -3,8 +3,11 @@
 #include "ui/alt_key.h"
 #include "ui/menu_layout.h"
 #include "ui/menu_tracking.h"
+#include "ui/shortcut_keys.h"
 
 int menu_hold = MENU_HOLD_NONE;
+// The bar was started by Alt: the pointer resting on it does not keep it.
+static int started_by_alt = 0;
 
 static int first_title(const MENU *bar) {
     for (int i = 0; bar[i].text; i++) {
@@ -21,6 +24,7 @@ int menu_bar_proc(int msg, DIALOG *d, int c) {
         MenuBox box = menu_bar_box(bar, d->x, d->y, d->w, d->h);
         d->w = box.w;
         d->h = box.h;
+        started_by_alt = alt_down();
         arm_alt_release();
         break;
     }
@@ -45,6 +49,11 @@ int menu_bar_proc(int msg, DIALOG *d, int c) {
         return D_USED_CHAR | run_open_menus(d, -1);
     }
     case MSG_IDLE:
+        // Alt+F4 reaches the editor as a close request with Alt alone seen.
+        if (close_request_pending()) {
+            spend_alt_press();
+            return D_CLOSE;
+        }
         if (alt_released_alone())
             return run_open_menus(d, first_title(bar));
         break;
@@ -61,5 +70,6 @@ int apply_menu_bar_rules(DIALOG_PLAYER *player) {
         menu_hold = MENU_HOLD_BUTTON;
     else if (menu_hold == MENU_HOLD_BUTTON)
         menu_hold = MENU_HOLD_NONE;
-    return player->mouse_obj < 0 && !alt_down() && menu_hold == MENU_HOLD_NONE;
+    int pointer_holds = player->mouse_obj >= 0 && !started_by_alt;
+    return !pointer_holds && !alt_down() && !alt_release_armed() && menu_hold == MENU_HOLD_NONE;
 }

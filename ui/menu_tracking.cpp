@@ -2,6 +2,7 @@
 
 #include "platform/monotonic_clock.h"
 #include "ui/alt_key.h"
+#include "ui/shortcut_keys.h"
 #include "ui/dialog_pacing.h"
 #include "ui/menu_keys.h"
 #include "ui/menu_layout.h"
@@ -123,12 +124,19 @@ void open_child(int level, int i, int by_key) {
 
 // One update of the innermost open menu; 1 when the menus are done.
 int update_menus(void) {
+    // The close button (or Alt+F4) and Alt tapped alone leave the menus, as
+    // in every Windows program; the request itself runs after them.
+    if (close_request_pending())
+        return 1;
+    if (alt_released_alone())
+        return 1;
+    arm_alt_release();
     MenuLevel &l = levels[depth - 1];
     int old_sel = l.sel;
     int under = item_under_mouse(l);
     int button = gui_mouse_b();
     int ret = MENU_NOTHING;
-    int by_key = 0;
+    int by_key = 0, esc_key = 0;
     long long now = now_ms();
 
     if (button || under != l.mouse_sel) {
@@ -155,7 +163,11 @@ int update_menus(void) {
         if (keypressed()) {
             l.moved_at = now;
             l.auto_open = 0;
-            ret = menu_key_action(levels, depth, readkey());
+            int k = readkey();
+            ret = menu_key_action(levels, depth, k);
+            // Esc pressed, not the one put in the buffer on the way to
+            // another title.
+            esc_key = k >> 8 == KEY_ESC;
             by_key = 1;
         }
     }
@@ -192,7 +204,9 @@ int update_menus(void) {
         return 1;
     }
     if (ret == MENU_DISMISS || ret == MENU_BACK_TO_PARENT) {
-        if (depth == 1)
+        // Esc on the first drop-down leaves the menus: the bar alone would
+        // stay unseen under a resting pointer and take the next keys.
+        if (depth == 1 || (depth == 2 && esc_key))
             return 1;
         pop_level();
         MenuLevel &p = levels[depth - 1];

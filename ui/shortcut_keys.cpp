@@ -14,6 +14,10 @@ void request_close(void) {
     close_pressed = 1;
 }
 
+int close_request_pending(void) {
+    return close_pressed.load();
+}
+
 void install_close_button(void) {
     set_close_button_callback(request_close);
 }

@@ -18,3 +18,5 @@ const Command *matching_command(const KeyBinding **binding);
 // the command named "exit".
 void install_close_button(void);
 void request_close(void);
+// A close request waits for the next tick: menus leave for it.
+int close_request_pending(void);

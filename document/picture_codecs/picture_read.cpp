@@ -14,6 +14,7 @@
 const char *const REASON_UNREADABLE = "not a picture the editor can read";
 const char *const REASON_DEPTH = "a colour depth the editor cannot read";
 const char *const REASON_TOO_NARROW = "too narrow";
+const char *const REASON_IN_USE = "another program is using the file";
 const char *const REASON_TRUNCATED = "truncated";
 const char *const REASON_DAMAGED = "damaged";
 const char *const REASON_TOO_LARGE = "too large";
@@ -42,6 +43,9 @@ int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *
         return 0;
     case FILE_READ_NOT_A_FILE:
         set_reason(reason, reason_size, REASON_NOT_A_FILE);
+        return 0;
+    case FILE_READ_IN_USE:
+        set_reason(reason, reason_size, REASON_IN_USE);
         return 0;
     case FILE_READ_TOO_LARGE:
         break;

@@ -29,6 +29,7 @@ extern const char *const REASON_TRUNCATED;  // "truncated"
 extern const char *const REASON_DAMAGED;    // "damaged"
 extern const char *const REASON_TOO_LARGE;  // "too large"
 extern const char *const REASON_NOT_A_FILE; // "not a file but a device or a pipe"
+extern const char *const REASON_IN_USE;     // "another program is using the file"
 
 // A file's whole contents, read only after its size was checked.
 struct FileBytes {

@@ -47,7 +47,7 @@ stage_done() {
 }
 
 PACKAGES="g++-mingw-w64-x86-64-win32 cmake make g++ patch binutils-mingw-w64-x86-64 libx11-dev
-libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libspng-dev zip"
+libxext-dev libxcursor-dev libxpm-dev libxxf86vm-dev libspng-dev zip icoutils nsis"
 if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
@@ -144,13 +144,13 @@ stage_done "png libraries"
 
 # zarvo.dat is the same on every system: a build for this machine makes it.
 cmake -S "$top" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DZARVO_WERROR="$werror" $launcher >/dev/null
-cmake --build "$out/host" --target zarvo_resources -j"$jobs" >/dev/null
+cmake --build "$out/host" --target zarvo_resources zarvo_icons -j"$jobs" >/dev/null
 stage_done "resources"
 
 cmake -S "$top" -B "$out/editor" -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZARVO_WERROR="$werror" -DZARVO_BENCH=ON -DZARVO_ALLEGRO_PREFIX="$allegro_prefix" $launcher \
     -DZARVO_PNG=ON -DZARVO_PNG_PREFIX="$png_prefix" \
-    -DZARVO_HOST_RUN_DIR="$out/host/run" >/dev/null
+    -DZARVO_HOST_RUN_DIR="$out/host/run" -DZARVO_HOST_ICON_DIR="$out/host/icons" >/dev/null
 cmake --build "$out/editor" -j"$jobs"
 exe="$out/editor/run/zarvo-avatar-editor.exe"
 console_exe="$out/editor/run/zarvo-avatar-editor-console.exe"

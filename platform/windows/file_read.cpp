@@ -11,6 +11,8 @@
 #include "platform/windows/wide_text.h"
 
 static FileReadResult failed_with(DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+        return FILE_READ_IN_USE;
     errno = errno_for_system_error(error);
     return FILE_READ_FAILED;
 }

@@ -13,6 +13,12 @@ namespace {
 void set_reason(char *reason, size_t reason_size, DWORD error) {
     if (!reason || !reason_size)
         return;
+    // Windows names the sharing, not the program that holds the file.
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
+        snprintf(reason, reason_size, "Another program is using the file");
+        return;
+    }
     // The system's words in the user's language, which the editor shows as
     // UTF-8 like all its texts.
     wchar_t text[256] = L"";

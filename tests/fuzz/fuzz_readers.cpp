@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    char reason[160] = "";
+    [[maybe_unused]] char reason[160] = "";
 #if defined(FUZZ_IMPORT_FACE)
     static std::unique_ptr<FaceSamples> samples(new FaceSamples);
     ColourRows rows = face_sample_rows(samples.get());

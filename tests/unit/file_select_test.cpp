@@ -111,9 +111,9 @@ TEST(ExtensionText, ATextThatDoesNotFitIsRefusedNotCut) {
 }
 
 // The system dialog's filter pairs, zero bytes included.
-std::string dialog_filter_text(const FileFilterList *list, int size, int *used) {
+std::string dialog_filter_text(const FileFilterList *list, int size, int *used, int all_files = 0) {
     std::vector<char> text((size_t)size + 8, '#');
-    *used = build_dialog_filter_text(list, text.data(), size);
+    *used = build_dialog_filter_text(list, all_files, text.data(), size);
     EXPECT_EQ(text[(size_t)size], '#') << "written past the buffer";
     return *used > 0 ? std::string(text.data(), (size_t)*used) : std::string(text.data());
 }
@@ -130,18 +130,22 @@ TEST(DialogFilterText, GivesEachEntryItsDescriptionAndPattern) {
     List empty(create_filter_list());
     struct Case {
         const FileFilterList *list;
+        int all_files;
         std::string text;
     };
     const std::vector<Case> cases = {
-        {image.get(), "Image Files (*.pcx;*.bmp;*.tga;*.lbm)\0*.pcx;*.bmp;*.tga;*.lbm\0\0"s},
-        {avatar.get(), "PCX Files (*.pcx)\0*.pcx\0\0"s},
-        {two.get(), "PCX\0*.pcx\0BMP\0*.bmp\0\0"s},
-        {empty.get(), "\0"s},
-        {nullptr, "\0"s},
+        {image.get(), 0, "Image Files (*.pcx;*.bmp;*.tga;*.lbm)\0*.pcx;*.bmp;*.tga;*.lbm\0\0"s},
+        {avatar.get(), 0, "PCX Files (*.pcx)\0*.pcx\0\0"s},
+        {two.get(), 0, "PCX\0*.pcx\0BMP\0*.bmp\0\0"s},
+        {empty.get(), 0, "\0"s},
+        {nullptr, 0, "\0"s},
+        // Open dialogs end with every file.
+        {avatar.get(), 1, "PCX Files (*.pcx)\0*.pcx\0All files (*.*)\0*.*\0\0"s},
+        {two.get(), 1, "PCX\0*.pcx\0BMP\0*.bmp\0All files (*.*)\0*.*\0\0"s},
     };
     for (const Case &c : cases) {
         int used = 0;
-        EXPECT_EQ(dialog_filter_text(c.list, DIALOG_FILTER_TEXT_SIZE, &used), c.text);
+        EXPECT_EQ(dialog_filter_text(c.list, DIALOG_FILTER_TEXT_SIZE, &used, c.all_files), c.text);
         EXPECT_EQ(used, (int)c.text.size());
     }
 }
@@ -157,6 +161,9 @@ TEST(DialogFilterText, ATextThatDoesNotFitIsRefusedNotCut) {
         EXPECT_EQ(dialog_filter_text(avatar.get(), size, &used), "") << size;
         EXPECT_EQ(used, 0) << size;
     }
+    // Without room for the last filter, no text either.
+    EXPECT_EQ(dialog_filter_text(avatar.get(), (int)whole.size(), &used, 1), "");
+    EXPECT_EQ(used, 0);
 }
 
 TEST(DialogFilterText, DefaultExtensionIsTheFirstEntrysFirst) {

@@ -18,6 +18,9 @@
 
 namespace {
 
+// A drop-down menu's face.
+const Rgb MENU_WHITE = palette_rgb(63, 63, 63);
+
 class WineEditor : public EditorTest {
   protected:
     WineEditor() = default;
@@ -307,6 +310,33 @@ TEST_F(WineEditor, EscAndThePromptsEndTheProgramAndRemoveTheHistory) {
     ASSERT_TRUE(press_button(box, 1)); // Discard
     ASSERT_TRUE(editor_exits(20000));
     EXPECT_TRUE(history_files().empty()) << ::testing::PrintToString(history_files());
+}
+
+TEST_F(WineEditor, AltTapsOnTheBarOpenTheMenuEachTimeAndAltF4AsksAsTheCloseButton) {
+    new_avatar();
+    pick_colour(GREEN);
+    click_cell(5, 5, GREEN);
+    const Check menus_closed = [](const Shot &s, std::string *why) {
+        *why = "a menu is still open";
+        return s.at(8, 50) != MENU_WHITE;
+    };
+    // With the pointer resting on the bar beside its titles, each Alt tap
+    // opens File, and Esc leaves no unseen menu that would take the next tap.
+    point_at(300, 8);
+    for (int tap = 1; tap <= 6; tap++) {
+        key_tap(dpy(), XK_Alt_L, 120);
+        ASSERT_TRUE(wait_for(drop_down_is(FILE_MENU))) << "tap " << tap << " opened no menu";
+        key_tap(dpy(), XK_Escape, 120);
+        ASSERT_TRUE(wait_for(menus_closed)) << "tap " << tap;
+    }
+    // Alt+F4 over the canvas asks about the unsaved changes as the close
+    // button does, with no menu open behind the question.
+    point_at(100, 200);
+    AlertBox box;
+    key_chord(dpy(), {XK_Alt_L, XK_F4}, 120);
+    ASSERT_TRUE(wait_for(both(alert_is(3, {"You have unsaved changes."}, &box), menus_closed)));
+    ASSERT_TRUE(press_button(box, 1)); // Discard
+    ASSERT_TRUE(editor_exits(20000));
 }
 
 // Names with a letter of the ANSI code page Wine gives the program (ä) and
