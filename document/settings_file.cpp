@@ -199,6 +199,9 @@ SettingsRead read_settings_file(const char *path, Settings *settings, char *reas
     case FILE_READ_TOO_LARGE:
         fail(reason, reason_size, "It is too large for a settings file.");
         return SETTINGS_IGNORED;
+    case FILE_READ_IN_USE:
+        fail(reason, reason_size, "Another program holds it open.");
+        return SETTINGS_IGNORED;
     }
     int ok = parse_settings(data, size, settings, reason, reason_size);
     free(data);

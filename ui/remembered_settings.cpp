@@ -15,7 +15,8 @@
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
 
-static_assert((int)SETTINGS_SCALE_MAX == (int)MAX_WINDOW_SCALE, "the settings keep every window scale");
+static_assert((int)SETTINGS_SCALE_MAX == (int)MAX_WINDOW_SCALE,
+              "the settings keep every window scale");
 
 namespace {
 
@@ -40,9 +41,8 @@ void set_notice(const char *what, const char *path, const char *reason) {
     notice_pending = 1;
 }
 
-// The grid and colours as the editor has them now, with the window's scale.
+// The grid and colours as the editor has them now.
 void take_from_editor(void) {
-    remembered.scale = window_scale();
     remembered.grid = session.show_grid ? 1 : 0;
     remembered.left_colour = session.primary_color & 255;
     remembered.right_colour = session.secondary_color & 255;
@@ -51,7 +51,7 @@ void take_from_editor(void) {
 // Ticks the grid and colours have stayed as they are, and as they were.
 int steady_ticks;
 int seen_grid = -1, seen_left = -1, seen_right = -1;
-enum { STEADY_TICKS = 30 };
+enum { STEADY_TICKS = 30, RECENT_NAME_LETTERS = 32 };
 
 } // namespace
 
@@ -133,6 +133,11 @@ void save_remembered_settings(void) {
     last_written = text;
 }
 
+void remember_window_scale(void) {
+    remembered.scale = window_scale();
+    save_remembered_settings();
+}
+
 void keep_settings_current(void) {
     if (session.show_grid != seen_grid || session.primary_color != seen_left ||
         session.secondary_color != seen_right) {
@@ -183,6 +188,9 @@ static void recent_label(int i, char *text, size_t size) {
     const char *path = recent_avatar(i);
     char name[PATH_SIZE];
     readable_name(path ? get_filename(path) : "", name, sizeof(name));
+    // A long name is cut, so that the menu stays inside the window.
+    if (ustrlen(name) > RECENT_NAME_LETTERS)
+        snprintf(name + uoffset(name, RECENT_NAME_LETTERS - 3), 4, "...");
     // '&' in a name would mark a letter of its own.
     std::string shown;
     for (const char *p = name; *p; p++)

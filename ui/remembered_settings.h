@@ -21,6 +21,9 @@ void tell_settings_notice(void);
 // Writes the settings when anything in them changed since they were last
 // written. A failure is told once.
 void save_remembered_settings(void);
+// The window's scale chosen in the View menu or by its keys; a scale asked
+// on the command line is for that run only and is not remembered.
+void remember_window_scale(void);
 // Called every logic tick: the grid and colours are written once they have
 // stayed the same for a moment, so a crash loses at most the last change.
 void keep_settings_current(void);

@@ -60,7 +60,7 @@ int set_window_size(int s) {
     char reason[256] = "";
     switch (resize_editor_window(s, reason, sizeof(reason))) {
     case WINDOW_RESIZED:
-        save_remembered_settings();
+        remember_window_scale();
         break;
     case WINDOW_KEPT:
         tell_window_problem(reason);

@@ -2,6 +2,7 @@
 // window's scale, the grid and the colours of the first, the first start
 // has a visible left colour, and File > Recent opens the avatars saved
 // before, telling and dropping one that is gone.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -144,6 +145,32 @@ TEST_F(Remembered, RecentOpensAnAvatarOfAnEarlierRunAndDropsOneThatIsGone) {
     choose_first_recent();
     ASSERT_TRUE(title_becomes(title_for("one.pcx", false)));
     EXPECT_TRUE(wait_for(cell_is(10, 20, RED)));
+}
+
+TEST_F(Remembered, ADamagedSettingsFileIsToldAndTheEditorStartsAfresh) {
+    editor.reset();
+    // A short folder, so that the message shows the file's path whole.
+    char config[] = "/tmp/zXXXXXX";
+    ASSERT_NE(mkdtemp(config), nullptr);
+    std::string folder = std::string(config) + "/zarvo-avatar-editor";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::ofstream(folder + "/settings.ini") << "\x89PNG\r\n\x1a\n" << std::string(64, '\0');
+    editor = std::make_unique<Program>(
+        x, dir.path(), editor_binary, editor_args,
+        std::vector<std::pair<std::string, std::string>>{{"XDG_CONFIG_HOME", config}});
+    w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
+    ASSERT_NE(w, 0u) << editor->stderr_text();
+    AlertBox box;
+    EXPECT_TRUE(wait_for(alert_is(1,
+                                  {"The editor's settings were ignored:", folder + "/settings.ini",
+                                   "It is not a settings file of this editor."},
+                                  &box),
+                         start_timeout_ms()));
+    click_button(box, 0);
+    ASSERT_TRUE(wait_for(no_alert()));
+    // As at the first start.
+    EXPECT_TRUE(wait_for(pixel_is(408 - res.panel_width + 17, 64, res.shown(darkest_colour()))));
+    run_command("rm -rf '" + std::string(config) + "'");
 }
 
 } // namespace

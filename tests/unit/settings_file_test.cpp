@@ -18,6 +18,7 @@
 #include "document/settings_file.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
+#include "ui/remembered_settings.h"
 
 namespace {
 
@@ -280,6 +281,32 @@ TEST(SettingsFile, TwoWritersAtOnceLeaveOneWholeFile) {
     Settings read;
     ASSERT_EQ(read_settings_file("settings.ini", &read, reason, sizeof(reason)), SETTINGS_READ);
     EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"settings.ini"});
+}
+
+// The Recent submenu's items: numbered, the file's name only, readable,
+// never a tab (which starts the key text) nor a lone '&' (a letter mark),
+// and cut short so the menu stays in the window.
+TEST(RecentMenu, ItemsShowTheNumberAndAReadableName) {
+    start_headless_allegro();
+    const struct {
+        const char *path, *label;
+    } cases[] = {
+        {"/home/ann/faces/smile.pcx", "&1 smile.pcx"},
+        {"/tmp/salt&pepper.pcx", "&1 salt&&pepper.pcx"},
+        {"/tmp/tab\there.pcx", "&1 tab?here.pcx"},
+        {"/tmp/caf\xe9.pcx", "&1 caf?.pcx"},
+        {"/tmp/a-very-long-name-for-one-avatar-file.pcx", "&1 a-very-long-name-for-one-avat..."},
+    };
+    for (const auto &c : cases) {
+        remember_avatar_file(c.path);
+        char label[128];
+        recent_avatar_items.label(0, label, sizeof(label));
+        EXPECT_STREQ(label, c.label) << c.path;
+    }
+    char label[128];
+    recent_avatar_items.label(4, label, sizeof(label));
+    EXPECT_STREQ(label, "&5 smile.pcx");
+    EXPECT_EQ(recent_avatar_items.count(), 5);
 }
 
 } // namespace

@@ -371,14 +371,16 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     expected.set(10, 20, RED);
     EXPECT_TRUE(frame_shows(expected));
     EXPECT_TRUE(shot().crisp());
-    // The colour chosen is remembered, in the roaming application data.
-    EXPECT_TRUE(wait_for([](const Shot &, std::string *why) {
+    // The colour chosen is remembered, in the roaming application data; the
+    // scale asked on the command line is not.
+    std::string text;
+    EXPECT_TRUE(wait_for([&text](const Shot &, std::string *why) {
         std::ifstream in(settings_folder() + "/settings.ini");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         *why = "settings \"" + text + "\"";
-        return text.find("scale=2\n") != std::string::npos &&
-               text.find("left-colour=" + std::to_string(RED) + "\n") != std::string::npos;
+        return text.find("left-colour=" + std::to_string(RED) + "\n") != std::string::npos;
     }));
+    EXPECT_EQ(text.find("scale="), std::string::npos) << text;
 }
 
 // At its first start the program takes its size from the desktop's: 2x on
