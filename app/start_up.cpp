@@ -17,6 +17,7 @@
 #include "platform/dropped_files.h"
 #include "platform/process_signals.h"
 #include "platform/window_icon.h"
+#include "platform/window_placement.h"
 #include "screen/editor_window.h"
 #include "screen/layout.h"
 #include "screen/present.h"
@@ -261,6 +262,8 @@ int start_up(int scale_asked) {
         fprintf(stderr, "Can't open the editor's window! %s\n", reason);
         return fail_with_reason("Can't open the editor's window!", reason);
     }
+    // A second copy does not open exactly on top of the first.
+    place_window_apart();
     // Without a handler the window manager's close button does nothing.
     install_close_button();
 

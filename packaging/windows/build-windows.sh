@@ -2,7 +2,8 @@
 # Builds the editor as a 64-bit Windows program with Debian's mingw-w64,
 # against Allegro 4.4.3.1 built here from source as a static library with the
 # patches beside this script, and packs
-# zarvo-avatar-editor-<version>-win64.zip.
+# zarvo-avatar-editor-<version>-win64.zip and its installer
+# zarvo-avatar-editor-<version>-win64-setup.exe (NSIS, installer.nsi).
 #
 #   packaging/windows/build-windows.sh [build folder]    (default: build-win64)
 #
@@ -187,4 +188,11 @@ rm -f "$out/$name.zip"
     find "$name" -type f | LC_ALL=C sort | TZ=UTC zip -X -q "$out/$name.zip" -@)
 echo "$out/package/$name" >"$out/package-dir.txt"
 stage_done "zip"
-echo "$out/$name.zip ($(stat -c %s "$exe") bytes of program)"
+
+# The installer beside the zip, from the same files.
+rm -f "$out/$name-setup.exe"
+makensis -V2 -DPACKAGE_DIR="$out/package/$name" -DVERSION="$version" \
+    -DICON="$out/editor/zarvo-avatar-editor.ico" -DOUTFILE="$out/$name-setup.exe" \
+    "$here/installer.nsi"
+stage_done "installer"
+echo "$out/$name.zip ($(stat -c %s "$exe") bytes of program), $out/$name-setup.exe"

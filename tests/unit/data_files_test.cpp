@@ -65,6 +65,13 @@ TEST_F(DataFiles, UnknownOrBareProgramPathLeavesTheWorkingDirectory) {
     EXPECT_EQ(found(""), "not found:\n" + working);
 }
 
+TEST_F(DataFiles, ProgramInTheWorkingDirectoryNamesItOnce) {
+    std::string here = scratch.path() + "/zarvo-avatar-editor";
+    std::string parent_share =
+        scratch.path().substr(0, scratch.path().rfind('/')) + "/share/zarvo-avatar-editor/zarvo.dat";
+    EXPECT_EQ(found(here.c_str()), "not found:\n" + working + "\n" + parent_share);
+}
+
 TEST_F(DataFiles, ProgramInTheRootFolderLooksInShareBelowIt) {
     char candidates[DATA_PLACE_COUNT][DATA_PATH_SIZE];
     ASSERT_EQ(data_file_candidates("/zarvo-avatar-editor", "zarvo.dat", candidates), 3);

@@ -339,6 +339,30 @@ TEST_F(WineEditor, AltTapsOnTheBarOpenTheMenuEachTimeAndAltF4AsksAsTheCloseButto
     ASSERT_TRUE(editor_exits(20000));
 }
 
+TEST_F(WineEditor, ASecondCopyOpensCascadedFromTheFirst) {
+    auto origin = [this](Window win) {
+        int ox = 0, oy = 0;
+        Window child;
+        XTranslateCoordinates(dpy(), win, DefaultRootWindow(dpy()), 0, 0, &ox, &oy, &child);
+        return std::make_pair(ox, oy);
+    };
+    Program second(x, dir.path(), ZARVO_WINE, {"zarvo-avatar-editor.exe"}, wine_env);
+    Window other = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms(), w);
+    ASSERT_NE(other, 0u) << "the second copy showed no window";
+    // It moves off the first once its window is open: one title bar down
+    // and as far right.
+    std::pair<int, int> first = origin(w), moved = origin(other);
+    long long deadline = now_ms() + 10000;
+    while (moved == first && now_ms() < deadline) {
+        sleep_ms(50);
+        moved = origin(other);
+    }
+    int dx = moved.first - first.first, dy = moved.second - first.second;
+    EXPECT_EQ(dx, dy) << "first at " << first.first << "," << first.second;
+    EXPECT_GE(dx, 16);
+    EXPECT_LE(dx, 64);
+}
+
 // Names with a letter of the ANSI code page Wine gives the program (ä) and
 // one that code page cannot hold (Ω).
 const char NON_ANSI_PICTURE[] = "Gesicht-\xc3\xa4-\xce\xa9.pcx";

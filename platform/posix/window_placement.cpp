@@ -1,0 +1,4 @@
+#include "platform/window_placement.h"
+
+// The window manager places each new window.
+void place_window_apart(void) {}
