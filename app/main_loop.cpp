@@ -39,7 +39,7 @@ void logic_tick(void) {
 
 int may_sleep_until_input(int quiet_ticks) {
     return quiet_ticks >= IDLE_AFTER_TICKS && !session.stroke_active && !input_held() &&
-           !history_write_due();
+           !history_write_due() && !settings_write_waiting();
 }
 
 void run_main_loop(void) {

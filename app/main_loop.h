@@ -17,8 +17,8 @@ void logic_tick(void);
 
 // 1 when the loop may sleep until input: quiet_ticks ticks in a row changed
 // nothing shown, no stroke goes on, no button or key is held (a held
-// button's stroke and held keys keep the tick rate) and the history has
-// nothing to write.
+// button's stroke and held keys keep the tick rate), the history has
+// nothing to write and no settings write waits for its ticks.
 int may_sleep_until_input(int quiet_ticks);
 
 // Runs until the Exit command has been confirmed, then deletes the history files.

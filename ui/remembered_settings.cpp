@@ -152,6 +152,10 @@ void keep_settings_current(void) {
         save_remembered_settings();
 }
 
+int settings_write_waiting(void) {
+    return steady_ticks < STEADY_TICKS;
+}
+
 void remember_avatar_file(const char *path) {
     add_recent(&remembered, path);
     start_folder_of(path, "", remembered.avatar_folder, sizeof(remembered.avatar_folder));

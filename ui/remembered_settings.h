@@ -27,6 +27,8 @@ void remember_window_scale(void);
 // Called every logic tick: the grid and colours are written once they have
 // stayed the same for a moment, so a crash loses at most the last change.
 void keep_settings_current(void);
+// 1 while a change of the grid or colours waits for those ticks.
+int settings_write_waiting(void);
 
 // An avatar opened or saved: first in Recent, its folder the avatars'.
 void remember_avatar_file(const char *path);

@@ -1,15 +1,37 @@
 // When the main loop may sleep until input: only once ticks in a row have
 // changed nothing shown, with no stroke going on and nothing held, so that a
-// held button's stroke and held keys keep their tick rate.
+// held button's stroke and held keys keep their tick rate, and no settings
+// write waits for its ticks.
 #include <allegro.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include "app/main_loop.h"
 #include "state/session.h"
+#include "tests/support/headless.h"
+#include "ui/remembered_settings.h"
 
 namespace {
 
-TEST(MainLoopIdle, SleepsOnlyWhenQuietAndNothingIsHeld) {
+class MainLoopIdle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Whatever the ticks write goes to a folder of the test's own.
+        setenv("XDG_CONFIG_HOME", scratch.path().c_str(), 1);
+        settle_settings();
+    }
+    void TearDown() override {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    // Ticks enough for the grid and colours to count as written.
+    static void settle_settings() {
+        for (int i = 0; i < 100 && settings_write_waiting(); i++)
+            keep_settings_current();
+    }
+    ScratchDir scratch;
+};
+
+TEST_F(MainLoopIdle, SleepsOnlyWhenQuietAndNothingIsHeld) {
     struct Case {
         const char *what;
         int quiet_ticks, stroke, buttons, held_key;
@@ -35,6 +57,15 @@ TEST(MainLoopIdle, SleepsOnlyWhenQuietAndNothingIsHeld) {
     }
     session.stroke_active = 0;
     mouse_b = 0;
+}
+
+TEST_F(MainLoopIdle, AColourChangeKeepsTheTicksUntilItIsWritten) {
+    ASSERT_EQ(may_sleep_until_input(IDLE_AFTER_TICKS), 1);
+    session.primary_color = session.primary_color == 7 ? 8 : 7;
+    keep_settings_current();
+    EXPECT_EQ(may_sleep_until_input(IDLE_AFTER_TICKS), 0) << "the change waits for its ticks";
+    settle_settings();
+    EXPECT_EQ(may_sleep_until_input(IDLE_AFTER_TICKS), 1);
 }
 
 } // namespace
