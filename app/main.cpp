@@ -8,6 +8,7 @@
 #include "platform/program_arguments.h"
 #include "screen/render_screen.h"
 #include "ui/file_commands.h"
+#include "ui/remembered_settings.h"
 
 int main(int argc, char **argv) {
     // A file's name on the command line is UTF-8, as every name in the editor.
@@ -30,6 +31,7 @@ int main(int argc, char **argv) {
         open_named_avatar_file(line.file);
     }
     run_main_loop();
+    save_remembered_settings();
     return 0;
 }
 END_OF_MAIN()

@@ -14,6 +14,7 @@
 #include "screen/render_screen.h"
 #include "ui/drop_commands.h"
 #include "ui/history_commands.h"
+#include "ui/remembered_settings.h"
 #include "ui/shortcut_keys.h"
 
 // Ticks that hold the thread this long have shown a dialog or a message on
@@ -28,8 +29,10 @@ void logic_tick(void) {
     open_dropped_files();
     keep_history_recoverable(session.stroke_active);
     // A problem met in the middle of a stroke waits for its end.
-    if (!session.stroke_active)
+    if (!session.stroke_active) {
         tell_history_notice();
+        keep_settings_current();
+    }
 }
 
 void run_main_loop(void) {

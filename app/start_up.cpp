@@ -33,6 +33,7 @@
 #include "ui/history_commands.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
+#include "ui/remembered_settings.h"
 #include "ui/shortcut_keys.h"
 
 const char *const RESOURCE_FILE = "zarvo.dat";
@@ -185,6 +186,19 @@ int first_window_scale(void) {
     return desktop_size(&w, &h) ? scale_for_desktop(w, h) : MIN_WINDOW_SCALE;
 }
 
+int start_window_scale(int scale_asked, int remembered) {
+    if (is_window_scale(scale_asked))
+        return scale_asked;
+    if (!is_window_scale(remembered))
+        return first_window_scale();
+    // A desktop smaller than the one the scale was chosen on gets a window
+    // that fits it.
+    int w = 0, h = 0;
+    if (desktop_size(&w, &h) && scale_for_desktop(w, h) < remembered)
+        return scale_for_desktop(w, h);
+    return remembered;
+}
+
 // The dialogs draw on the editor's picture, which reaches the window enlarged.
 static void show_dialogs(void) {
     present_to_window();
@@ -238,7 +252,8 @@ int start_up(int scale_asked) {
     if (missing)
         return fail_missing(missing);
 
-    if (!open_editor_window(is_window_scale(scale_asked) ? scale_asked : first_window_scale())) {
+    load_remembered_settings();
+    if (!open_editor_window(start_window_scale(scale_asked, remembered_window_scale()))) {
         // The window's failure is told on the console and in a message box,
         // which may need the window; one of the two reaches the user.
         char reason[ALLEGRO_ERROR_SIZE];
@@ -266,6 +281,7 @@ int start_up(int scale_asked) {
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return fail_with_reason("Can't make the editor's work pictures!", strerror(ENOMEM));
+    apply_remembered_settings();
     accept_dropped_files();
 
     install_gui_hooks();
@@ -273,6 +289,7 @@ int start_up(int scale_asked) {
     use_command_table(&editor_commands);
     set_tool_key_text(tool_key_text);
     refresh_menus();
+    tell_settings_notice();
     // Without a history folder the editor still runs; why is told now.
     open_history();
     tell_history_notice();

@@ -89,3 +89,16 @@ void remap_to_palette(BITMAP *bitmap, const RGB *from_palette, const RGB *to_pal
             row[x] = table[row[x]];
     }
 }
+
+int darkest_palette_colour(const RGB *palette) {
+    int darkest = 1;
+    long least = -1;
+    for (int i = 1; i < PAL_SIZE; i++) {
+        long light = 299L * palette[i].r + 587L * palette[i].g + 114L * palette[i].b;
+        if (least < 0 || light < least) {
+            least = light;
+            darkest = i;
+        }
+    }
+    return darkest;
+}

@@ -45,3 +45,7 @@ inline int match_colour(PaletteMatch *match, int r, int g, int b, int a) {
 // Rewrites every pixel of an 8-bit bitmap from indices of from_palette to
 // the indices of to_palette that match their colours.
 void remap_to_palette(BITMAP *bitmap, const RGB *from_palette, const RGB *to_palette);
+
+// The darkest visible colour of the palette (colour 0 is see-through): the
+// least light as the eye weighs red, green and blue; the first of equals.
+int darkest_palette_colour(const RGB *palette);

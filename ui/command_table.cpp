@@ -15,6 +15,7 @@
 #include "ui/help_commands.h"
 #include "ui/history_commands.h"
 #include "ui/menus.h"
+#include "ui/remembered_settings.h"
 #include "ui/tracing_commands.h"
 #include "ui/view_commands.h"
 
@@ -36,6 +37,9 @@ int selection_exists(void) {
 // The editor's own copy, or a newer one of another program's.
 int paste_offered(void) {
     return session.avatar && paste_available();
+}
+int recent_avatars_listed(void) {
+    return recent_avatar_count() > 0;
 }
 
 constexpr Command separator(int menu) {
@@ -108,6 +112,12 @@ const Command rows[] = {
      .enabled = avatar_open,
      .run = cmd_export_png,
      .help = "Export the avatar or the face shown as a PNG picture, enlarged"},
+    separator(MENU_FILE),
+    {.name = "recent",
+     .menu = MENU_FILE,
+     .label = "&Recent",
+     .enabled = recent_avatars_listed,
+     .submenu = MENU_RECENT},
     separator(MENU_FILE),
     {.name = "exit",
      .menu = MENU_FILE,
@@ -289,6 +299,12 @@ const Command rows[] = {
     window_size(2, "window size 2", "&2\xC3\x97"),
     window_size(3, "window size 3", "&3\xC3\x97"),
     window_size(4, "window size 4", "&4\xC3\x97"),
+
+    // The avatars opened or saved last, the newest first.
+    {.name = "recent avatar",
+     .menu = MENU_RECENT,
+     .run_with = cmd_open_recent,
+     .items = &recent_avatar_items},
 
     {.name = "replace colour in face",
      .menu = MENU_REPLACE,

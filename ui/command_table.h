@@ -18,6 +18,7 @@ enum EditorMenu {
     MENU_REPLACE,
     MENU_ONION_SKIN,
     MENU_WINDOW_SIZE,
+    MENU_RECENT,
     EDITOR_MENU_COUNT
 };
 

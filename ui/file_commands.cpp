@@ -24,11 +24,17 @@
 #include "ui/import_dialog.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
+#include "ui/remembered_settings.h"
 #include "ui/start_folder.h"
 
 // Paths are never cut: one that does not fit is refused before this.
 static void set_path(char *field, const char *path) {
     snprintf(field, PATH_SIZE, "%s", path);
+}
+
+// path, or other when path is empty.
+static const char *first_named(const char *path, const char *other) {
+    return path[0] ? path : other;
 }
 
 static int path_fits(const char *path) {
@@ -50,6 +56,8 @@ static int write_avatar_to(const char *path) {
     session.avatar_stamp = written;
     session.avatar_converted = 0;
     mark_document_saved();
+    remember_avatar_file(path);
+    refresh_menus();
     return 1;
 }
 
@@ -114,8 +122,9 @@ static int save_as_from(const char *proposal) {
     }
 }
 
+// An untitled avatar is proposed in the folder avatars were last used in.
 static int save_as(void) {
-    return save_as_from(session.avatar_path);
+    return save_as_from(session.avatar_path[0] ? session.avatar_path : remembered_avatar_folder());
 }
 
 // Save: to the avatar's own file, or through Save As when it has none. A
@@ -210,6 +219,7 @@ static void open_path(const char *chosen) {
     set_path(session.avatar_path, path);
     session.avatar_stamp = facts.stamp;
     session.avatar_converted = !facts.avatar_sized;
+    remember_avatar_file(path);
     refresh_menus();
     reset_editing_state();
     drop_selection();
@@ -223,11 +233,31 @@ int cmd_open(void) {
     if (!may_leave_document())
         return 1;
     char start[SELECTED_PATH_MAX + 1];
-    start_folder_of(session.avatar_path, session.image_path, start, sizeof(start));
+    start_folder_of(first_named(session.avatar_path, remembered_avatar_folder()),
+                    session.image_path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
     if (chosen)
         open_path(chosen);
     return 1;
+}
+
+int cmd_open_recent(int i) {
+    const char *entry = recent_avatar(i);
+    if (!entry)
+        return 1;
+    end_stroke();
+    char path[PATH_SIZE];
+    set_path(path, entry);
+    FileInfo info;
+    if (!look_up_file(path, &info) && (errno == ENOENT || errno == ENOTDIR)) {
+        // Told before anything is asked about the open avatar, which stays.
+        tell_file_problem("The avatar file is no longer there:", path,
+                          "It is taken off the Recent list.");
+        forget_recent_avatar(i);
+        refresh_menus();
+        return 1;
+    }
+    return open_avatar_file(path);
 }
 
 int open_avatar_file(const char *path) {
@@ -275,6 +305,7 @@ static void load_image_from(const char *chosen, int ask) {
         tell_file_problem("Could not read the picture:", path, reason);
         return;
     }
+    remember_picture_file(path);
     ImportChoice choice = remembered_import_choice;
     if (ask && !import_question(samples.get(), session.game_palette, &choice))
         return;
@@ -292,7 +323,8 @@ int cmd_load_image(void) {
         return 1;
     end_stroke();
     char start[SELECTED_PATH_MAX + 1];
-    start_folder_of(session.image_path, session.avatar_path, start, sizeof(start));
+    start_folder_of(first_named(session.image_path, remembered_picture_folder()),
+                    session.avatar_path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
     if (chosen)
         load_image_from(chosen, 1);

@@ -8,6 +8,9 @@ int cmd_save(void);
 int cmd_save_as(void);
 int cmd_load_image(void);
 int cmd_exit(void);
+// Opens entry i of the Recent list; one no longer there is told and taken
+// off the list.
+int cmd_open_recent(int i);
 
 // Brings the picture at path into the current frame as Load Image does
 // once a file is chosen, with the fit, dithering and matching Load Image

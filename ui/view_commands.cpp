@@ -9,6 +9,7 @@
 #include "screen/editor_window.h"
 #include "screen/window_scale.h"
 #include "ui/prompts.h"
+#include "ui/remembered_settings.h"
 
 int toggle_grid(void) {
     session.show_grid = !session.show_grid;
@@ -59,6 +60,7 @@ int set_window_size(int s) {
     char reason[256] = "";
     switch (resize_editor_window(s, reason, sizeof(reason))) {
     case WINDOW_RESIZED:
+        remember_window_scale();
         break;
     case WINDOW_KEPT:
         tell_window_problem(reason);

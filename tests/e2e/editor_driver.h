@@ -32,7 +32,13 @@ enum ToolButton {
 
 // Menu bar titles and the rows of their drop-down menus (separators count).
 enum MenuTitle { FILE_MENU, EDIT_MENU, IMAGE_MENU, VIEW_MENU, HELP_MENU };
-enum FileItem { FILE_NEW = 0, FILE_LOAD_IMAGE = 5, FILE_EXPORT_PNG = 6, FILE_EXIT = 8 };
+enum FileItem {
+    FILE_NEW = 0,
+    FILE_LOAD_IMAGE = 5,
+    FILE_EXPORT_PNG = 6,
+    FILE_RECENT = 8,
+    FILE_EXIT = 10
+};
 enum EditItem { EDIT_UNDO = 0, EDIT_REDO = 1 };
 enum ImageItem { IMAGE_MIRROR = 0, IMAGE_FLIP = 1, IMAGE_TURN = 3, IMAGE_SHIFT = 4 };
 enum TurnItem { TURN_CLOCKWISE = 0, TURN_COUNTER_CLOCKWISE = 1 };

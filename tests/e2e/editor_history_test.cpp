@@ -165,7 +165,8 @@ TEST_F(HistoryE2E, ReadOnlyWorkingFolderKeepsUndoAndRedo) {
     }
     std::string state = dir.path() + "-state";
     mkdir(state.c_str(), 0700);
-    start_editor(&editor, &w, {{"XDG_STATE_HOME", state}});
+    // Its settings too go where they can be written.
+    start_editor(&editor, &w, {{"XDG_STATE_HOME", state}, {"XDG_CONFIG_HOME", state}});
     ASSERT_TRUE(wait_for_pixel(dpy(), w, 150, 200, palette_rgb(0, 0, 16), 10000));
     new_avatar();
     pick_colour(RED);

@@ -91,12 +91,21 @@ TEST_F(Startup, WindowShowsTheEditorLayout) {
             EXPECT_EQ(shot.at(407 - 64 + 8 * i + 6, 81 + 8 * j + 1), res.colour(i + 8 * j))
                 << "palette cell " << i << "," << j;
 
-    // Both chosen colours start as index 0; the magnifier is black.
-    EXPECT_TRUE(shot.all(left + 3, 52, left + 32, 77, res.colour(0)));
+    // The first start: the left colour is the palette's darkest, so that
+    // the first stroke shows; the right one is see-through (index 0). The
+    // magnifier is black.
+    int darkest = 1;
+    auto light = [this](int i) {
+        return 299 * res.pal[i].r + 587 * res.pal[i].g + 114 * res.pal[i].b;
+    };
+    for (int i = 2; i < 256; i++)
+        if (light(i) < light(darkest))
+            darkest = i;
+    EXPECT_TRUE(shot.all(left + 3, 52, left + 32, 77, res.colour(darkest)));
     EXPECT_TRUE(shot.all(left + 37, 52, left + 66, 77, res.colour(0)));
-    // Both marks on cell 0: a white corner at its top left, a white edged
-    // one at its bottom right.
-    EXPECT_EQ(shot.at(343, 81), white);
+    // The marks: a white corner at the top left of the left colour's cell,
+    // a white edged one at the bottom right of cell 0.
+    EXPECT_EQ(shot.at(343 + 8 * (darkest % 8), 81 + 8 * (darkest / 8)), white);
     EXPECT_EQ(shot.at(347, 88), white);
     EXPECT_TRUE(shot.all(left + 3, 374, left + 66, 431, Rgb{0, 0, 0}));
     if (HasFailure())

@@ -259,6 +259,7 @@ Program::Program(const XServer &server, const std::string &workdir, const std::s
             _exit(126);
         setenv("DISPLAY", server.name().c_str(), 1);
         setenv("XDG_STATE_HOME", (workdir + "/.state").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (workdir + "/.config").c_str(), 1);
         for (const auto &e : env)
             setenv(e.first.c_str(), e.second.c_str(), 1);
         int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -71,8 +71,9 @@ class Workdir {
 };
 
 // A program started on the server in a working directory. The destructor
-// kills it if it still runs. Its history goes under "<workdir>/.state" unless
-// env sets XDG_STATE_HOME otherwise.
+// kills it if it still runs. Its history goes under "<workdir>/.state" and
+// its settings under "<workdir>/.config" unless env sets XDG_STATE_HOME or
+// XDG_CONFIG_HOME otherwise.
 class Program {
   public:
     Program(const XServer &server, const std::string &workdir,

@@ -153,4 +153,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaletteMatch, ::testing::ValuesIn(cases),
                              return std::string(info.param.name);
                          });
 
+// The first start's left colour: never the see-through colour 0, even when
+// it is black; green weighs most, so a pure blue is darker than a pure green
+// of the same strength; the first of equals.
+TEST(DarkestPaletteColour, IsTheLeastLightVisibleEntry) {
+    RGB pal[256];
+    fill_all(pal, 63, 63, 63);
+    set_rgb(pal, 0, 0, 0, 0);
+    set_rgb(pal, 40, 0, 30, 0);
+    set_rgb(pal, 90, 0, 0, 30);
+    set_rgb(pal, 200, 0, 0, 30);
+    EXPECT_EQ(darkest_palette_colour(pal), 90);
+    set_rgb(pal, 7, 1, 1, 1);
+    EXPECT_EQ(darkest_palette_colour(pal), 7);
+}
+
 } // namespace

@@ -47,7 +47,7 @@ class WineEditor : public EditorTest {
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         // The tests share the prefix one at a time: what an earlier editor
         // left behind is not this one's history.
-        std::string rm = "rm -rf '" + history_root() + "'";
+        std::string rm = "rm -rf '" + history_root() + "' '" + settings_folder() + "'";
         EXPECT_EQ(system(rm.c_str()), 0);
         std::vector<std::string> args = {"zarvo-avatar-editor.exe"};
         args.insert(args.end(), editor_args.begin(), editor_args.end());
@@ -64,6 +64,11 @@ class WineEditor : public EditorTest {
     // names it.
     virtual std::string local_app_data() const {
         return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + user_name() + "/AppData/Local";
+    }
+    // The editor's settings, in the user's roaming application data.
+    static std::string settings_folder() {
+        return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + user_name() +
+               "/AppData/Roaming/zarvo-avatar-editor";
     }
     static std::string user_name() {
         const struct passwd *pw = getpwuid(getuid());
@@ -390,6 +395,16 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     expected.set(10, 20, RED);
     EXPECT_TRUE(frame_shows(expected));
     EXPECT_TRUE(shot().crisp());
+    // The colour chosen is remembered, in the roaming application data; the
+    // scale asked on the command line is not.
+    std::string text;
+    EXPECT_TRUE(wait_for([&text](const Shot &, std::string *why) {
+        std::ifstream in(settings_folder() + "/settings.ini");
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        *why = "settings \"" + text + "\"";
+        return text.find("left-colour=" + std::to_string(RED) + "\n") != std::string::npos;
+    }));
+    EXPECT_EQ(text.find("scale="), std::string::npos) << text;
 }
 
 // At its first start the program takes its size from the desktop's: 2x on

@@ -1,0 +1,244 @@
+#include "document/settings_file.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
+
+namespace {
+
+// The first line of every settings file of this editor.
+const char HEADER[] = "[zarvo-avatar-editor settings]";
+
+int fail(char *reason, size_t reason_size, const char *why) {
+    if (reason && reason_size)
+        snprintf(reason, reason_size, "%s", why);
+    return 0;
+}
+
+// A whole number from min to max, written in plain decimal digits.
+int parse_number(const std::string &text, int min, int max, int *value) {
+    if (text.empty() || text.size() > 3)
+        return 0;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        n = n * 10 + (c - '0');
+    }
+    if (n < min || n > max)
+        return 0;
+    *value = n;
+    return 1;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Names keep their bytes as they are, except those that would break the
+// line: controls, DEL and '%' itself are written "%XX".
+std::string escape_path(const char *path) {
+    std::string out;
+    for (const unsigned char *p = (const unsigned char *)path; *p; p++) {
+        if (*p < 0x20 || *p == 0x7F || *p == '%') {
+            char code[4];
+            snprintf(code, sizeof(code), "%%%02X", *p);
+            out += code;
+        } else {
+            out += (char)*p;
+        }
+    }
+    return out;
+}
+
+// The path written in text; 0 when an escape is broken, it holds a zero
+// byte or it is too long for a path.
+int unescape_path(const std::string &text, char *path) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); i++) {
+        int byte = (unsigned char)text[i];
+        if (byte == '%') {
+            if (i + 2 >= text.size())
+                return 0;
+            int high = hex_digit(text[i + 1]), low = hex_digit(text[i + 2]);
+            if (high < 0 || low < 0)
+                return 0;
+            byte = high * 16 + low;
+            i += 2;
+        }
+        if (byte == 0 || n + 1 >= PATH_SIZE)
+            return 0;
+        path[n++] = (char)byte;
+    }
+    path[n] = 0;
+    return 1;
+}
+
+} // namespace
+
+int parse_settings(const unsigned char *data, size_t size, Settings *settings, char *reason,
+                   size_t reason_size) {
+    if (size == 0)
+        return fail(reason, reason_size, "The file is empty.");
+    if (memchr(data, 0, size))
+        return fail(reason, reason_size, "It is not a settings file of this editor.");
+    // Written whole, a settings file ends with its last line's end; one
+    // that does not was cut short.
+    if (data[size - 1] != '\n')
+        return fail(reason, reason_size, "The file ends in the middle of a line.");
+    Settings read;
+    read.recent_count = 0;
+    const char *text = (const char *)data;
+    size_t at = 0;
+    int line_number = 0;
+    while (at < size) {
+        const char *end = (const char *)memchr(text + at, '\n', size - at);
+        std::string line(text + at, end - (text + at));
+        at = (size_t)(end - text) + 1;
+        // A file edited on Windows may end its lines with "\r\n".
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line_number++ == 0) {
+            if (line != HEADER)
+                return fail(reason, reason_size, "It is not a settings file of this editor.");
+            continue;
+        }
+        if (line.empty() || line[0] == '#')
+            continue;
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) {
+            char why[128];
+            snprintf(why, sizeof(why), "Line %d is damaged.", line_number);
+            return fail(reason, reason_size, why);
+        }
+        std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+        int ok = 1;
+        if (key == "scale")
+            ok = parse_number(value, 1, SETTINGS_SCALE_MAX, &read.scale);
+        else if (key == "grid")
+            ok = parse_number(value, 0, 1, &read.grid);
+        else if (key == "left-colour")
+            ok = parse_number(value, 0, 255, &read.left_colour);
+        else if (key == "right-colour")
+            ok = parse_number(value, 0, 255, &read.right_colour);
+        else if (key == "avatar-folder")
+            ok = unescape_path(value, read.avatar_folder);
+        else if (key == "picture-folder")
+            ok = unescape_path(value, read.picture_folder);
+        else if (key == "recent") {
+            char path[PATH_SIZE];
+            ok = unescape_path(value, path) && path[0];
+            // Past eight, the oldest are dropped as the editor itself would.
+            if (ok && read.recent_count < RECENT_MAX)
+                memcpy(read.recent[read.recent_count++], path, strlen(path) + 1);
+        }
+        // Other keys are a newer editor's: passed over.
+        if (!ok) {
+            char why[PATH_SIZE / 16];
+            snprintf(why, sizeof(why), "The value of \"%.40s\" on line %d is not valid.",
+                     key.c_str(), line_number);
+            return fail(reason, reason_size, why);
+        }
+    }
+    *settings = read;
+    return 1;
+}
+
+std::string format_settings(const Settings &s) {
+    std::string text = std::string(HEADER) + "\n";
+    char line[64];
+    const struct {
+        const char *key;
+        int value;
+    } numbers[] = {{"scale", s.scale},
+                   {"grid", s.grid},
+                   {"left-colour", s.left_colour},
+                   {"right-colour", s.right_colour}};
+    for (const auto &n : numbers)
+        if (n.value != SETTINGS_UNSET) {
+            snprintf(line, sizeof(line), "%s=%d\n", n.key, n.value);
+            text += line;
+        }
+    if (s.avatar_folder[0])
+        text += "avatar-folder=" + escape_path(s.avatar_folder) + "\n";
+    if (s.picture_folder[0])
+        text += "picture-folder=" + escape_path(s.picture_folder) + "\n";
+    for (int i = 0; i < s.recent_count && i < RECENT_MAX; i++)
+        text += "recent=" + escape_path(s.recent[i]) + "\n";
+    return text;
+}
+
+SettingsRead read_settings_file(const char *path, Settings *settings, char *reason,
+                                size_t reason_size) {
+    unsigned char *data = NULL;
+    size_t size = 0;
+    switch (read_whole_file(path, SETTINGS_FILE_MAX, &data, &size, NULL)) {
+    case FILE_READ_DONE:
+        break;
+    case FILE_READ_FAILED:
+        if (errno == ENOENT)
+            return SETTINGS_MISSING;
+        fail(reason, reason_size, strerror(errno));
+        return SETTINGS_IGNORED;
+    case FILE_READ_FOLDER:
+        fail(reason, reason_size, "It is a folder, not a file.");
+        return SETTINGS_IGNORED;
+    case FILE_READ_NOT_A_FILE:
+        fail(reason, reason_size, "It is not a file.");
+        return SETTINGS_IGNORED;
+    case FILE_READ_TOO_LARGE:
+        fail(reason, reason_size, "It is too large for a settings file.");
+        return SETTINGS_IGNORED;
+    case FILE_READ_IN_USE:
+        fail(reason, reason_size, "Another program holds it open.");
+        return SETTINGS_IGNORED;
+    }
+    int ok = parse_settings(data, size, settings, reason, reason_size);
+    free(data);
+    return ok ? SETTINGS_READ : SETTINGS_IGNORED;
+}
+
+int write_settings_file(const char *path, const Settings &settings, char *reason,
+                        size_t reason_size) {
+    std::string text = format_settings(settings);
+    return replace_file_contents(path, (const unsigned char *)text.data(), text.size(), reason,
+                                 reason_size);
+}
+
+void add_recent(Settings *s, const char *name) {
+    if (!name[0] || strlen(name) >= PATH_SIZE)
+        return;
+    // A copy: name may be one of the entries that move.
+    char path[PATH_SIZE];
+    memcpy(path, name, strlen(name) + 1);
+    int found = -1;
+    for (int i = 0; i < s->recent_count; i++)
+        if (strcmp(s->recent[i], path) == 0)
+            found = i;
+    // The entry moves to the front; the others keep their order behind it.
+    int last = found;
+    if (last < 0)
+        last = s->recent_count < RECENT_MAX ? s->recent_count++ : RECENT_MAX - 1;
+    for (int i = last; i > 0; i--)
+        memcpy(s->recent[i], s->recent[i - 1], PATH_SIZE);
+    snprintf(s->recent[0], PATH_SIZE, "%s", path);
+}
+
+void remove_recent(Settings *s, int i) {
+    if (i < 0 || i >= s->recent_count)
+        return;
+    for (int k = i; k + 1 < s->recent_count; k++)
+        memcpy(s->recent[k], s->recent[k + 1], PATH_SIZE);
+    s->recent_count--;
+    s->recent[s->recent_count][0] = 0;
+}
