@@ -173,4 +173,16 @@ TEST_F(Remembered, ADamagedSettingsFileIsToldAndTheEditorStartsAfresh) {
     run_command("rm -rf '" + std::string(config) + "'");
 }
 
+// A scale chosen on a larger screen: the window still fits this one.
+TEST_F(Remembered, ARememberedScaleTooLargeForTheScreenIsMadeToFit) {
+    editor.reset();
+    std::ofstream(dir.file(".config/zarvo-avatar-editor/settings.ini"))
+        << "[zarvo-avatar-editor settings]\nscale=4\n";
+    start_again(2);
+    int width = 0, height = 0;
+    window_size(dpy(), w, &width, &height);
+    EXPECT_EQ(width, 816);
+    EXPECT_EQ(height, 880);
+}
+
 } // namespace

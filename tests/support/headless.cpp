@@ -22,6 +22,7 @@
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/import_dialog.h"
+#include "ui/remembered_settings.h"
 
 void start_headless_allegro(void) {
     static int started = 0;
@@ -161,6 +162,9 @@ void EditorFixture::SetUp() {
     std::string state = scratch->path() + "/state";
     setenv("XDG_STATE_HOME", state.c_str(), 1);
     ASSERT_TRUE(open_history());
+    // Nothing remembered from an earlier test; settings go to the scratch folder.
+    setenv("XDG_CONFIG_HOME", (scratch->path() + "/config").c_str(), 1);
+    load_remembered_settings();
 }
 
 void EditorFixture::TearDown() {

@@ -22,6 +22,7 @@
 #include "tests/support/held_lock.h"
 #include "ui/file_commands.h"
 #include "ui/prompts.h"
+#include "ui/remembered_settings.h"
 
 namespace {
 
@@ -417,6 +418,30 @@ TEST_F(FileCommands, OnlyOpenAndLoadImageStartInTheFolderWithNoName) {
         cmd_new();
         snprintf(session.avatar_path, PATH_SIZE, "%s", c.avatar_path.c_str());
         snprintf(session.image_path, PATH_SIZE, "%s", c.image_path.c_str());
+        script.clear();
+        script.paths = {""};
+        c.command();
+        ASSERT_EQ(script.starts.size(), 1u) << c.name;
+        EXPECT_EQ(script.starts[0], c.start) << c.name;
+    }
+}
+
+// Folders remembered from an earlier run: where an untitled avatar's
+// dialogs start, avatars and pictures each in their own.
+TEST_F(FileCommands, DialogsOfAnUntitledAvatarStartInTheFoldersLastUsed) {
+    remember_avatar_file("/home/ann/faces/old.pcx");
+    remember_picture_file("/home/ann/pictures/sun.png");
+    struct Case {
+        const char *name;
+        int (*command)(void);
+        std::string start;
+    } cases[] = {
+        {"open", cmd_open, "/home/ann/faces/"},
+        {"save as", cmd_save_as, "/home/ann/faces/"},
+        {"load image", cmd_load_image, "/home/ann/pictures/"},
+    };
+    for (const Case &c : cases) {
+        cmd_new();
         script.clear();
         script.paths = {""};
         c.command();
