@@ -58,7 +58,12 @@ int set_window_size(int s) {
     if (!is_window_scale(s) || s == window_scale())
         return 1;
     char reason[256] = "";
-    switch (resize_editor_window(s, reason, sizeof(reason))) {
+    WindowResize done = resize_editor_window(s, reason, sizeof(reason));
+    // The window made anew never hears of the keys let go meanwhile (Ctrl of
+    // Ctrl+= among them): none counts as held any more.
+    for (int k = 0; k < KEY_MAX; k++)
+        key[k] = 0;
+    switch (done) {
     case WINDOW_RESIZED:
         remember_window_scale();
         break;

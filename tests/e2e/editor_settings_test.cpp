@@ -87,9 +87,6 @@ TEST_F(Remembered, SecondStartComesBackAtTheScaleGridAndColoursOfTheFirst) {
     }));
     scale = 1;
     rest_pointer();
-    // The resized window missed Ctrl's release: Allegro sees it down until
-    // it is pressed again.
-    tap(XK_Control_L);
     // Written at once: a crash from here on keeps the scale.
     EXPECT_TRUE(wait_for(settings_say("scale=1")));
     new_avatar();
