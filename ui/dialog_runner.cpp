@@ -161,18 +161,6 @@ void set_dialog_fg_bg(DIALOG *dialog, int fg, int bg) {
     }
 }
 
-int dialog_width(DIALOG *dialog) {
-    int x1, y1, x2, y2;
-    dialog_extents(dialog, &x1, &y1, &x2, &y2);
-    return x2 - x1;
-}
-
-int dialog_height(DIALOG *dialog) {
-    int x1, y1, x2, y2;
-    dialog_extents(dialog, &x1, &y1, &x2, &y2);
-    return y2 - y1;
-}
-
 BITMAP *render_dialog_to_bitmap(DIALOG *dialog) {
     int x1, y1, x2, y2;
     dialog_extents(dialog, &x1, &y1, &x2, &y2);

@@ -40,8 +40,4 @@ int is_menu_bar_dialog(const DIALOG *dialog);
 // The dialog drawn off screen into a new picture of its size, or none.
 BITMAP *render_dialog_to_bitmap(DIALOG *dialog);
 
-// Extents of the objects; the dialog must have at least one.
-int dialog_width(DIALOG *dialog);
-int dialog_height(DIALOG *dialog);
-
 void set_dialog_fg_bg(DIALOG *dialog, int fg, int bg);

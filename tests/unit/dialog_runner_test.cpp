@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/logic_clock.h"
+#include "screen/layout.h"
 #include "ui/win95_theme.h"
 #include "tests/support/headless.h"
 #include "ui/dialog_pacing.h"
@@ -85,7 +86,8 @@ TEST_F(Dialogs, HooksThemeAllegrosOwnDialogsWithTheThemeColours) {
     EXPECT_TRUE(colour_is(w95_theme.title, 0, 0, 32));
 }
 
-TEST_F(Dialogs, ExtentsSpanEveryObject) {
+// Centred on the window by the extents of all its objects.
+TEST_F(Dialogs, CentringSpansEveryObject) {
     struct Case {
         std::vector<DIALOG> objects;
         int width, height;
@@ -96,10 +98,25 @@ TEST_F(Dialogs, ExtentsSpanEveryObject) {
         {{object_at(d_box_proc, 30, 40, 10, 10), object_at(d_box_proc, 10, 60, 5, 30)}, 30, 50},
         {{object_at(d_box_proc, 0, 0, 408, 440)}, 408, 440},
     };
+    BITMAP *picture = gui_get_screen();
+    int window_w = picture ? picture->w : WINDOW_W, window_h = picture ? picture->h : WINDOW_H;
     for (Case &c : cases) {
         c.objects.push_back(END);
-        EXPECT_EQ(dialog_width(c.objects.data()), c.width);
-        EXPECT_EQ(dialog_height(c.objects.data()), c.height);
+        centre_on_window(c.objects.data());
+        int x1 = c.objects[0].x, y1 = c.objects[0].y;
+        int x2 = x1 + c.objects[0].w, y2 = y1 + c.objects[0].h;
+        for (const DIALOG &d : c.objects) {
+            if (!d.proc)
+                break;
+            x1 = std::min(x1, d.x);
+            y1 = std::min(y1, d.y);
+            x2 = std::max(x2, d.x + d.w);
+            y2 = std::max(y2, d.y + d.h);
+        }
+        EXPECT_EQ(x2 - x1, c.width);
+        EXPECT_EQ(y2 - y1, c.height);
+        EXPECT_EQ(x1, (window_w - c.width) / 2) << c.width << " x " << c.height;
+        EXPECT_EQ(y1, (window_h - c.height) / 2) << c.width << " x " << c.height;
     }
 }
 
