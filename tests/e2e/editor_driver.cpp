@@ -205,6 +205,27 @@ bool run_command(const std::string &command) {
     return ::testing::AssertionSuccess();
 }
 
+std::string output_of(const std::string &command) {
+    std::string text;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p)
+        return text;
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
+        text.append(buf, n);
+    pclose(p);
+    return text;
+}
+
+bool read_rgba(const std::string &path, Rgba *out) {
+    std::string size = output_of("/usr/bin/identify -format '%w %h' '" + path + "' 2>/dev/null");
+    if (sscanf(size.c_str(), "%d %d", &out->w, &out->h) != 2)
+        return false;
+    out->bytes = output_of("/usr/bin/convert '" + path + "' -depth 8 rgba:-");
+    return out->bytes.size() == (size_t)out->w * out->h * 4;
+}
+
 bool read_with_imagemagick(const std::string &path, ForeignPicture *out) {
     std::istringstream facts(read_pipe("/usr/bin/identify -format '%w %h %z %r' '" + path + "'"));
     if (!(facts >> out->width >> out->height >> out->depth >> out->storage_class))

@@ -85,6 +85,23 @@ struct ForeignPicture {
 };
 // Reads path with /usr/bin/identify and /usr/bin/convert; false when they fail.
 bool read_with_imagemagick(const std::string &path, ForeignPicture *out);
+
+// What a shell command prints on its standard output.
+std::string output_of(const std::string &command);
+
+// A picture's pixels with their alpha, as ImageMagick reads them.
+struct Rgba {
+    int w = 0, h = 0;
+    std::string bytes;
+    Rgb at(int x, int y) const {
+        const unsigned char *p = (const unsigned char *)bytes.data() + 4 * (y * w + x);
+        return Rgb{p[0], p[1], p[2]};
+    }
+    int alpha(int x, int y) const {
+        return (unsigned char)bytes[4 * (y * w + x) + 3];
+    }
+};
+bool read_rgba(const std::string &path, Rgba *out);
 // The picture has an avatar file's shape: 256 x 58, 8 bits, 256 palette entries.
 ::testing::AssertionResult is_avatar_picture(const ForeignPicture &pic);
 

@@ -14,40 +14,6 @@ namespace {
 
 enum { EXPORT_W = 320, EXPORT_H = 156, IMPORT_W = 352, IMPORT_H = 232 };
 
-std::string output_of(const std::string &command) {
-    std::string text;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return text;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        text.append(buf, n);
-    pclose(p);
-    return text;
-}
-
-// A PNG's pixels with alpha, as ImageMagick reads them.
-struct Rgba {
-    int w = 0, h = 0;
-    std::string bytes;
-    Rgb at(int x, int y) const {
-        const unsigned char *p = (const unsigned char *)bytes.data() + 4 * (y * w + x);
-        return Rgb{p[0], p[1], p[2]};
-    }
-    int alpha(int x, int y) const {
-        return (unsigned char)bytes[4 * (y * w + x) + 3];
-    }
-};
-
-bool read_rgba(const std::string &path, Rgba *out) {
-    std::string size = output_of("/usr/bin/identify -format '%w %h' '" + path + "' 2>/dev/null");
-    if (sscanf(size.c_str(), "%d %d", &out->w, &out->h) != 2)
-        return false;
-    out->bytes = output_of("/usr/bin/convert '" + path + "' -depth 8 rgba:-");
-    return out->bytes.size() == (size_t)out->w * out->h * 4;
-}
-
 std::string bytes_of(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
