@@ -273,4 +273,3 @@ Avatar *read_avatar_file(const char *path, const RGB *target_palette, char *reas
 Avatar *load_avatar(const char *path, const RGB *target_palette) {
     return read_avatar_file(path, target_palette, NULL, 0);
 }
-

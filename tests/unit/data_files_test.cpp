@@ -67,8 +67,8 @@ TEST_F(DataFiles, UnknownOrBareProgramPathLeavesTheWorkingDirectory) {
 
 TEST_F(DataFiles, ProgramInTheWorkingDirectoryNamesItOnce) {
     std::string here = scratch.path() + "/zarvo-avatar-editor";
-    std::string parent_share =
-        scratch.path().substr(0, scratch.path().rfind('/')) + "/share/zarvo-avatar-editor/zarvo.dat";
+    std::string parent_share = scratch.path().substr(0, scratch.path().rfind('/')) +
+                               "/share/zarvo-avatar-editor/zarvo.dat";
     EXPECT_EQ(found(here.c_str()), "not found:\n" + working + "\n" + parent_share);
 }
 
