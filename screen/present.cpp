@@ -17,11 +17,12 @@ void set_present_wait(void (*wait)(void)) {
     before_copy = wait;
 }
 
-ScreenChange find_change(BITMAP *now, BITMAP *shown_picture) {
+// Where rows y1 to y2 - 1 of now differ from shown_picture.
+static ScreenChange find_change_in_rows(BITMAP *now, BITMAP *shown_picture, int y1, int y2) {
     ScreenChange c = {now->w, now->h, -1, -1};
     int bpp = (bitmap_color_depth(now) + 7) / 8;
     int row_bytes = now->w * bpp;
-    for (int y = 0; y < now->h; y++) {
+    for (int y = y1; y < y2; y++) {
         const unsigned char *a = now->line[y], *b = shown_picture->line[y];
         if (memcmp(a, b, row_bytes) == 0)
             continue;
@@ -41,6 +42,10 @@ ScreenChange find_change(BITMAP *now, BITMAP *shown_picture) {
     if (c.y2 < 0)
         c.x1 = 0, c.y1 = 0;
     return c;
+}
+
+ScreenChange find_change(BITMAP *now, BITMAP *shown_picture) {
+    return find_change_in_rows(now, shown_picture, 0, now->h);
 }
 
 // The enlarged picture for the back buffer at scale s, made anew when the
@@ -74,26 +79,55 @@ static void copy_to_window(BITMAP *bb, BITMAP *target, const ScreenChange &c) {
     blit(big, target, c.x1 * s, c.y1 * s, c.x1 * s, c.y1 * s, w * s, h * s);
 }
 
+// Changes are looked for in bands of rows, each copied with a rectangle of
+// its own, so that a pixel drawn on the canvas and the loupe far below it are
+// not enlarged and copied with everything between them.
+enum { PRESENT_BAND_ROWS = 16 };
+
+static void copy_and_keep(BITMAP *bb, BITMAP *target, const ScreenChange &c) {
+    copy_to_window(bb, target, c);
+    if (shown)
+        blit(bb, shown, c.x1, c.y1, c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1);
+}
+
 int present_back_buffer(BITMAP *target) {
     BITMAP *bb = session.back_buffer;
     if (!shown) {
         shown = create_bitmap(bb->w, bb->h);
         invalidated = 1;
     }
-    ScreenChange c = {0, 0, bb->w - 1, bb->h - 1};
-    if (shown && !invalidated) {
-        c = find_change(bb, shown);
-        if (c.x2 < c.x1)
-            return 0;
+    if (!shown || invalidated) {
+        if (before_copy)
+            before_copy();
+        copy_and_keep(bb, target, ScreenChange{0, 0, bb->w - 1, bb->h - 1});
+        // Without a copy to compare with, every frame is copied whole.
+        invalidated = shown == NULL;
+        return 1;
     }
-    if (before_copy)
-        before_copy();
-    copy_to_window(bb, target, c);
-    if (shown)
-        blit(bb, shown, c.x1, c.y1, c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1);
-    // Without a copy to compare with, every frame is copied whole.
-    invalidated = shown == NULL;
-    return 1;
+    int copied = 0;
+    ScreenChange pending = {0, 0, -1, -1};
+    for (int y = 0; y < bb->h; y += PRESENT_BAND_ROWS) {
+        int end = y + PRESENT_BAND_ROWS < bb->h ? y + PRESENT_BAND_ROWS : bb->h;
+        ScreenChange c = find_change_in_rows(bb, shown, y, end);
+        if (c.x2 < c.x1)
+            continue;
+        if (!copied && before_copy)
+            before_copy();
+        copied = 1;
+        // A change that goes on from the band above is copied with it.
+        if (pending.x1 <= pending.x2 && pending.y2 == y - 1 && c.y1 == y) {
+            pending.x1 = c.x1 < pending.x1 ? c.x1 : pending.x1;
+            pending.x2 = c.x2 > pending.x2 ? c.x2 : pending.x2;
+            pending.y2 = c.y2;
+            continue;
+        }
+        if (pending.x1 <= pending.x2)
+            copy_and_keep(bb, target, pending);
+        pending = c;
+    }
+    if (pending.x1 <= pending.x2)
+        copy_and_keep(bb, target, pending);
+    return copied;
 }
 
 int present_to_window(void) {

@@ -3,6 +3,7 @@
 // changed, the pointer read back to the editor pixel under it, and dialogs
 // reaching the window at the scale while they run.
 #include <allegro.h>
+#include <string.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,6 +64,25 @@ TEST(WindowScale, OnlyOneToFourIsAScale) {
             if (dst->line[y][x] != want)
                 return ::testing::AssertionFailure() << "window (" << x << ", " << y << ") is "
                                                      << (int)dst->line[y][x] << ", not " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// After a present over an untouched window: every block of a pixel that
+// differs from before shows the pixel, every other block shows its pixel or
+// is untouched, and nothing outside c is touched.
+::testing::AssertionResult changed_blocks_shown(BITMAP *now, BITMAP *before, BITMAP *dst, int s,
+                                                const ScreenChange &c, int untouched) {
+    for (int y = 0; y < dst->h; y++)
+        for (int x = 0; x < dst->w; x++) {
+            int sx = x / s, sy = y / s;
+            bool inside = sx >= c.x1 && sx <= c.x2 && sy >= c.y1 && sy <= c.y2;
+            int pixel = now->line[sy][sx], seen = dst->line[y][x];
+            bool changed = pixel != before->line[sy][sx];
+            if ((!inside && seen != untouched) || (changed && seen != pixel) ||
+                (seen != pixel && seen != untouched))
+                return ::testing::AssertionFailure() << "window (" << x << ", " << y << ") is "
+                                                     << seen << ", the picture " << pixel;
         }
     return ::testing::AssertionSuccess();
 }
@@ -131,7 +151,8 @@ TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
     EXPECT_TRUE(blocks_are(session.back_buffer, window, 3, 0, 0, WINDOW_W - 1, WINDOW_H - 1, 0));
 
     // One cell drawn: its canvas block, the thumbnail pixel and the loupe
-    // change; the window is written only inside the rectangle around them.
+    // change; the window is written only inside the rectangle around them,
+    // and not in the unchanged rows between the cell and the loupe.
     clear_to_color(window, UNTOUCHED);
     // The pointer in window pixels, on the cell's block.
     mouse_tick(3 * cell_x(10), 3 * cell_y(20), LEFT);
@@ -142,7 +163,17 @@ TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
     ScreenChange c = find_change(session.back_buffer, before);
     ASSERT_LE(c.x1, c.x2) << "the drawn cell changed nothing";
     ASSERT_EQ(present_back_buffer(window), 1);
-    EXPECT_TRUE(blocks_are(session.back_buffer, window, 3, c.x1, c.y1, c.x2, c.y2, UNTOUCHED));
+    EXPECT_TRUE(changed_blocks_shown(session.back_buffer, before, window, 3, c, UNTOUCHED));
+    int gap_rows = 0;
+    for (int y = c.y1; y <= c.y2; y++) {
+        if (memcmp(session.back_buffer->line[y], before->line[y], WINDOW_W) != 0)
+            continue;
+        bool untouched = true;
+        for (int x = 3 * c.x1; x < 3 * (c.x2 + 1) && untouched; x++)
+            untouched = window->line[3 * y][x] == UNTOUCHED;
+        gap_rows += untouched;
+    }
+    EXPECT_GT(gap_rows, 100) << "rows between the cell and the loupe were copied";
 
     // Nothing changed: nothing is copied.
     clear_to_color(window, UNTOUCHED);
