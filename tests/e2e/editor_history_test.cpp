@@ -18,10 +18,14 @@ class HistoryE2E : public EditorTest {
         capture_blank();
     }
     // The state files of the editors' history folders say "modified 1".
-    ::testing::AssertionResult changes_kept(int timeout_ms = 5000) {
+    // With steps, once the state names that many undo steps: the state file
+    // is written after the snapshot of the last one.
+    ::testing::AssertionResult changes_kept(int steps = -1, int timeout_ms = 5000) {
+        std::string current = "\ncurrent " + std::to_string(steps) + "\n";
         for (int waited = 0; waited <= timeout_ms; waited += 50) {
             for (const std::string &text : history_state_texts())
-                if (text.find("modified 1\n") != std::string::npos)
+                if (text.find("modified 1\n") != std::string::npos &&
+                    (steps < 0 || text.find(current) != std::string::npos))
                     return ::testing::AssertionSuccess();
             usleep(50 * 1000);
         }
@@ -126,7 +130,7 @@ TEST_F(HistoryE2E, AKilledEditorsChangesAreRecoveredAtTheNextStart) {
     click_cell(10, 20, RED);
     click_cell(11, 20, RED);
     ASSERT_TRUE(title_becomes(title_for("", true)));
-    ASSERT_TRUE(changes_kept());
+    ASSERT_TRUE(changes_kept(2));
     kill_editor();
     ASSERT_EQ(history_folders(), 1u) << "the killed editor's history is on disk";
 
