@@ -31,24 +31,11 @@ struct RgbaPicture {
     }
 };
 
-std::string pipe_output(const std::string &command) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
 bool read_rgba(const std::string &path, RgbaPicture *out) {
-    std::istringstream facts(pipe_output("/usr/bin/identify -format '%w %h' '" + path + "'"));
+    std::istringstream facts(output_of("/usr/bin/identify -format '%w %h' '" + path + "'"));
     if (!(facts >> out->width >> out->height))
         return false;
-    std::string raw = pipe_output("/usr/bin/convert '" + path + "' -depth 8 rgba:-");
+    std::string raw = output_of("/usr/bin/convert '" + path + "' -depth 8 rgba:-");
     if (raw.size() != (size_t)out->width * out->height * 4)
         return false;
     for (size_t i = 0; i < raw.size(); i += 4)

@@ -10,21 +10,6 @@ namespace {
 const Rgb BLACK = palette_rgb(0, 0, 0);
 const Rgb WHITE = palette_rgb(63, 63, 63);
 
-// A row of the selection outline from x1 to x2: black and white dashes only,
-// so that it shows over dark and light pixels alike.
-Check outline_row(int x1, int x2, int y) {
-    return [x1, x2, y](const Shot &s, std::string *why) {
-        int black = 0, white = 0;
-        for (int x = x1; x <= x2; x++) {
-            black += s.at(x, y) == BLACK;
-            white += s.at(x, y) == WHITE;
-        }
-        *why = "outline row " + std::to_string(y) + " has " + std::to_string(black) +
-               " black and " + std::to_string(white) + " white pixels";
-        return black > 0 && white > 0 && black + white == x2 - x1 + 1;
-    };
-}
-
 class Keys : public EditorTest {
   protected:
     void new_avatar_with_f4() {
@@ -98,8 +83,9 @@ TEST_F(Keys, CopyAndPasteWithTheSelectTool) {
 
     // A rubber band from cell (1, 2) to (5, 6), outlined in black.
     pick_tool(SELECT_TOOL);
-    drag_cells({{1, 2}, {3, 4}, {5, 6}}, outline_row(block_x(1), block_x(1) + 4, block_y(2)),
-               outline_row(block_x(1), block_x(5) + 4, block_y(6) + 4));
+    drag_cells({{1, 2}, {3, 4}, {5, 6}},
+               selection_outline_row(block_x(1), block_x(1) + 4, block_y(2)),
+               selection_outline_row(block_x(1), block_x(5) + 4, block_y(6) + 4));
     rest_pointer();
     hold_keys({XK_Control_L, XK_c});
 
@@ -107,10 +93,11 @@ TEST_F(Keys, CopyAndPasteWithTheSelectTool) {
     FrameModel pasted = picture;
     pasted.set(1, 1, RED);
     pasted.set(3, 3, BLUE);
-    ASSERT_TRUE(keys_until({XK_Control_L, XK_v},
-                           both(frame_is(pasted, 0, true),
-                                both(outline_row(block_x(0), block_x(4) + 4, block_y(0)),
-                                     outline_row(block_x(0), block_x(4) + 4, block_y(4) + 4)))));
+    ASSERT_TRUE(
+        keys_until({XK_Control_L, XK_v},
+                   both(frame_is(pasted, 0, true),
+                        both(selection_outline_row(block_x(0), block_x(4) + 4, block_y(0)),
+                             selection_outline_row(block_x(0), block_x(4) + 4, block_y(4) + 4)))));
     // The paste is one step of the history.
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(picture)));
 }
@@ -130,8 +117,8 @@ TEST_F(Keys, CtrlWithALetterIsNotTheLetterCtrlASelectsAllAndCtrlDLetsGo) {
 
     // Ctrl+A: the select tool, the whole face outlined, nothing moved.
     const Check whole_face_outlined =
-        both(outline_row(block_x(0), block_x(63) + 4, block_y(0)),
-             outline_row(block_x(0), block_x(63) + 4, block_y(57) + 4));
+        both(selection_outline_row(block_x(0), block_x(63) + 4, block_y(0)),
+             selection_outline_row(block_x(0), block_x(63) + 4, block_y(57) + 4));
     ASSERT_TRUE(keys_until({XK_Control_L, XK_a}, both(tool_is(SELECT_TOOL), whole_face_outlined)));
     EXPECT_TRUE(frame_shows(one_pixel(53, 20, RED), 0, true));
 
