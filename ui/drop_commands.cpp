@@ -25,8 +25,8 @@ static int is_avatar_file(const char *path) {
     PictureHeader header;
     const char *why;
     return picture_format_of(head, got, path) == &PCX_FORMAT &&
-           PCX_FORMAT.read_header(head, got, &header, &why) &&
-           header.w == FRAME_COUNT * FRAME_W && header.h == FRAME_H;
+           PCX_FORMAT.read_header(head, got, &header, &why) && header.w == FRAME_COUNT * FRAME_W &&
+           header.h == FRAME_H;
 }
 
 void open_dropped_files(void) {
