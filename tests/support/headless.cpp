@@ -19,6 +19,7 @@
 #include "screen/layout.h"
 #include "screen/status_line.h"
 #include "ui/command_table.h"
+#include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
 #include "ui/import_dialog.h"
@@ -196,4 +197,34 @@ void write_bytes(const char *path, const std::string &bytes) {
 
 int back_buffer_pixel(int x, int y) {
     return getpixel(session.back_buffer, x, y);
+}
+
+void DialogScreen::open(const ScratchDir &scratch, void (*wait_ms)(int)) {
+    start_headless_gui();
+    scratch.copy_from_run_dir("zarvo.dat");
+    PALETTE pal;
+    BITMAP *p = load_pcx("zarvo.dat#c9a00-00_pcx", pal);
+    ASSERT_NE(p, nullptr);
+    destroy_bitmap(p);
+    set_palette(pal);
+    install_gui_hooks();
+    picture = create_bitmap(WINDOW_W, WINDOW_H);
+    ASSERT_NE(picture, nullptr);
+    clear_to_color(picture, 0);
+    gui_set_screen(picture);
+    // Allegro acquires the screen around every object's drawing.
+    screen = picture;
+    saved_wait_ms = dialog_pacing.wait_ms;
+    saved_after_dialog = dialog_pacing.after_dialog;
+    saved_show = dialog_pacing.show;
+    dialog_pacing = DialogPacing{wait_ms, NULL, NULL};
+    mouse_b = 0;
+}
+
+void DialogScreen::close() {
+    dialog_pacing = DialogPacing{saved_wait_ms, saved_after_dialog, saved_show};
+    gui_set_screen(NULL);
+    screen = NULL;
+    destroy_bitmap(picture);
+    picture = nullptr;
 }

@@ -33,6 +33,21 @@ class ScratchDir {
     std::string previous_;
 };
 
+// The dialogs drawing on an off-screen picture of the editor's size, in the
+// editor's palette (read from the zarvo.dat copied into scratch), with
+// Allegro's GUI hooks installed and every wait of a dialog going to wait_ms.
+// open() in a test's SetUp, close() in its TearDown.
+struct DialogScreen {
+    BITMAP *picture = nullptr;
+    void open(const ScratchDir &scratch, void (*wait_ms)(int));
+    void close();
+
+  private:
+    void (*saved_wait_ms)(int) = nullptr;
+    void (*saved_after_dialog)(void) = nullptr;
+    void (*saved_show)(void) = nullptr;
+};
+
 // A session as start-up leaves it (resources, back buffer, work bitmaps, no
 // window), in a scratch directory holding zarvo.dat. No avatar is open.
 // Load Image's question is answered at once with the choice it shows first

@@ -32,32 +32,15 @@ void type_next(int) {
 class Alerts : public ::testing::Test {
   protected:
     void SetUp() override {
-        start_headless_gui();
-        scratch.copy_from_run_dir("zarvo.dat");
-        PALETTE pal;
-        BITMAP *p = load_pcx("zarvo.dat#c9a00-00_pcx", pal);
-        ASSERT_NE(p, nullptr);
-        destroy_bitmap(p);
-        set_palette(pal);
-        install_gui_hooks();
-        picture = create_bitmap(WINDOW_W, WINDOW_H);
-        clear_to_color(picture, 0);
-        gui_set_screen(picture);
-        // Allegro acquires the screen around every object's drawing.
-        screen = picture;
-        saved = dialog_pacing;
-        dialog_pacing = DialogPacing{type_next, NULL, NULL};
-        mouse_b = 0;
+        dialogs.open(scratch, type_next);
+        picture = dialogs.picture;
     }
     void TearDown() override {
-        dialog_pacing = saved;
-        gui_set_screen(NULL);
-        screen = NULL;
-        destroy_bitmap(picture);
+        dialogs.close();
         typed.clear();
     }
     ScratchDir scratch;
-    DialogPacing saved;
+    DialogScreen dialogs;
 };
 
 enum { ENTER = (KEY_ENTER << 8) | 13, ESC = (KEY_ESC << 8) | 27 };

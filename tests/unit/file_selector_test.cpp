@@ -59,31 +59,14 @@ void touch(const std::string &path) {
 class Selector : public ::testing::Test {
   protected:
     void SetUp() override {
-        start_headless_gui();
-        scratch.copy_from_run_dir("zarvo.dat");
-        PALETTE pal;
-        BITMAP *p = load_pcx("zarvo.dat#c9a00-00_pcx", pal);
-        ASSERT_NE(p, nullptr);
-        destroy_bitmap(p);
-        set_palette(pal);
-        install_gui_hooks();
-        picture = create_bitmap(WINDOW_W, WINDOW_H);
-        clear_to_color(picture, 0);
-        gui_set_screen(picture);
-        // Allegro acquires the screen around every object's drawing.
-        screen = picture;
-        saved = dialog_pacing;
-        dialog_pacing = DialogPacing{type_next, NULL, NULL};
-        mouse_b = 0;
+        dialogs.open(scratch, type_next);
+        picture = dialogs.picture;
         folder = scratch.path() + "/";
         filters = create_filter_list();
         add_filter(filters, "pcx", "PCX Files (*.pcx)", 1);
     }
     void TearDown() override {
-        dialog_pacing = saved;
-        gui_set_screen(NULL);
-        screen = NULL;
-        destroy_bitmap(picture);
+        dialogs.close();
         free(filters);
         typed.clear();
         seen_paths.clear();
@@ -111,8 +94,8 @@ class Selector : public ::testing::Test {
     static std::vector<std::string> seen_paths;
     static const char *shown_path;
     ScratchDir scratch;
+    DialogScreen dialogs;
     BITMAP *picture = nullptr;
-    DialogPacing saved;
     std::string folder;
     FileFilterList *filters = nullptr;
 };
