@@ -132,6 +132,19 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+    // The first start of each program in the new prefix also fills Wine's
+    // caches: a round that is not counted.
+    const char *const programs[][2] = {{"zarvo-avatar-editor.exe", "Zarvo Avatar Editor"},
+                                       {"bare_allegro_window.exe", "bare_allegro_window"},
+                                       {"bare_win32_window.exe", "bare_win32_window"}};
+    for (const auto &program : programs) {
+        Sample warm;
+        if (!measure(x, dir, program[0], program[1], prefix, 0, &warm)) {
+            fprintf(stderr, "%s: no window in the first round\n", program[0]);
+            return 1;
+        }
+    }
+
     std::vector<double> editor_cpu, editor_server, bare_cpu, bare_server, editor_first, bare_first,
         win32_first;
     for (int r = 1; r <= runs; r++) {

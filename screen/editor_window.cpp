@@ -5,6 +5,7 @@
 
 #include "state/session.h"
 #include "document/window_title.h"
+#include "platform/window_driver.h"
 #include "platform/window_title.h"
 #include "screen/layout.h"
 #include "screen/present.h"
@@ -13,7 +14,7 @@
 int open_editor_window(int s) {
     if (!is_window_scale(s))
         s = MIN_WINDOW_SCALE;
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, WINDOW_W * s, WINDOW_H * s, 0, 0) != 0)
+    if (set_gfx_mode(window_driver(), WINDOW_W * s, WINDOW_H * s, 0, 0) != 0)
         return 0;
     set_window_scale(s);
     // A new mode starts with the library's palette and its own pointer.

@@ -111,8 +111,13 @@ int present_back_buffer(BITMAP *target) {
         ScreenChange c = find_change_in_rows(bb, shown, y, end);
         if (c.x2 < c.x1)
             continue;
-        if (!copied && before_copy)
-            before_copy();
+        if (!copied) {
+            if (before_copy)
+                before_copy();
+            // Held over all the bands, so that a window updated from another
+            // thread (GDI on Windows) shows them together.
+            acquire_bitmap(target);
+        }
         copied = 1;
         // A change that goes on from the band above is copied with it.
         if (pending.x1 <= pending.x2 && pending.y2 == y - 1 && c.y1 == y) {
@@ -127,6 +132,8 @@ int present_back_buffer(BITMAP *target) {
     }
     if (pending.x1 <= pending.x2)
         copy_and_keep(bb, target, pending);
+    if (copied)
+        release_bitmap(target);
     return copied;
 }
 

@@ -372,7 +372,8 @@ const std::vector<std::pair<std::string, std::string>> UTF8_LOCALE = {{"LC_ALL",
 // The editor started with such a name on its command line, naming an avatar
 // in quadrants of four game colours made by ImageMagick and netpbm.
 // Asked for a scale, the program's window is that many times the editor's
-// size, every pixel an exact block, and the pointer acts where it is drawn.
+// size, every pixel an exact block, and the pointer acts where it is drawn;
+// the scale changes while it runs.
 class WineScaled : public WineEditor {
   protected:
     WineScaled() : WineEditor(1920, 1200) {
@@ -405,6 +406,26 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
         return text.find("left-colour=" + std::to_string(RED) + "\n") != std::string::npos;
     }));
     EXPECT_EQ(text.find("scale="), std::string::npos) << text;
+
+    // A scale change opens the window anew: Ctrl+- makes it the editor's own
+    // size and Ctrl+= brings it back, each showing the drawing at once.
+    auto width_is = [this](int wanted) {
+        return [this, wanted](const Shot &, std::string *why) {
+            int width = 0, height = 0;
+            window_size(dpy(), w, &width, &height);
+            *why = "the window is " + std::to_string(width) + " wide";
+            return width == wanted;
+        };
+    };
+    rest_pointer();
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_minus}, width_is(408)));
+    scale = 1;
+    EXPECT_TRUE(frame_shows(expected));
+    rest_pointer();
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_equal}, width_is(816)));
+    scale = 2;
+    EXPECT_TRUE(frame_shows(expected));
+    EXPECT_TRUE(shot().crisp());
 }
 
 // At its first start the program takes its size from the desktop's: 2x on
