@@ -1,16 +1,20 @@
 // One fuzz target per reading path: Open's avatar read, Load Image's
 // reader of each format, a picture brought into a face in colour (fitted and
-// dithered, as Load Image and the batch import do) and the avatar check,
-// each the code the editor ships. Which one is chosen when building.
+// dithered, as Load Image and the batch import do), the avatar check and
+// Paste's reading of another program's picture (the first byte says in
+// which of the clipboard's encodings the rest comes), each the code the
+// editor ships. Which one is chosen when building.
 #include <allegro.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
 
 #include <memory>
+#include <vector>
 
 #include "document/avatar.h"
 #include "document/avatar_check.h"
+#include "document/clipboard_picture.h"
 #include "document/picture_import.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
@@ -53,6 +57,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Every file gets "ok" or at least one reason.
     if (!problems[0] || (result == AVATAR_VALID) != (strcmp(problems, "ok") == 0))
         __builtin_trap();
+#elif defined(FUZZ_PASTE_PICTURE)
+    if (size < 1)
+        return 0;
+    const ClipboardFormat formats[] = {CLIPBOARD_PNG, CLIPBOARD_BMP, CLIPBOARD_DIB,
+                                       CLIPBOARD_DIBV5};
+    ClipboardPicture picture{formats[data[0] % 4],
+                             std::vector<unsigned char>(data + 1, data + size)};
+    // Paste fits what it takes within one face.
+    const int max_w = FRAME_W, max_h = FRAME_H;
+    BITMAP *pasted =
+        clipboard_picture_to_indices(picture, target, max_w, max_h, reason, sizeof(reason));
+    if (pasted) {
+        if (bitmap_color_depth(pasted) != 8 || pasted->w < 1 || pasted->h < 1 ||
+            pasted->w > max_w || pasted->h > max_h)
+            __builtin_trap();
+        destroy_bitmap(pasted);
+    } else if (!reason[0]) {
+        __builtin_trap();
+    }
 #elif defined(FUZZ_OPEN_AVATAR)
     Avatar *avatar = avatar_from_bytes(data, size, target, reason, sizeof(reason));
     if (avatar)

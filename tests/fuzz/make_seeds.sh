@@ -57,6 +57,19 @@ import_face)
     ppmtopcx -8bit seed.ppm > seed8.pcx 2>/dev/null
     ppmtoilbm -maxplanes 8 -fixplanes 8 seed.ppm > seed.lbm 2>/dev/null
     rm -f *.ppm ;;
+paste_picture)
+    # A byte for the clipboard's encoding (0 PNG, 1 BMP, 2 DIB, 3 DIB with a
+    # version 5 header), then the picture as other programs put it there.
+    convert seed.ppm -alpha set -channel A -evaluate set 40% PNG32:alpha.png
+    convert seed.ppm -colors 16 -type Palette BMP3:palette.bmp
+    convert seed.ppm BMP3:true.bmp
+    convert seed.ppm -alpha set -channel A -evaluate set 40% BMP:alpha32.bmp
+    { printf '\000'; cat alpha.png; } > png.clip
+    { printf '\001'; cat palette.bmp; } > bmp.clip
+    { printf '\002'; tail -c +15 palette.bmp; } > dib_palette.clip
+    { printf '\002'; tail -c +15 true.bmp; } > dib_true.clip
+    { printf '\003'; tail -c +15 alpha32.bmp; } > dibv5.clip
+    rm -f *.ppm *.png *.bmp ;;
 check_avatar)
     convert -size 256x58 gradient:yellow-green -depth 8 avatar.ppm
     ppmtopcx -8bit avatar.ppm > avatar.pcx 2>/dev/null
