@@ -11,7 +11,7 @@ runs=${1:-1000000}
 jobs=${2:-2}
 [ $# -gt 0 ] && shift
 [ $# -gt 0 ] && shift
-targets=${*:-"open_avatar load_image_pcx load_image_bmp load_image_tga load_image_lbm load_image_png"}
+targets=${*:-"open_avatar load_image_pcx load_image_bmp load_image_tga load_image_lbm load_image_png paste_picture"}
 cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j"$(nproc)" >/dev/null
 out=build-fuzz/bench
