@@ -17,6 +17,7 @@
 #include "platform/desktop_size.h"
 #include "platform/dropped_files.h"
 #include "platform/process_signals.h"
+#include "platform/system_clipboard.h"
 #include "platform/window_icon.h"
 #include "platform/window_placement.h"
 #include "screen/editor_window.h"
@@ -205,6 +206,13 @@ static void show_dialogs(void) {
     present_to_window();
 }
 
+// Dialogs, alerts and menus wait through this: another program pasting the
+// editor's copy meanwhile is answered at once, not when the dialog ends.
+static void dialog_wait_answering(int ms) {
+    serve_clipboard_requests();
+    pacer_wait(ms);
+}
+
 int start_up(int scale_asked) {
     init_session(&session);
     // A snapshot past the file-size limit fails and is told like any other.
@@ -235,7 +243,7 @@ int start_up(int scale_asked) {
 
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
-    dialog_pacing = DialogPacing{pacer_wait, logic_clock_resync, show_dialogs};
+    dialog_pacing = DialogPacing{dialog_wait_answering, logic_clock_resync, show_dialogs};
     prompt_hooks.choose_file = select_file;
 
     // Resources are looked for before the window opens, so a missing datafile

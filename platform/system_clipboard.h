@@ -49,7 +49,7 @@ ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_c
                                      size_t reason_size);
 
 // Answers the requests of programs that paste the editor's picture. Called
-// on every logic tick; cheap when none waits.
+// on every logic tick and while a dialog waits; cheap when none waits.
 void serve_clipboard_requests(void);
 
 // Before the program ends: where the system keeps the clipboard's contents

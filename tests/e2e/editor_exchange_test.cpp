@@ -180,6 +180,15 @@ TEST_F(Exchange, CopyOffersTheSelectionAsPngAndBmpWithColourZeroTransparent) {
                 }
             }
     }
+
+    // Another program pasting while the editor asks a question (Open's
+    // about the unsaved changes) is answered at once too.
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_o}, alert_is(3, {"You have unsaved changes."})));
+    SelectionContents got;
+    std::string why;
+    EXPECT_TRUE(read_selection(x.name(), "CLIPBOARD", "image/png", &got, &why, 1000)) << why;
+    EXPECT_EQ(got.type, "image/png");
+    EXPECT_TRUE(wait_for(alert_is(3, {"You have unsaved changes."})));
 }
 
 TEST_F(Exchange, PasteTakesAnotherProgramsNewerPngAsAFloatingSelection) {
