@@ -374,6 +374,13 @@ Check EditorTest::frame_is(const FrameModel &model, int frame, bool inner_only) 
     };
 }
 
+Check EditorTest::crisp() const {
+    return [](const Shot &s, std::string *why) {
+        *why = "a block of the window is not of one colour";
+        return s.crisp();
+    };
+}
+
 Check EditorTest::tool_is(ToolButton tool) const {
     return [this, tool](const Shot &s, std::string *why) {
         *why = "tool bar does not show tool " + std::to_string(tool);

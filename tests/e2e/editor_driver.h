@@ -176,6 +176,8 @@ class EditorTest : public ::testing::Test {
     // does not.
     Check frame_is(const FrameModel &model, int frame = 0, bool inner_only = false) const;
     Check tool_is(ToolButton tool) const;
+    // Every block of the window one colour, at the window's scale.
+    Check crisp() const;
     // An alert with that many buttons whose text lines are exactly these, as
     // the editor's font draws them; box receives where it is.
     Check alert_is(int buttons, const std::vector<std::string> &lines,

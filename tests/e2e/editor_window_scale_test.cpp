@@ -41,13 +41,6 @@ class Scaled : public EditorTest, public ::testing::WithParamInterface<int> {
         return ::testing::AssertionFailure()
                << "window " << width << " x " << height << ", not " << 408 * s << " x " << 440 * s;
     }
-    // Every block of the window one colour.
-    Check crisp() const {
-        return [](const Shot &s, std::string *why) {
-            *why = "a block of the window is not of one colour";
-            return s.crisp();
-        };
-    }
     // A press and release with the pointer on window pixel (x, y), held
     // until taken.
     ::testing::AssertionResult click_window_pixel(int x, int y, const Check &taken) {

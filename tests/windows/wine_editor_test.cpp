@@ -425,7 +425,7 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     ASSERT_TRUE(tap_until({XK_Control_L, XK_equal}, width_is(816)));
     scale = 2;
     EXPECT_TRUE(frame_shows(expected));
-    EXPECT_TRUE(shot().crisp());
+    EXPECT_TRUE(wait_for(crisp()));
 }
 
 // At its first start the program takes its size from the desktop's: 2x on
