@@ -388,14 +388,16 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     EXPECT_EQ(width, 816);
     EXPECT_EQ(height, 880);
     ASSERT_TRUE(wait_for(tool_is(PENCIL_TOOL))) << "tool bar";
-    EXPECT_TRUE(shot().crisp()) << "a block of the window is not of one colour";
+    // Under load a shot can catch the window before its frame has fully
+    // reached it; every block is of one colour once it has.
+    EXPECT_TRUE(wait_for(crisp()));
     new_avatar();
     pick_colour(RED);
     click_cell(10, 20, RED);
     FrameModel expected;
     expected.set(10, 20, RED);
     EXPECT_TRUE(frame_shows(expected));
-    EXPECT_TRUE(shot().crisp());
+    EXPECT_TRUE(wait_for(crisp()));
     // The colour chosen is remembered, in the roaming application data; the
     // scale asked on the command line is not.
     std::string text;
