@@ -388,16 +388,14 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     EXPECT_EQ(width, 816);
     EXPECT_EQ(height, 880);
     ASSERT_TRUE(wait_for(tool_is(PENCIL_TOOL))) << "tool bar";
-    // Under load a shot can catch the window before its frame has fully
-    // reached it; every block is of one colour once it has.
-    EXPECT_TRUE(wait_for(crisp()));
+    EXPECT_TRUE(shot().crisp()) << "a block of the window is not of one colour";
     new_avatar();
     pick_colour(RED);
     click_cell(10, 20, RED);
     FrameModel expected;
     expected.set(10, 20, RED);
     EXPECT_TRUE(frame_shows(expected));
-    EXPECT_TRUE(wait_for(crisp()));
+    EXPECT_TRUE(shot().crisp());
     // The colour chosen is remembered, in the roaming application data; the
     // scale asked on the command line is not.
     std::string text;
@@ -427,7 +425,9 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     ASSERT_TRUE(tap_until({XK_Control_L, XK_equal}, width_is(816)));
     scale = 2;
     EXPECT_TRUE(frame_shows(expected));
-    EXPECT_TRUE(wait_for(crisp()));
+    // The whole frame at once, its top row too: a line drawn while a copy to
+    // the window is going on still reaches the window.
+    EXPECT_TRUE(shot().crisp());
 }
 
 // At its first start the program takes its size from the desktop's: 2x on
