@@ -4,7 +4,7 @@
 
 // GDI: its window shows within milliseconds, where DirectDraw's took a
 // quarter of a second to set up under Wine and its first copy 40-60 ms more.
-// The editor copies only what changed, so GDI keeps up at every scale.
+// Only the rows the editor changed are handed to GDI.
 int window_driver(void) {
     return GFX_GDI;
 }
