@@ -86,18 +86,11 @@ int text_lines_at(const Shot &s, int x1, int y1, int x2, int y2,
     return y;
 }
 
+// What the command prints; nothing when it fails.
 std::string read_pipe(const std::string &command) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        out.append(buf, n);
-    if (pclose(p) != 0)
-        out.clear();
-    return out;
+    int status = 0;
+    std::string out = output_of(command, &status);
+    return status == 0 ? out : std::string();
 }
 
 } // namespace
@@ -203,19 +196,6 @@ bool run_command(const std::string &command) {
                << pic.width << " x " << pic.height << ", " << pic.depth << " bits, "
                << pic.storage_class << ", " << pic.colormap.size() << " palette entries";
     return ::testing::AssertionSuccess();
-}
-
-std::string output_of(const std::string &command) {
-    std::string text;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return text;
-    char buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        text.append(buf, n);
-    pclose(p);
-    return text;
 }
 
 bool read_rgba(const std::string &path, Rgba *out) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/x_harness.h"
+#include "tests/support/command_output.h"
 
 // The frame's size in pixels; the canvas shows each pixel as a 5 x 5 block.
 enum { CELLS_W = 64, CELLS_H = 58, ZOOM = 5 };
@@ -85,9 +86,6 @@ struct ForeignPicture {
 };
 // Reads path with /usr/bin/identify and /usr/bin/convert; false when they fail.
 bool read_with_imagemagick(const std::string &path, ForeignPicture *out);
-
-// What a shell command prints on its standard output.
-std::string output_of(const std::string &command);
 
 // A picture's pixels with their alpha, as ImageMagick reads them.
 struct Rgba {

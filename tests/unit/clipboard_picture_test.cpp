@@ -14,24 +14,12 @@
 
 #include "document/clipboard_picture.h"
 #include "state/session.h"
+#include "tests/support/command_output.h"
 #include "tests/support/headless.h"
 
 namespace {
 
 const int RED = 157, BLUE = 222, GREEN = 180, YELLOW = 172;
-
-std::string output_of(const std::string &command) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        out.append(buf, n);
-    pclose(p);
-    return out;
-}
 
 std::vector<unsigned char> bytes_of(const std::string &text) {
     return std::vector<unsigned char>(text.begin(), text.end());

@@ -7,23 +7,9 @@
 
 #include <string>
 
-namespace {
+#include "tests/support/command_output.h"
 
-// What a command prints, and its exit status.
-std::string output_of(const std::string &command, int *status) {
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) {
-        *status = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0)
-        out.append(buf, n);
-    *status = pclose(p);
-    return out;
-}
+namespace {
 
 // One resource's bytes, as stored.
 std::string resource(const std::string &program, const std::string &type) {
