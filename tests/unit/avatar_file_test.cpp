@@ -345,6 +345,7 @@ struct FailedWrite {
     rlim_t size_limit; // 0: no limit
     int error;         // the system error told as the reason
     bool permission_bits_hold = false;
+    const char *told = nullptr; // the reason told, where it is the editor's own
 };
 
 void PrintTo(const FailedWrite &c, std::ostream *os) {
@@ -382,7 +383,7 @@ TEST_P(AvatarWriteFailure, ReportsFailureAndLeavesThePreviousFile) {
     destroy_avatar(blank);
 
     EXPECT_FALSE(ok);
-    EXPECT_STREQ(reason, strerror(c.error));
+    EXPECT_STREQ(reason, c.told ? c.told : strerror(c.error));
     EXPECT_TRUE(read_bytes(c.kept) == kept) << c.kept << " changed";
     EXPECT_EQ(directory_entries(), before) << "a file was left behind or removed";
 }
@@ -398,7 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
                         mkdir("folder.pcx", 0755);
                         write_bytes("folder.pcx/inside", "kept");
                     },
-                    "folder.pcx", "folder.pcx/inside", 0, EISDIR},
+                    "folder.pcx", "folder.pcx/inside", 0, EISDIR, false,
+                    "It is a folder, not a file."},
         // No temporary file can be made beside the target, so it is never touched.
         FailedWrite{"NoTemporaryFileInTheFolder",
                     [] {
