@@ -1,6 +1,7 @@
-// Reading a whole file by its UTF-8 name without ever waiting on something
-// that is not a file: a folder, a pipe or a device named like a file is
-// refused before a byte is read, and a file larger than the caller allows is
+// Reading a file by its UTF-8 name without ever waiting on something that
+// is not a file: the one way the editor reads what a user names, drops or
+// pastes. A folder, a pipe or a device named like a file is refused without
+// being opened for reading, and a file larger than the caller allows is
 // refused before anything is allocated for it.
 #pragma once
 
@@ -21,3 +22,7 @@ enum FileReadResult {
 // were read so far as reading goes on.
 FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned char **data,
                                size_t *size, void (*progress)(uint64_t done, uint64_t total));
+
+// Reads the first bytes of the regular file at path, at most want of them,
+// into buffer, refusing what is not a file as read_whole_file does.
+FileReadResult read_file_start(const char *path, unsigned char *buffer, size_t want, size_t *got);

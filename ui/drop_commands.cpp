@@ -1,7 +1,5 @@
 #include "ui/drop_commands.h"
 
-#include <stdio.h>
-
 #include <string>
 #include <vector>
 
@@ -9,19 +7,18 @@
 #include "document/picture_codecs/picture_formats.h"
 #include "editing/editing_state.h"
 #include "platform/dropped_files.h"
-#include "platform/file_open.h"
+#include "platform/file_read.h"
 #include "state/session.h"
 #include "ui/file_commands.h"
 
 // 1 when the file at path is a PCX of an avatar's size, four faces side by
-// side, as far as its header tells.
+// side, as far as its header tells. What is not a file is not opened here;
+// reading it as a picture then tells why it cannot be.
 static int is_avatar_file(const char *path) {
     unsigned char head[128];
-    FILE *f = open_file(path, "rb");
-    if (!f)
+    size_t got = 0;
+    if (read_file_start(path, head, sizeof(head), &got) != FILE_READ_DONE)
         return 0;
-    size_t got = fread(head, 1, sizeof(head), f);
-    fclose(f);
     PictureHeader header;
     const char *why;
     return picture_format_of(head, got, path) == &PCX_FORMAT &&
@@ -29,11 +26,7 @@ static int is_avatar_file(const char *path) {
            header.h == FRAME_H;
 }
 
-void open_dropped_files(void) {
-    std::vector<std::string> paths;
-    if (!take_dropped_files(&paths) || paths.empty())
-        return;
-    const char *path = paths.front().c_str();
+void open_dropped_file(const char *path) {
     end_stroke();
     if (is_avatar_file(path))
         open_avatar_file(path);
@@ -41,4 +34,10 @@ void open_dropped_files(void) {
         load_image_file(path);
     // Like a command, a drop is the user asking for a change.
     note_shown_change();
+}
+
+void open_dropped_files(void) {
+    std::vector<std::string> paths;
+    if (take_dropped_files(&paths) && !paths.empty())
+        open_dropped_file(paths.front().c_str());
 }

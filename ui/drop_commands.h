@@ -6,3 +6,5 @@
 // comes into the current frame as Load Image brings it, into a new avatar
 // when none is open. Of several files dropped at once, the first is taken.
 void open_dropped_files(void);
+// The same for one file dropped.
+void open_dropped_file(const char *path);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
 #include "tests/support/scripted_prompts.h"
+#include "ui/drop_commands.h"
 #include "ui/file_commands.h"
 #include "ui/prompts.h"
 
@@ -290,8 +292,9 @@ TEST_F(KeptDocument, OddWidthChunkyLbmLoads) {
 }
 
 // Things named like pictures that are no files: a pipe, a device, a folder,
-// and a file that may not be read. Open and Load Image each refuse them at
-// once with the reason, without waiting on them or changing anything.
+// and a file that may not be read. Open, Load Image and a drop each refuse
+// them at once with the reason, without waiting on them or changing
+// anything.
 struct NotAFile {
     const char *name;
     const char *file;
@@ -307,6 +310,14 @@ std::vector<NotAFile> not_files() {
     return {
         {"Pipe", "pipe.png", [] { ASSERT_EQ(mkfifo("pipe.png", 0600), 0); }, REASON_NOT_A_FILE},
         {"Device", "zero.bmp", [] { ASSERT_EQ(symlink("/dev/zero", "zero.bmp"), 0); },
+         REASON_NOT_A_FILE},
+        // A device node of its own where the test may make one (as root).
+        {"DeviceNode", "null.pcx",
+         [] {
+             if (mknod("null.pcx", S_IFCHR | 0600, makedev(1, 3)) != 0) {
+                 ASSERT_EQ(symlink("/dev/null", "null.pcx"), 0);
+             }
+         },
          REASON_NOT_A_FILE},
         {"Folder", "folder.pcx", [] { ASSERT_EQ(mkdir("folder.pcx", 0700), 0); }, strerror(EISDIR)},
         {"Unreadable", "locked.tga",
@@ -367,9 +378,12 @@ TEST_P(NotAFileNamedLikeAPicture, OpenAndLoadImageRefuseItAtOnceWithTheReason) {
 
     cmd_load_image();
     cmd_open();
-    ASSERT_EQ(prompts.first_lines.size(), 2u);
+    // Dropped on the window: neither opened nor waited on either.
+    open_dropped_file(c.file);
+    ASSERT_EQ(prompts.first_lines.size(), 3u);
     EXPECT_EQ(prompts.first_lines[0], "Could not read the picture:");
     EXPECT_EQ(prompts.first_lines[1], "Could not read the avatar file:");
+    EXPECT_EQ(prompts.first_lines[2], "Could not read the picture:");
     for (size_t i = 0; i < prompts.first_lines.size(); i++) {
         EXPECT_EQ(prompts.second_lines[i], c.file);
         EXPECT_EQ(prompts.third_lines[i], c.reason);
