@@ -5,6 +5,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+
+#include "platform/file_open.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 
@@ -113,6 +116,7 @@ int parse_settings(const unsigned char *data, size_t size, Settings *settings, c
                 return fail(reason, reason_size, "It is not a settings file of this editor.");
             continue;
         }
+        read.lines.push_back(line);
         if (line.empty() || line[0] == '#')
             continue;
         size_t equals = line.find('=');
@@ -154,8 +158,25 @@ int parse_settings(const unsigned char *data, size_t size, Settings *settings, c
     return 1;
 }
 
-std::string format_settings(const Settings &s) {
-    std::string text = std::string(HEADER) + "\n";
+namespace {
+
+const char *const KEYS[] = {"scale",         "grid",           "left-colour", "right-colour",
+                            "avatar-folder", "picture-folder", "recent"};
+
+// The key of a line of this editor's, or NULL for a comment, an empty line
+// or a newer editor's key.
+const char *own_key(const std::string &line) {
+    size_t equals = line.find('=');
+    if (line.empty() || line[0] == '#' || equals == std::string::npos)
+        return NULL;
+    for (const char *key : KEYS)
+        if (line.compare(0, equals, key) == 0 && strlen(key) == equals)
+            return key;
+    return NULL;
+}
+
+// The lines of key as settings have it now: none for a value not set.
+std::string lines_of(const Settings &s, const char *key) {
     char line[64];
     const struct {
         const char *key;
@@ -165,16 +186,42 @@ std::string format_settings(const Settings &s) {
                    {"left-colour", s.left_colour},
                    {"right-colour", s.right_colour}};
     for (const auto &n : numbers)
-        if (n.value != SETTINGS_UNSET) {
+        if (strcmp(key, n.key) == 0) {
+            if (n.value == SETTINGS_UNSET)
+                return "";
             snprintf(line, sizeof(line), "%s=%d\n", n.key, n.value);
-            text += line;
+            return line;
         }
-    if (s.avatar_folder[0])
-        text += "avatar-folder=" + escape_path(s.avatar_folder) + "\n";
-    if (s.picture_folder[0])
-        text += "picture-folder=" + escape_path(s.picture_folder) + "\n";
+    if (strcmp(key, "avatar-folder") == 0)
+        return s.avatar_folder[0] ? "avatar-folder=" + escape_path(s.avatar_folder) + "\n" : "";
+    if (strcmp(key, "picture-folder") == 0)
+        return s.picture_folder[0] ? "picture-folder=" + escape_path(s.picture_folder) + "\n" : "";
+    std::string text;
     for (int i = 0; i < s.recent_count && i < RECENT_MAX; i++)
         text += "recent=" + escape_path(s.recent[i]) + "\n";
+    return text;
+}
+
+} // namespace
+
+std::string format_settings(const Settings &s) {
+    std::string text = std::string(HEADER) + "\n";
+    std::vector<const char *> written;
+    auto write_key = [&](const char *key) {
+        if (std::find(written.begin(), written.end(), key) != written.end())
+            return;
+        written.push_back(key);
+        text += lines_of(s, key);
+    };
+    for (const std::string &line : s.lines) {
+        const char *key = own_key(line);
+        if (key)
+            write_key(key);
+        else
+            text += line + "\n";
+    }
+    for (const char *key : KEYS)
+        write_key(key);
     return text;
 }
 
@@ -186,6 +233,11 @@ SettingsRead read_settings_file(const char *path, Settings *settings, char *reas
     case FILE_READ_DONE:
         break;
     case FILE_READ_FAILED:
+        // A link to nothing is not the editor's to write through.
+        if (errno == ENOENT && names_link(path)) {
+            fail(reason, reason_size, "It is a link to a file that is not there.");
+            return SETTINGS_IGNORED;
+        }
         if (errno == ENOENT)
             return SETTINGS_MISSING;
         fail(reason, reason_size, strerror(errno));
@@ -213,6 +265,15 @@ int write_settings_file(const char *path, const Settings &settings, char *reason
     std::string text = format_settings(settings);
     return replace_file_contents(path, (const unsigned char *)text.data(), text.size(), reason,
                                  reason_size);
+}
+
+int set_aside_settings_file(const char *path, char *kept_as, size_t kept_size, char *reason,
+                            size_t reason_size) {
+    if ((size_t)snprintf(kept_as, kept_size, "%s.damaged", path) >= kept_size)
+        return fail(reason, reason_size, strerror(ENAMETOOLONG));
+    if (!rename_file(path, kept_as))
+        return fail(reason, reason_size, strerror(errno));
+    return 1;
 }
 
 void add_recent(Settings *s, const char *name) {

@@ -20,6 +20,10 @@ struct FileInfo {
 // 1 with info filled; 0 with errno set (ENOENT when nothing is there).
 int look_up_file(const char *path, FileInfo *info);
 
+// 1 when path itself is a symbolic link (on Windows, a link or junction),
+// whatever it leads to.
+int names_link(const char *path);
+
 // The absolute form of path, as the system would find it from the working
 // folder: "." and ".." steps and doubled separators taken out, links kept.
 // The bytes of every name are kept as they are. 1 with it in out; 0 with

@@ -53,6 +53,19 @@ int steady_ticks;
 int seen_grid = -1, seen_left = -1, seen_right = -1;
 enum { STEADY_TICKS = 30, RECENT_NAME_LETTERS = 32 };
 
+// A settings file the editor could not use is kept under another name
+// before a fresh one is written; where it cannot be moved, nothing is
+// written this time.
+void set_aside_unused_file(const char *why) {
+    char kept_as[PATH_SIZE], reason[PROMPT_TEXT_SIZE];
+    if (set_aside_settings_file(settings_path, kept_as, sizeof(kept_as), reason, sizeof(reason))) {
+        set_notice("The editor's settings were moved aside as:", kept_as, why);
+        return;
+    }
+    set_notice("The editor's settings were ignored:", settings_path, why);
+    settings_path[0] = 0;
+}
+
 } // namespace
 
 void load_remembered_settings(void) {
@@ -82,7 +95,7 @@ void load_remembered_settings(void) {
     case SETTINGS_MISSING:
         break;
     case SETTINGS_IGNORED:
-        set_notice("The editor's settings were ignored:", settings_path, reason);
+        set_aside_unused_file(reason);
         break;
     }
 }

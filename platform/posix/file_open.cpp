@@ -25,6 +25,11 @@ int look_up_file(const char *path, FileInfo *info) {
     return 1;
 }
 
+int names_link(const char *path) {
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 int rename_file(const char *from, const char *to) {
     return rename(from, to) == 0;
 }

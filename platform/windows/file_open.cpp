@@ -65,6 +65,19 @@ int absolute_path(const char *path, char *out, size_t size) {
     return 1;
 }
 
+int names_link(const char *path) {
+    std::wstring name;
+    if (!wide_name(path, &name))
+        return 0;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(name.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    FindClose(h);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           IsReparseTagNameSurrogate(found.dwReserved0);
+}
+
 int rename_file(const char *from, const char *to) {
     std::wstring wide_from, wide_to;
     if (!wide_name(from, &wide_from) || !wide_name(to, &wide_to))

@@ -151,22 +151,28 @@ TEST_F(Remembered, ADamagedSettingsFileIsToldAndTheEditorStartsAfresh) {
     ASSERT_NE(mkdtemp(config), nullptr);
     std::string folder = std::string(config) + "/zarvo-avatar-editor";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    std::ofstream(folder + "/settings.ini") << "\x89PNG\r\n\x1a\n" << std::string(64, '\0');
+    const std::string damaged = "\x89PNG\r\n\x1a\n" + std::string(64, '\0');
+    std::ofstream(folder + "/settings.ini") << damaged;
     editor = std::make_unique<Program>(
         x, dir.path(), editor_binary, editor_args,
         std::vector<std::pair<std::string, std::string>>{{"XDG_CONFIG_HOME", config}});
     w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
     ASSERT_NE(w, 0u) << editor->stderr_text();
     AlertBox box;
-    EXPECT_TRUE(wait_for(alert_is(1,
-                                  {"The editor's settings were ignored:", folder + "/settings.ini",
-                                   "It is not a settings file of this editor."},
-                                  &box),
-                         start_timeout_ms()));
+    EXPECT_TRUE(wait_for(
+        alert_is(1,
+                 {"The editor's settings were moved aside as:", folder + "/settings.ini.damaged",
+                  "It is not a settings file of this editor."},
+                 &box),
+        start_timeout_ms()));
     click_button(box, 0);
     ASSERT_TRUE(wait_for(no_alert()));
-    // As at the first start.
+    // As at the first start; the file is kept whole beside the new one.
     EXPECT_TRUE(wait_for(pixel_is(408 - res.panel_width + 17, 64, res.shown(darkest_colour()))));
+    std::ifstream kept(folder + "/settings.ini.damaged");
+    std::ostringstream kept_text;
+    kept_text << kept.rdbuf();
+    EXPECT_EQ(kept_text.str(), damaged);
     run_command("rm -rf '" + std::string(config) + "'");
 }
 

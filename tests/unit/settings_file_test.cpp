@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "document/settings_file.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
+#include "tests/support/scripted_prompts.h"
 #include "ui/remembered_settings.h"
 
 namespace {
@@ -282,6 +284,158 @@ TEST(SettingsFile, TwoWritersAtOnceLeaveOneWholeFile) {
     ASSERT_EQ(read_settings_file("settings.ini", &read, reason, sizeof(reason)), SETTINGS_READ);
     EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"settings.ini"});
 }
+
+TEST(SettingsFile, CommentsAndNewerKeysStayWhereTheyWereOnEveryWrite) {
+    ScratchDir dir;
+    text_file("settings.ini", std::string(HEADER) +
+                                  "# my colours\r\nleft-colour=17\r\ntheme=dark\r\n\r\n"
+                                  "recent=/tmp/a.pcx\r\n# old ones\r\nrecent=/tmp/b.pcx\r\n"
+                                  "future-key=1\r\n");
+    Settings s;
+    char reason[256] = "";
+    ASSERT_EQ(read_settings_file("settings.ini", &s, reason, sizeof(reason)), SETTINGS_READ)
+        << reason;
+    // Changed twice, written each time: each key of the editor in the place
+    // of its first line, the rest as they were, new keys at the end.
+    s.left_colour = 99;
+    add_recent(&s, "/tmp/c.pcx");
+    ASSERT_TRUE(write_settings_file("settings.ini", s, reason, sizeof(reason))) << reason;
+    ASSERT_EQ(read_settings_file("settings.ini", &s, reason, sizeof(reason)), SETTINGS_READ);
+    s.scale = 2;
+    ASSERT_TRUE(write_settings_file("settings.ini", s, reason, sizeof(reason))) << reason;
+    EXPECT_EQ(read_bytes("settings.ini"),
+              std::string(HEADER) + "# my colours\nleft-colour=99\ntheme=dark\n\n"
+                                    "recent=/tmp/c.pcx\nrecent=/tmp/a.pcx\nrecent=/tmp/b.pcx\n"
+                                    "# old ones\nfuture-key=1\nscale=2\n");
+}
+
+// What the editor does at start-up with the settings file it finds, and at
+// its first write after: a file it could not use is moved aside, told once,
+// and never written over or through; its own file keeps what it does not
+// know.
+struct StartCase {
+    const char *name;
+    std::function<void()> make; // in the editor's configuration folder
+    bool moved_aside;
+    const char *told; // the reason in the notice, or "" for none
+    std::function<void()> check;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+mode_t node_kind(const char *path) {
+    struct stat st;
+    return lstat(path, &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+const char OWN_TEXT[] = "[zarvo-avatar-editor settings]\n# by hand\nscale=2\nlater=yes\n";
+
+std::vector<StartCase> start_cases() {
+    return {
+        {"OwnFileWithCommentsAndNewerKeys", [] { text_file("settings.ini", OWN_TEXT); }, false, "",
+         [] {
+             std::string text = read_bytes("settings.ini");
+             EXPECT_NE(text.find("# by hand\nscale=2\nlater=yes\n"), std::string::npos) << text;
+             EXPECT_NE(text.find("recent=/tmp/face.pcx"), std::string::npos) << text;
+         }},
+        {"DamagedLine",
+         [] { text_file("settings.ini", std::string(HEADER) + "# mine\nscale 2\n"); }, true,
+         "Line 3 is damaged.",
+         [] {
+             EXPECT_EQ(read_bytes("settings.ini.damaged"),
+                       std::string(HEADER) + "# mine\nscale 2\n");
+         }},
+        {"LinkToAnotherFile",
+         [] {
+             text_file("../notes.txt", "not the editor's\n");
+             ASSERT_EQ(symlink("../notes.txt", "settings.ini"), 0);
+         },
+         true, "It is not a settings file of this editor.",
+         [] {
+             EXPECT_EQ(read_bytes("../notes.txt"), "not the editor's\n");
+             EXPECT_EQ(node_kind("settings.ini.damaged"), (mode_t)S_IFLNK);
+         }},
+        {"LinkToADevice",
+         [] {
+             if (mknod("../device", S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                 ASSERT_EQ(symlink("/dev/null", "../device"), 0);
+             }
+             ASSERT_EQ(symlink("../device", "settings.ini"), 0);
+         },
+         true, "It is not a file.",
+         [] { EXPECT_NE(node_kind("../device"), (mode_t)S_IFREG) << "the device was replaced"; }},
+        {"LinkToNothing", [] { ASSERT_EQ(symlink("../made-by-link", "settings.ini"), 0); }, true,
+         "It is a link to a file that is not there.",
+         [] { EXPECT_EQ(node_kind("../made-by-link"), 0u) << "a file was made through the link"; }},
+        {"Fifo", [] { ASSERT_EQ(mkfifo("settings.ini", 0600), 0); }, true, "It is not a file.",
+         [] { EXPECT_EQ(node_kind("settings.ini.damaged"), (mode_t)S_IFIFO); }},
+        // The user's own settings kept elsewhere and linked: written through.
+        {"LinkToTheEditorsOwnFile",
+         [] {
+             text_file("../kept.ini", OWN_TEXT);
+             ASSERT_EQ(symlink("../kept.ini", "settings.ini"), 0);
+         },
+         false, "",
+         [] {
+             EXPECT_EQ(node_kind("settings.ini"), (mode_t)S_IFLNK);
+             EXPECT_NE(read_bytes("../kept.ini").find("recent=/tmp/face.pcx"), std::string::npos);
+         }},
+    };
+}
+
+class SettingsAtStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(SettingsAtStart, AFileNotUsedIsMovedAsideOnceAndNeverWrittenOver) {
+    const StartCase &c = GetParam();
+    start_headless_allegro();
+    ScratchDir dir;
+    std::string config = dir.path() + "/config", folder = config + "/zarvo-avatar-editor";
+    ASSERT_EQ(mkdir(config.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    c.make();
+    ScriptedPrompts prompts;
+    const char *old_config = getenv("XDG_CONFIG_HOME");
+    std::string saved = old_config ? old_config : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    load_remembered_settings();
+    tell_settings_notice();
+    remember_avatar_file("/tmp/face.pcx");
+    remember_avatar_file("/tmp/other.pcx");
+    tell_settings_notice();
+    if (old_config)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+
+    if (c.told[0]) {
+        ASSERT_EQ(prompts.first_lines.size(), 1u) << "told once";
+        EXPECT_EQ(prompts.first_lines[0], c.moved_aside
+                                              ? "The editor's settings were moved aside as:"
+                                              : "The editor's settings were ignored:");
+        EXPECT_EQ(prompts.third_lines[0], c.told);
+    } else {
+        EXPECT_TRUE(prompts.first_lines.empty());
+    }
+    EXPECT_EQ(node_kind("settings.ini.damaged") != 0, c.moved_aside);
+    if (c.moved_aside) {
+        // A fresh file of the editor's own took its place.
+        EXPECT_EQ(node_kind("settings.ini"), (mode_t)S_IFREG);
+        Settings read;
+        char reason[256] = "";
+        EXPECT_EQ(read_settings_file("settings.ini", &read, reason, sizeof(reason)), SETTINGS_READ);
+        EXPECT_STREQ(read.recent[0], "/tmp/other.pcx");
+    }
+    c.check();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsAtStart, ::testing::ValuesIn(start_cases()),
+                         [](const ::testing::TestParamInfo<StartCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // The Recent submenu's items: numbered, the file's name only, readable,
 // never a tab (which starts the key text) nor a lone '&' (a letter mark),
