@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include <memory>
+#include <string>
 
 #include "app/data_files.h"
 #include "app/start_up.h"
@@ -17,8 +18,40 @@
 
 namespace {
 
+// A name on one line of output: a line break or another control byte in
+// it is written as an escape (\n, \t, \x1b), and so a backslash is
+// doubled; every other byte stays as it is.
+std::string one_line(const char *name) {
+    std::string out;
+    for (const unsigned char *p = (const unsigned char *)name; *p; p++) {
+        char code[8];
+        switch (*p) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (*p < 0x20 || *p == 0x7F) {
+                snprintf(code, sizeof(code), "\\x%02x", *p);
+                out += code;
+            } else {
+                out += (char)*p;
+            }
+        }
+    }
+    return out;
+}
+
 void tell(const char *what, const char *path, const char *reason) {
-    fprintf(stderr, "%s: %s %s: %s\n", PROGRAM_NAME, what, path, reason);
+    fprintf(stderr, "%s: %s %s: %s\n", PROGRAM_NAME, what, one_line(path).c_str(), reason);
 }
 
 // Allegro without a system driver (no display, no input) and the game
@@ -97,10 +130,10 @@ int check_avatars(const CommandLine &line, const RGB *palette) {
         char problems[1024];
         switch (check_avatar_file(path, palette, problems, sizeof(problems))) {
         case AVATAR_VALID:
-            printf("%s: ok\n", path);
+            printf("%s: ok\n", one_line(path).c_str());
             break;
         case AVATAR_INVALID:
-            printf("%s: %s\n", path, problems);
+            printf("%s: %s\n", one_line(path).c_str(), problems);
             status = EXIT_FAILED;
             break;
         case AVATAR_UNREADABLE:

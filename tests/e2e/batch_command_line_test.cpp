@@ -4,7 +4,12 @@
 // at 1x and 4x; damaged and foreign files are told with their reasons, and
 // wrong command lines get the usage and status 2.
 #include <stdio.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <string>
@@ -159,6 +164,85 @@ TEST_F(BatchCommandLine, CheckTellsWhyEachFileIsNoValidAvatar) {
     EXPECT_EQ(lines[4], "normal.png: a PNG picture, not a PCX file");
     EXPECT_EQ(lines[5], "good.pcx: ok");
     EXPECT_NE(f.err.find("missing.pcx: No such file or directory"), std::string::npos) << f.err;
+
+    // Names with a line break, a tab, an escape byte or a backslash: each
+    // file still one line, its name's control bytes escaped.
+    ASSERT_TRUE(make("cp good.pcx \"$(printf 'line\\nbreak.pcx')\" && "
+                     "cp good.pcx \"$(printf 'tab\\tesc\\033back\\\\slash.pcx')\""));
+    f = run({"--check", "line\nbreak.pcx", "tab\tesc\033back\\slash.pcx", "gone\n.pcx"});
+    EXPECT_EQ(f.out, "line\\nbreak.pcx: ok\ntab\\tesc\\x1bback\\\\slash.pcx: ok\n");
+    EXPECT_NE(f.err.find("could not read gone\\n.pcx: "), std::string::npos) << f.err;
+    EXPECT_EQ(std::count(f.err.begin(), f.err.end(), '\n'), 1) << f.err;
+}
+
+// --export-png and --output write only regular files: a device, a FIFO
+// with a reader and another user's link in a shared folder are refused
+// with the reason, and each stays as it was.
+TEST_F(BatchCommandLine, OnlyRegularFilesAreWrittenAndPlantedLinksAreNotFollowed) {
+    ASSERT_TRUE(res.ok);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "devices and other users need root";
+    make_faces();
+    ASSERT_EQ(run({"--import", "normal.png", "normal.png", "normal.png", "normal.png", "--output",
+                   "a.pcx"})
+                  .status,
+              0);
+    ASSERT_TRUE(make("mknod dev.png c 1 3 && mkfifo pipe.png pipe.pcx"));
+    int readers[2] = {open(dir.file("pipe.png").c_str(), O_RDONLY | O_NONBLOCK),
+                      open(dir.file("pipe.pcx").c_str(), O_RDONLY | O_NONBLOCK)};
+    ASSERT_GE(readers[0], 0);
+    ASSERT_GE(readers[1], 0);
+    const struct {
+        std::vector<std::string> args;
+        const char *target, *told;
+        mode_t kind;
+    } cases[] = {
+        {{"--export-png", "dev.png", "a.pcx"}, "dev.png", "It is a device, not a file.", S_IFCHR},
+        {{"--export-png", "pipe.png", "a.pcx"},
+         "pipe.png",
+         "It is a pipe (FIFO), not a file.",
+         S_IFIFO},
+        {{"--import", "normal.png", "normal.png", "normal.png", "normal.png", "--output",
+          "pipe.pcx"},
+         "pipe.pcx",
+         "It is a pipe (FIFO), not a file.",
+         S_IFIFO},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        Finished f = run(c.args);
+        EXPECT_EQ(f.status, 1);
+        EXPECT_NE(f.err.find(std::string(c.target) + ": " + c.told), std::string::npos) << f.err;
+        struct stat st;
+        ASSERT_EQ(lstat(dir.file(c.target).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    }
+    // The readers heard nothing: no writer ever opened the FIFOs.
+    for (int fd : readers) {
+        struct pollfd p = {fd, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 0), 0) << "a FIFO was opened for writing";
+        close(fd);
+    }
+
+    // Another user's link in a shared folder, to the victim's own file:
+    // the victim's export is refused and the file stays as it was.
+    const uid_t VICTIM = 6543;
+    ASSERT_TRUE(make("mkdir -m 1777 shared && mkdir home && printf 'private' > home/notes.txt && "
+                     "chown -R 6543:6543 home a.pcx && chmod 755 . && "
+                     "ln -s \"$PWD/home/notes.txt\" shared/avatar.png && "
+                     "chown -h 4321:4321 shared/avatar.png"));
+    Finished f;
+    ASSERT_TRUE(run_to_end("/usr/bin/setpriv",
+                           {"--reuid=" + std::to_string(VICTIM),
+                            "--regid=" + std::to_string(VICTIM), "--clear-groups",
+                            ZARVO_EDITOR_BINARY, "--export-png", "shared/avatar.png", "a.pcx"},
+                           dir.path(), &f));
+    EXPECT_EQ(f.status, 1);
+    EXPECT_NE(f.err.find("shared/avatar.png: It is another user's link in a shared folder."),
+              std::string::npos)
+        << f.err;
+    std::ifstream notes(dir.file("home/notes.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "private");
 }
 
 // A picture that cannot be read writes nothing; a file that cannot be
