@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <vector>
 
@@ -41,12 +42,22 @@ enum ClipboardTake {
     CLIPBOARD_TAKEN,      // the picture's bytes are in *picture
     CLIPBOARD_NO_PICTURE, // the clipboard holds no picture in a format asked for
     CLIPBOARD_FAILED,     // there is one, but it could not be taken: reason says why
+    CLIPBOARD_GIVEN_UP,   // the user gave up waiting for it
+};
+// How long a take may wait for the program that holds the clipboard: until
+// deadline (on monotonic_now's clock) in all, however that program answers,
+// and only while still_wanted, when given, says 1. It is asked every few
+// milliseconds of a wait, so that the user can give up at once. Whatever
+// comes after the wait ended is dropped.
+struct ClipboardWait {
+    uint64_t deadline;
+    int (*still_wanted)(void);
 };
 // Takes the clipboard's picture in the first of the wanted formats that it
-// offers, at most max_bytes of it.
+// offers, at most max_bytes of it, within wait.
 ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_count,
-                                     size_t max_bytes, ClipboardPicture *picture, char *reason,
-                                     size_t reason_size);
+                                     size_t max_bytes, const ClipboardWait &wait,
+                                     ClipboardPicture *picture, char *reason, size_t reason_size);
 
 // Answers the requests of programs that paste the editor's picture. Called
 // on every logic tick and while a dialog waits; cheap when none waits.

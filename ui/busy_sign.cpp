@@ -39,17 +39,25 @@ static void draw_progress(BITMAP *target, int percent) {
         rectfill(target, x, bar_y, x + bar_w * percent / 100, bar_y + 5, white);
 }
 
+// 1 once the sign shows: after the delay, the busy pointer over the editor's
+// picture as it is now.
+static int sign_shown(void) {
+    if (shown)
+        return 1;
+    if (busy_sign_hooks.now() - began_at < BUSY_SIGN_DELAY_MS * 1000000ull)
+        return 0;
+    shown = 1;
+    show_os_cursor(MOUSE_CURSOR_BUSY);
+    // Whatever a closed dialog left on the window goes first.
+    invalidate_screen();
+    compose_screen();
+    present_back_buffer(busy_sign_hooks.target());
+    return 1;
+}
+
 static void read_advanced(int permille) {
-    if (!shown) {
-        if (busy_sign_hooks.now() - began_at < BUSY_SIGN_DELAY_MS * 1000000ull)
-            return;
-        shown = 1;
-        show_os_cursor(MOUSE_CURSOR_BUSY);
-        // Whatever a closed dialog left on the window goes first.
-        invalidate_screen();
-        compose_screen();
-        present_back_buffer(busy_sign_hooks.target());
-    }
+    if (!sign_shown())
+        return;
     int percent = permille / 10;
     if (percent == shown_percent)
         return;
@@ -66,6 +74,31 @@ static void read_ended(void) {
     show_os_cursor(MOUSE_CURSOR_ARROW);
     // The strip is the editor's again at the next present.
     invalidate_screen();
+}
+
+static int waiting = 0;
+
+void busy_wait_goes_on(const char *line1, const char *line2) {
+    if (!waiting) {
+        waiting = 1;
+        read_begun();
+    }
+    if (shown || !sign_shown())
+        return;
+    int background = interface_colour(COLOUR_BACKGROUND), white = interface_colour(COLOUR_TEXT);
+    BITMAP *b = session.back_buffer;
+    rectfill(b, STATUS_X1, STATUS_Y1, STATUS_X2, STATUS_Y2, background);
+    int x = STATUS_X1 + STATUS_MARGIN, y = STATUS_Y1 + 5;
+    textout_ex(b, font, line1, x, y, white, -1);
+    textout_ex(b, font, line2, x, y + text_height(font) + 2, white, -1);
+    present_back_buffer(busy_sign_hooks.target());
+}
+
+void busy_wait_ended(void) {
+    if (!waiting)
+        return;
+    waiting = 0;
+    read_ended();
 }
 
 void start_busy_sign(void) {

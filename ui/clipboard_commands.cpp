@@ -9,8 +9,10 @@
 #include "document/clipboard_picture.h"
 #include "document/picture_codecs/picture_read.h"
 #include "editing/selection.h"
+#include "platform/monotonic_clock.h"
 #include "platform/system_clipboard.h"
 #include "state/session.h"
+#include "ui/busy_sign.h"
 #include "ui/prompts.h"
 
 namespace {
@@ -37,23 +39,46 @@ void offer_to_system(int copied_w, int copied_h) {
 // What the system's clipboard gave for Paste.
 enum SystemPaste { PASTED, NOTHING_THERE, TOLD };
 
+// However the program that holds the clipboard answers, Paste waits for it
+// this long in all.
+const int PASTE_WAIT_MS = 2000;
+
+// Asked every few milliseconds while Paste waits: the busy sign shows, and
+// Esc gives up at once (and is not taken as a key of its own after).
+int paste_still_wanted(void) {
+    if (keyboard_needs_poll())
+        poll_keyboard();
+    if (key[KEY_ESC]) {
+        key[KEY_ESC] = 0;
+        clear_keybuf();
+        return 0;
+    }
+    busy_wait_goes_on("Pasting...", "Esc gives up");
+    return 1;
+}
+
 // Programs often put one picture in several formats: each the editor reads
 // is tried in turn, the most faithful first, until one can be read.
-SystemPaste paste_from_system(void) {
+SystemPaste take_from_system(const ClipboardWait &wait) {
     int count;
     const ClipboardFormat *wanted = clipboard_formats_read(&count);
     char first_problem[160] = "";
     for (int i = 0; i < count; i++) {
         ClipboardPicture taken;
         char reason[160] = "";
-        switch (take_clipboard_picture(wanted + i, 1, (size_t)PICTURE_MAX_FILE_BYTES, &taken,
+        switch (take_clipboard_picture(wanted + i, 1, (size_t)PICTURE_MAX_FILE_BYTES, wait, &taken,
                                        reason, sizeof(reason))) {
         case CLIPBOARD_NO_PICTURE:
             continue;
         case CLIPBOARD_FAILED:
+            busy_wait_ended();
             tell_problem("Could not take the picture on the clipboard:", reason);
             return TOLD;
+        case CLIPBOARD_GIVEN_UP:
+            return TOLD;
         case CLIPBOARD_TAKEN:
+            // The wait is over; reading the picture shows its own sign.
+            busy_wait_ended();
             break;
         }
         BITMAP *picture = clipboard_picture_to_indices(taken, session.game_palette, FRAME_W,
@@ -69,8 +94,18 @@ SystemPaste paste_from_system(void) {
     }
     if (!first_problem[0])
         return NOTHING_THERE;
+    busy_wait_ended();
     tell_problem("Could not read the picture on the clipboard:", first_problem);
     return TOLD;
+}
+
+SystemPaste paste_from_system(void) {
+    ClipboardWait wait = {monotonic_now() +
+                              (uint64_t)PASTE_WAIT_MS * (MONOTONIC_TICKS_PER_SECOND / 1000),
+                          paste_still_wanted};
+    SystemPaste outcome = take_from_system(wait);
+    busy_wait_ended();
+    return outcome;
 }
 
 } // namespace

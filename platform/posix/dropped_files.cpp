@@ -77,8 +77,9 @@ int offers_files(const XClientMessageEvent *enter) {
 
 void take_drop(Time time) {
     XSelectionData list;
-    XFetchResult got = x_fetch_selection(x_atom("XdndSelection"), x_atom("text/uri-list"), time,
-                                         MAX_URI_LIST_BYTES, ANSWER_TIMEOUT_MS, &list);
+    XFetchResult got =
+        x_fetch_selection(x_atom("XdndSelection"), x_atom("text/uri-list"), time,
+                          MAX_URI_LIST_BYTES, x_wait_limit_ms(ANSWER_TIMEOUT_MS), &list);
     std::vector<std::string> paths;
     if (got == X_FETCH_OK && list.format == 8) {
         char host[256] = "";

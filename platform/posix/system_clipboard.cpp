@@ -11,7 +11,7 @@
 
 namespace {
 
-// How long an owner may take to answer one request.
+// How long the clipboard keeper may take to save the editor's picture.
 const int ANSWER_TIMEOUT_MS = 2000;
 
 const ClipboardFormat FORMATS[] = {CLIPBOARD_PNG, CLIPBOARD_BMP};
@@ -124,6 +124,22 @@ int owns_clipboard(XExchange *x) {
     return offer.owned && XGetSelectionOwner(x->display, x_atom("CLIPBOARD")) == x->window;
 }
 
+// What a failed fetch means for the take; CLIPBOARD_TAKEN for none.
+ClipboardTake fetch_failure(XFetchResult got, char *reason, size_t reason_size) {
+    switch (got) {
+    case X_FETCH_TIMED_OUT:
+        set_reason(reason, reason_size, "The program that holds it did not answer.");
+        return CLIPBOARD_FAILED;
+    case X_FETCH_TOO_LARGE:
+        set_reason(reason, reason_size, "The picture on it is too large.");
+        return CLIPBOARD_FAILED;
+    case X_FETCH_GIVEN_UP:
+        return CLIPBOARD_GIVEN_UP;
+    default:
+        return CLIPBOARD_TAKEN;
+    }
+}
+
 } // namespace
 
 const ClipboardFormat *clipboard_formats(int *count) {
@@ -160,22 +176,25 @@ int clipboard_changed_by_others(void) {
 }
 
 ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_count,
-                                     size_t max_bytes, ClipboardPicture *picture, char *reason,
-                                     size_t reason_size) {
+                                     size_t max_bytes, const ClipboardWait &wait,
+                                     ClipboardPicture *picture, char *reason, size_t reason_size) {
     XExchange *x = open_exchange();
     if (!x || owns_clipboard(x))
         return CLIPBOARD_NO_PICTURE;
     Atom clipboard = x_atom("CLIPBOARD");
     if (XGetSelectionOwner(x->display, clipboard) == None)
         return CLIPBOARD_NO_PICTURE;
+    XWaitLimit limit = {wait.deadline, wait.still_wanted};
+    // The requests carry the server's time, which the owner's answers echo:
+    // a late answer to an earlier paste is told apart.
+    Time now = x_server_time();
     // What the owner offers, in a list of at most a few thousand names.
     XSelectionData offered;
-    XFetchResult got = x_fetch_selection(clipboard, x_atom("TARGETS"), CurrentTime, 16 * 1024,
-                                         ANSWER_TIMEOUT_MS, &offered);
-    if (got == X_FETCH_TIMED_OUT) {
-        set_reason(reason, reason_size, "The program that holds it did not answer.");
-        return CLIPBOARD_FAILED;
-    }
+    XFetchResult got =
+        x_fetch_selection(clipboard, x_atom("TARGETS"), now, 16 * 1024, limit, &offered);
+    ClipboardTake failure = fetch_failure(got, reason, reason_size);
+    if (failure != CLIPBOARD_TAKEN)
+        return failure;
     std::vector<Atom> targets;
     if (got == X_FETCH_OK && offered.format == 32)
         for (size_t i = 0; i + 4 <= offered.bytes.size(); i += 4) {
@@ -194,24 +213,15 @@ ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_c
             if (!listed && !targets.empty())
                 continue;
             XSelectionData data;
-            got = x_fetch_selection(clipboard, target, CurrentTime, max_bytes, ANSWER_TIMEOUT_MS,
-                                    &data);
-            switch (got) {
-            case X_FETCH_OK:
-                if (data.format != 8 || data.bytes.empty())
-                    continue;
-                picture->format = wanted[w];
-                picture->bytes.swap(data.bytes);
-                return CLIPBOARD_TAKEN;
-            case X_FETCH_TIMED_OUT:
-                set_reason(reason, reason_size, "The program that holds it did not answer.");
-                return CLIPBOARD_FAILED;
-            case X_FETCH_TOO_LARGE:
-                set_reason(reason, reason_size, "The picture on it is too large.");
-                return CLIPBOARD_FAILED;
-            case X_FETCH_REFUSED:
+            got = x_fetch_selection(clipboard, target, now, max_bytes, limit, &data);
+            failure = fetch_failure(got, reason, reason_size);
+            if (failure != CLIPBOARD_TAKEN)
+                return failure;
+            if (got != X_FETCH_OK || data.format != 8 || data.bytes.empty())
                 continue;
-            }
+            picture->format = wanted[w];
+            picture->bytes.swap(data.bytes);
+            return CLIPBOARD_TAKEN;
         }
     }
     return CLIPBOARD_NO_PICTURE;
@@ -239,8 +249,8 @@ void keep_clipboard_after_exit(void) {
     XChangeProperty(x->display, x->window, property, XA_ATOM, 32, PropModeReplace,
                     (const unsigned char *)kept.data(), (int)kept.size());
     Atom written;
-    x_convert_selection(manager, x_atom("SAVE_TARGETS"), property, CurrentTime, ANSWER_TIMEOUT_MS,
-                        &written);
+    x_convert_selection(manager, x_atom("SAVE_TARGETS"), property, CurrentTime,
+                        x_wait_limit_ms(ANSWER_TIMEOUT_MS), &written);
     XDeleteProperty(x->display, x->window, property);
     XFlush(x->display);
 }

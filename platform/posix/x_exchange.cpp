@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <poll.h>
+#include <stdio.h>
 #include <string.h>
 #include <xalleg.h>
 #include <X11/Xatom.h>
@@ -58,12 +59,19 @@ struct SelectionAnswer {
     Window requestor;
     Atom selection;
     Atom target;
+    Atom property;
+    Time time;
 };
 
+// The answer to this request: an earlier one's, late, names another
+// property or (a refusal) another time, where the owner tells the time.
 int is_selection_answer(const XEvent *event, const void *what) {
     const SelectionAnswer *a = (const SelectionAnswer *)what;
-    return event->type == SelectionNotify && event->xselection.requestor == a->requestor &&
-           event->xselection.selection == a->selection && event->xselection.target == a->target;
+    const XSelectionEvent &e = event->xselection;
+    return event->type == SelectionNotify && e.requestor == a->requestor &&
+           e.selection == a->selection && e.target == a->target &&
+           (e.property == a->property || e.property == None) &&
+           (e.time == a->time || e.time == CurrentTime || a->time == CurrentTime);
 }
 
 size_t item_width(int format) {
@@ -185,22 +193,36 @@ void x_exchange_pump(void) {
     }
 }
 
-int x_exchange_wait(XEventWanted wanted, const void *what, XEvent *event, int timeout_ms) {
+XWaitLimit x_wait_limit_ms(int timeout_ms) {
+    return XWaitLimit{monotonic_now() + (uint64_t)timeout_ms * (MONOTONIC_TICKS_PER_SECOND / 1000),
+                      NULL};
+}
+
+XWaitResult x_exchange_wait(XEventWanted wanted, const void *what, XEvent *event,
+                            const XWaitLimit &limit) {
     Display *d = connection.display;
     if (!d)
-        return 0;
-    uint64_t deadline =
-        monotonic_now() + (uint64_t)timeout_ms * (MONOTONIC_TICKS_PER_SECOND / 1000);
+        return X_WAIT_TIMED_OUT;
+    // The user is asked this often whether the wait is still wanted.
+    const int64_t ASK_EVERY_MS = 20;
     for (;;) {
+        if (limit.still_wanted && !limit.still_wanted())
+            return X_WAIT_GIVEN_UP;
+        // Looked at event by event: an owner that never stops sending
+        // is not waited on past the limit either.
         while (XPending(d)) {
+            if (monotonic_now() >= limit.deadline)
+                return X_WAIT_TIMED_OUT;
             XNextEvent(d, event);
             if (wanted(event, what))
-                return 1;
+                return X_WAIT_DONE;
             dispatch(event);
         }
-        int64_t left = ms_left(deadline);
+        int64_t left = ms_left(limit.deadline);
         if (left <= 0)
-            return 0;
+            return X_WAIT_TIMED_OUT;
+        if (limit.still_wanted && left > ASK_EVERY_MS)
+            left = ASK_EVERY_MS;
         struct pollfd fd = {ConnectionNumber(d), POLLIN, 0};
         poll(&fd, 1, (int)left);
     }
@@ -215,7 +237,7 @@ Time x_server_time(void) {
     PropertyChange change = {connection.window, x_atom("ZARVO_SERVER_TIME"), PropertyNewValue};
     XChangeProperty(d, connection.window, change.property, XA_INTEGER, 8, PropModeAppend, NULL, 0);
     XEvent event;
-    if (x_exchange_wait(is_property_change, &change, &event, 1000))
+    if (x_exchange_wait(is_property_change, &change, &event, x_wait_limit_ms(1000)) == X_WAIT_DONE)
         return event.xproperty.time;
     return CurrentTime;
 }
@@ -228,34 +250,45 @@ int x_exchange_failed(void) {
     return seen;
 }
 
-int x_convert_selection(Atom selection, Atom target, Atom property, Time time, int timeout_ms,
-                        Atom *written) {
+XWaitResult x_convert_selection(Atom selection, Atom target, Atom property, Time time,
+                                const XWaitLimit &limit, Atom *written) {
     Display *d = connection.display;
     *written = None;
     if (!d)
-        return 0;
+        return X_WAIT_TIMED_OUT;
     XConvertSelection(d, selection, target, property, connection.window, time);
-    SelectionAnswer answer = {connection.window, selection, target};
+    SelectionAnswer answer = {connection.window, selection, target, property, time};
     XEvent event;
-    if (!x_exchange_wait(is_selection_answer, &answer, &event, timeout_ms))
-        return 0;
-    *written = event.xselection.property;
-    return 1;
+    XWaitResult result = x_exchange_wait(is_selection_answer, &answer, &event, limit);
+    if (result == X_WAIT_DONE)
+        *written = event.xselection.property;
+    return result;
 }
 
 XFetchResult x_fetch_selection(Atom selection, Atom target, Time time, size_t max_bytes,
-                               int timeout_ms, XSelectionData *data) {
+                               const XWaitLimit &limit, XSelectionData *data) {
     Display *d = connection.display;
     data->type = None;
     data->format = 8;
     data->bytes.clear();
     if (!d)
         return X_FETCH_REFUSED;
-    Atom property = x_atom("ZARVO_SELECTION");
+    // A few names in turn: one that an owner given up on may still write to
+    // is not used again until several other requests later.
+    static unsigned turn;
+    char name[32];
+    snprintf(name, sizeof(name), "ZARVO_SELECTION_%u", turn++ % 8);
+    Atom property = x_atom(name);
     XDeleteProperty(d, connection.window, property);
     Atom written;
-    if (!x_convert_selection(selection, target, property, time, timeout_ms, &written))
+    switch (x_convert_selection(selection, target, property, time, limit, &written)) {
+    case X_WAIT_DONE:
+        break;
+    case X_WAIT_TIMED_OUT:
         return X_FETCH_TIMED_OUT;
+    case X_WAIT_GIVEN_UP:
+        return X_FETCH_GIVEN_UP;
+    }
     if (written == None)
         return X_FETCH_REFUSED;
     XEvent event;
@@ -265,18 +298,19 @@ XFetchResult x_fetch_selection(Atom selection, Atom target, Time time, size_t ma
         return result;
     // In increments: each new value of the property is the next piece, and
     // deleting it asks for the one after; an empty piece ends the transfer.
-    // A trickle is not waited for without end.
-    uint64_t deadline =
-        monotonic_now() + (uint64_t)timeout_ms * 5 * (MONOTONIC_TICKS_PER_SECOND / 1000);
+    // A trickle is waited for only within the limit.
     data->bytes.clear();
     data->type = None;
     PropertyChange piece = {connection.window, written, PropertyNewValue};
     for (;;) {
-        int64_t left = ms_left(deadline);
-        if (left > timeout_ms)
-            left = timeout_ms;
-        if (left <= 0 || !x_exchange_wait(is_property_change, &piece, &event, (int)left))
+        switch (x_exchange_wait(is_property_change, &piece, &event, limit)) {
+        case X_WAIT_DONE:
+            break;
+        case X_WAIT_TIMED_OUT:
             return X_FETCH_TIMED_OUT;
+        case X_WAIT_GIVEN_UP:
+            return X_FETCH_GIVEN_UP;
+        }
         size_t before = data->bytes.size();
         Atom type_before = data->type;
         result = take_property(piece.property, max_bytes, data);

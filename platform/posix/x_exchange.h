@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <stddef.h>
+#include <stdint.h>
 
 #include <vector>
 
@@ -30,10 +31,23 @@ void x_exchange_add_handler(XExchangeHandler handler);
 // Handles every event that has already come, without waiting.
 void x_exchange_pump(void);
 
-// Waits at most timeout_ms for an event that wanted accepts, handling every
-// other one meanwhile. 1 with the event; 0 on time-out.
+// How long a wait may last: until deadline (on monotonic_now's clock), and
+// only while still_wanted, when given, says 1; it is asked every few
+// milliseconds, so that the user can give up at once.
+struct XWaitLimit {
+    uint64_t deadline;
+    int (*still_wanted)(void);
+};
+// The limit timeout_ms from now, which nobody gives up.
+XWaitLimit x_wait_limit_ms(int timeout_ms);
+
+enum XWaitResult { X_WAIT_DONE, X_WAIT_TIMED_OUT, X_WAIT_GIVEN_UP };
+
+// Waits within limit for an event that wanted accepts, handling every other
+// one meanwhile.
 typedef int (*XEventWanted)(const XEvent *event, const void *what);
-int x_exchange_wait(XEventWanted wanted, const void *what, XEvent *event, int timeout_ms);
+XWaitResult x_exchange_wait(XEventWanted wanted, const void *what, XEvent *event,
+                            const XWaitLimit &limit);
 
 // A time stamp of the server's clock for now, for owning a selection.
 Time x_server_time(void);
@@ -47,6 +61,7 @@ enum XFetchResult {
     X_FETCH_REFUSED,   // the owner had no such thing to give
     X_FETCH_TIMED_OUT, // the owner did not answer in time
     X_FETCH_TOO_LARGE, // more than the bytes allowed
+    X_FETCH_GIVEN_UP,  // the wait was given up
 };
 
 // What a selection's owner gave: its type and items, each item's bytes at
@@ -58,13 +73,16 @@ struct XSelectionData {
 };
 
 // Asks the owner of selection for it as target, the answer to go into
-// property of the hidden window, and waits for the answer. 1 with the
-// property the owner wrote (None when it refused); 0 on time-out.
-int x_convert_selection(Atom selection, Atom target, Atom property, Time time, int timeout_ms,
-                        Atom *written);
+// property of the hidden window, and waits within limit for the answer:
+// done with the property the owner wrote (None when it refused). An answer
+// to another request, an earlier one given up, is passed over.
+XWaitResult x_convert_selection(Atom selection, Atom target, Atom property, Time time,
+                                const XWaitLimit &limit, Atom *written);
 
 // Asks the owner of selection for it as target and waits for the answer,
-// also when it comes in increments, handling every other event meanwhile.
-// Each step may take timeout_ms, the whole at most a few of those.
+// also when it comes in increments, handling every other event meanwhile;
+// the whole within limit. Each request has a property of its own, so what
+// an owner sends after the editor stopped waiting never mixes with a later
+// request's answer.
 XFetchResult x_fetch_selection(Atom selection, Atom target, Time time, size_t max_bytes,
-                               int timeout_ms, XSelectionData *data);
+                               const XWaitLimit &limit, XSelectionData *data);

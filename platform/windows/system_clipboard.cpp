@@ -92,9 +92,12 @@ int clipboard_changed_by_others(void) {
     return CountClipboardFormats() > 0;
 }
 
+// The system itself asks the program that holds the clipboard for a
+// picture it has not rendered yet; there is no wait of the editor's own to
+// bound or give up.
 ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_count,
-                                     size_t max_bytes, ClipboardPicture *picture, char *reason,
-                                     size_t reason_size) {
+                                     size_t max_bytes, const ClipboardWait &,
+                                     ClipboardPicture *picture, char *reason, size_t reason_size) {
     int w = 0;
     while (w < wanted_count && !IsClipboardFormatAvailable(system_format(wanted[w])))
         w++;

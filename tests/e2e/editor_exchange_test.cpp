@@ -9,6 +9,7 @@
 #include "tests/e2e/editor_driver.h"
 #include "tests/e2e/x_peer.h"
 
+#include <allegro.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -132,6 +133,17 @@ class Exchange : public EditorTest {
         EXPECT_TRUE(frame_shows(after, 0, true));
         button_up(dpy(), 1);
         rest_pointer();
+    }
+    // The status strip shows that Paste waits, and how to give up.
+    static Check busy_sign_shown() {
+        return [](const Shot &s, std::string *why) {
+            *why = "the status strip does not show that Paste waits";
+            return colour_ink(s, 288, 16, 407, 47, palette_rgb(63, 63, 63)) ==
+                   text_block_ink({"Pasting...", "Esc gives up"}, text_height(font) + 2, false);
+        };
+    }
+    static Check not_(const Check &c) {
+        return [c](const Shot &s, std::string *why) { return !c(s, why); };
     }
     ::testing::AssertionResult told(const std::vector<std::string> &lines) {
         ::testing::AssertionResult shown = wait_for(alert_is(1, lines), 10000);
@@ -311,6 +323,87 @@ TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
     }
     // No paste left a step in the history: one undo takes the pixel back.
     EXPECT_TRUE(keys_until({XK_Control_L, XK_z}, frame_is(FrameModel())));
+}
+
+// However the program that holds the clipboard behaves, Paste holds the
+// window 2 s at most in all, shows the busy sign while it waits, tells that
+// the program did not answer, and pastes nothing that comes later.
+TEST_F(Exchange, AHostileClipboardOwnerHoldsPasteTwoSecondsAtMost) {
+    new_avatar();
+    pick_colour(RED);
+    click_cell(0, 0, RED);
+    FrameModel kept;
+    kept.set(0, 0, RED);
+    rest_pointer();
+    std::string png = two_halves_png("good.png", 8, 8, RED, BLUE);
+    struct Case {
+        const char *what;
+        SelectionOwner::Manner manner;
+        size_t increment;
+        int delay_ms;
+    };
+    const Case cases[] = {
+        {"never answers", SelectionOwner::NEVER_ANSWERS, 4096, 0},
+        {"refuses each request after 1.9 s", SelectionOwner::SLOW_REFUSALS, 4096, 1900},
+        {"answers each request after 2.5 s", SelectionOwner::LATE_ANSWERS, 4096, 2500},
+        {"trickles one byte every 100 ms", SelectionOwner::IN_INCREMENTS, 1, 100},
+        {"never ends its increments", SelectionOwner::ENDLESS_INCREMENTS, 64, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionOwner other(x.name(), "CLIPBOARD", {{"image/png", png}}, c.manner, c.increment,
+                             c.delay_ms);
+        ASSERT_TRUE(other.ok());
+        long long start = now_ms();
+        hold_keys({XK_Control_L, XK_v});
+        EXPECT_TRUE(wait_for(busy_sign_shown(), 3000)) << "no busy sign";
+        ASSERT_TRUE(wait_for(alert_is(1, {"Could not take the picture on the clipboard:",
+                                          "The program that holds it did not answer."}),
+                             10000));
+        long long held = now_ms() - start;
+        printf("[ paste    ] %s: told after %lld ms\n", c.what, held);
+        // Far more than the bound, far less than the 10-16 s such owners
+        // held it before.
+        EXPECT_LT(held, 7000);
+        tap(XK_Return);
+        ASSERT_TRUE(wait_for(no_alert()));
+        EXPECT_TRUE(wait_for(not_(busy_sign_shown())));
+        // What the owner sends later is dropped.
+        sleep_ms(c.delay_ms + 300);
+        EXPECT_TRUE(editor_responds());
+        EXPECT_TRUE(frame_shows(kept));
+    }
+    // A well-behaved owner after them all is pasted as ever.
+    SelectionOwner good(x.name(), "CLIPBOARD", {{"image/png", png}});
+    ASSERT_TRUE(good.ok());
+    FrameModel pasted = halves_over(kept, 8, 8, RED, BLUE);
+    EXPECT_TRUE(keys_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
+}
+
+// Esc gives up waiting at once: nothing is told or pasted, and Esc is not
+// taken as Exit after.
+TEST_F(Exchange, EscGivesUpAPasteThatWaitsAtOnce) {
+    new_avatar();
+    pick_colour(RED);
+    click_cell(0, 0, RED);
+    FrameModel kept;
+    kept.set(0, 0, RED);
+    rest_pointer();
+    SelectionOwner other(x.name(), "CLIPBOARD",
+                         {{"image/png", two_halves_png("good.png", 8, 8, RED, BLUE)}},
+                         SelectionOwner::NEVER_ANSWERS);
+    ASSERT_TRUE(other.ok());
+    long long start = now_ms();
+    hold_keys({XK_Control_L, XK_v});
+    ASSERT_TRUE(wait_for(busy_sign_shown(), 3000));
+    tap(XK_Escape);
+    EXPECT_TRUE(wait_for(not_(busy_sign_shown())));
+    printf("[ paste    ] given up with Esc after %lld ms\n", now_ms() - start);
+    // Past the time the wait would have taken: no message came.
+    sleep_ms(2500);
+    EXPECT_TRUE(wait_for(no_alert()));
+    EXPECT_TRUE(editor_responds());
+    EXPECT_TRUE(frame_shows(kept));
 }
 
 TEST_F(Exchange, TheCopyStaysOnTheClipboardWhenTheEditorEnds) {

@@ -204,8 +204,8 @@ std::vector<std::string> selection_targets(const std::string &display_name,
 
 SelectionOwner::SelectionOwner(const std::string &display_name, const std::string &selection,
                                std::map<std::string, std::string> contents, Manner manner,
-                               size_t increment)
-    : contents_(std::move(contents)), manner_(manner), increment_(increment) {
+                               size_t increment, int delay_ms)
+    : contents_(std::move(contents)), manner_(manner), increment_(increment), delay_ms_(delay_ms) {
     dpy_ = XOpenDisplay(display_name.c_str());
     if (!dpy_ || pipe(wake_) != 0)
         return;
@@ -236,18 +236,65 @@ std::vector<std::string> SelectionOwner::requests() const {
     return requests_;
 }
 
-void SelectionOwner::serve() {
+bool SelectionOwner::pause() {
+    if (delay_ms_ <= 0)
+        return !stop_;
+    struct pollfd wake = {wake_[0], POLLIN, 0};
+    poll(&wake, 1, delay_ms_);
+    return !stop_;
+}
+
+void SelectionOwner::answer(const XSelectionRequestEvent &r) {
     Display *d = dpy_;
     Atom targets = atom(d, "TARGETS");
     Atom incr = atom(d, "INCR");
-    // The one transfer in increments under way.
-    struct Transfer {
-        Window requestor = 0;
-        Atom property = 0, type = 0;
-        const std::string *data = nullptr;
-        size_t at = 0;
-        bool done = true;
-    } transfer;
+    if (manner_ == NEVER_ANSWERS)
+        return;
+    if ((manner_ == SLOW_REFUSALS || manner_ == LATE_ANSWERS) && !pause())
+        return;
+    Atom property = r.property != None ? r.property : r.target;
+    std::string name = atom_name(d, r.target);
+    bool given = manner_ != SLOW_REFUSALS;
+    bool in_increments = manner_ == IN_INCREMENTS || manner_ == ENDLESS_INCREMENTS;
+    if (!given) {
+    } else if (r.target == targets) {
+        std::vector<Atom> list = {targets};
+        for (auto &c : contents_)
+            list.push_back(atom(d, c.first.c_str()));
+        XChangeProperty(d, r.requestor, property, XA_ATOM, 32, PropModeReplace,
+                        (const unsigned char *)list.data(), (int)list.size());
+    } else if (contents_.count(name) && in_increments) {
+        long size = (long)contents_[name].size();
+        XSelectInput(d, r.requestor, PropertyChangeMask);
+        XChangeProperty(d, r.requestor, property, incr, 32, PropModeReplace,
+                        (const unsigned char *)&size, 1);
+        transfer_.requestor = r.requestor;
+        transfer_.property = property;
+        transfer_.type = r.target;
+        transfer_.data = &contents_[name];
+        transfer_.at = 0;
+        transfer_.done = false;
+    } else if (contents_.count(name)) {
+        const std::string &bytes = contents_[name];
+        XChangeProperty(d, r.requestor, property, r.target, 8, PropModeReplace,
+                        (const unsigned char *)bytes.data(), (int)bytes.size());
+    } else {
+        given = false;
+    }
+    XEvent reply;
+    memset(&reply, 0, sizeof(reply));
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = r.requestor;
+    reply.xselection.selection = r.selection;
+    reply.xselection.target = r.target;
+    reply.xselection.property = given ? property : None;
+    reply.xselection.time = r.time;
+    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+    XFlush(d);
+}
+
+void SelectionOwner::serve() {
+    Display *d = dpy_;
     while (!stop_) {
         while (XPending(d)) {
             XEvent e;
@@ -255,62 +302,28 @@ void SelectionOwner::serve() {
             if (e.type == SelectionClear) {
                 lost_ = true;
             } else if (e.type == SelectionRequest) {
-                const XSelectionRequestEvent &r = e.xselectionrequest;
                 {
                     std::lock_guard<std::mutex> hold(lock_);
-                    requests_.push_back(atom_name(d, r.target));
+                    requests_.push_back(atom_name(d, e.xselectionrequest.target));
                 }
-                if (manner_ == NEVER_ANSWERS)
-                    continue;
-                Atom property = r.property != None ? r.property : r.target;
-                std::string name = atom_name(d, r.target);
-                bool given = true;
-                if (r.target == targets) {
-                    std::vector<Atom> list = {targets};
-                    for (auto &c : contents_)
-                        list.push_back(atom(d, c.first.c_str()));
-                    XChangeProperty(d, r.requestor, property, XA_ATOM, 32, PropModeReplace,
-                                    (const unsigned char *)list.data(), (int)list.size());
-                } else if (contents_.count(name) && manner_ == IN_INCREMENTS) {
-                    long size = (long)contents_[name].size();
-                    XSelectInput(d, r.requestor, PropertyChangeMask);
-                    XChangeProperty(d, r.requestor, property, incr, 32, PropModeReplace,
-                                    (const unsigned char *)&size, 1);
-                    transfer.requestor = r.requestor;
-                    transfer.property = property;
-                    transfer.type = r.target;
-                    transfer.data = &contents_[name];
-                    transfer.at = 0;
-                    transfer.done = false;
-                } else if (contents_.count(name)) {
-                    const std::string &bytes = contents_[name];
-                    XChangeProperty(d, r.requestor, property, r.target, 8, PropModeReplace,
-                                    (const unsigned char *)bytes.data(), (int)bytes.size());
-                } else {
-                    given = false;
-                }
-                XEvent reply;
-                memset(&reply, 0, sizeof(reply));
-                reply.xselection.type = SelectionNotify;
-                reply.xselection.requestor = r.requestor;
-                reply.xselection.selection = r.selection;
-                reply.xselection.target = r.target;
-                reply.xselection.property = given ? property : None;
-                reply.xselection.time = r.time;
-                XSendEvent(d, r.requestor, False, NoEventMask, &reply);
-                XFlush(d);
-            } else if (e.type == PropertyNotify && !transfer.done &&
-                       e.xproperty.window == transfer.requestor &&
-                       e.xproperty.atom == transfer.property &&
+                answer(e.xselectionrequest);
+            } else if (e.type == PropertyNotify && !transfer_.done &&
+                       e.xproperty.window == transfer_.requestor &&
+                       e.xproperty.atom == transfer_.property &&
                        e.xproperty.state == PropertyDelete) {
-                // The requestor took the last piece: the next, or an empty one to end.
-                size_t n = std::min(increment_, transfer.data->size() - transfer.at);
-                XChangeProperty(d, transfer.requestor, transfer.property, transfer.type, 8,
-                                PropModeReplace,
-                                (const unsigned char *)transfer.data->data() + transfer.at, (int)n);
-                transfer.at += n;
+                // The requestor took the last piece: the next, or an empty one
+                // to end; an endless transfer starts its bytes over instead.
+                if (!pause())
+                    break;
+                if (manner_ == ENDLESS_INCREMENTS && transfer_.at == transfer_.data->size())
+                    transfer_.at = 0;
+                size_t n = std::min(increment_, transfer_.data->size() - transfer_.at);
+                XChangeProperty(
+                    d, transfer_.requestor, transfer_.property, transfer_.type, 8, PropModeReplace,
+                    (const unsigned char *)transfer_.data->data() + transfer_.at, (int)n);
+                transfer_.at += n;
                 if (n == 0)
-                    transfer.done = true;
+                    transfer_.done = true;
                 XFlush(d);
             }
         }

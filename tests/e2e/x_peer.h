@@ -1,7 +1,8 @@
 // Another program on the test's X server, as the editor meets one on a
 // desktop: it reads what the editor put on the CLIPBOARD, offers pictures
-// there for Paste (also as an owner that never answers, or one that answers
-// in increments), and drops files on a window by the XDND protocol.
+// there for Paste (also as a hostile owner: one that never answers, refuses
+// slowly, answers late, trickles its answer in increments or never ends
+// it), and drops files on a window by the XDND protocol.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -36,16 +37,20 @@ std::vector<std::string> selection_targets(const std::string &display_name,
 class SelectionOwner {
   public:
     enum Manner {
-        ANSWERS,          // every request answered at once
-        NEVER_ANSWERS,    // requests are taken and left without an answer
-        IN_INCREMENTS,    // each answer sent in pieces of increment bytes
-        UNTIL_TRIES_DONE, // as ANSWERS; see served_requests
+        ANSWERS,            // every request answered at once
+        NEVER_ANSWERS,      // requests are taken and left without an answer
+        IN_INCREMENTS,      // each answer sent in pieces of increment bytes
+        UNTIL_TRIES_DONE,   // as ANSWERS; see served_requests
+        SLOW_REFUSALS,      // every request refused, each after delay_ms
+        LATE_ANSWERS,       // every request answered in full, each after delay_ms
+        ENDLESS_INCREMENTS, // as IN_INCREMENTS, but the pieces never end
     };
     // contents: by target name, the bytes given for it (as type target,
-    // format 8). TARGETS is answered with their names.
+    // format 8). TARGETS is answered with their names. In increments, each
+    // piece waits delay_ms before it is sent.
     SelectionOwner(const std::string &display_name, const std::string &selection,
                    std::map<std::string, std::string> contents, Manner manner = ANSWERS,
-                   size_t increment = 4096);
+                   size_t increment = 4096, int delay_ms = 0);
     ~SelectionOwner();
     // True once the selection is owned.
     bool ok() const {
@@ -60,12 +65,24 @@ class SelectionOwner {
 
   private:
     void serve();
+    void answer(const XSelectionRequestEvent &r);
+    // Waits delay_ms, or less when the owner is being destroyed: false then.
+    bool pause();
     Display *dpy_ = nullptr;
     Window window_ = 0;
     Atom selection_ = 0;
     std::map<std::string, std::string> contents_;
     Manner manner_;
     size_t increment_;
+    int delay_ms_;
+    // The one transfer in increments under way.
+    struct Transfer {
+        Window requestor = 0;
+        Atom property = 0, type = 0;
+        const std::string *data = nullptr;
+        size_t at = 0;
+        bool done = true;
+    } transfer_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> owned_{false};
     std::atomic<bool> lost_{false};
