@@ -18,6 +18,7 @@
 #include "platform/dropped_files.h"
 #include "platform/process_signals.h"
 #include "platform/system_clipboard.h"
+#include "platform/window_driver.h"
 #include "platform/window_icon.h"
 #include "platform/window_placement.h"
 #include "screen/editor_window.h"
@@ -217,8 +218,17 @@ int start_up(int scale_asked) {
     init_session(&session);
     // A snapshot past the file-size limit fails and is told like any other.
     ignore_file_size_limit_signal();
+    errno = 0;
     if (allegro_init() != 0) {
-        fprintf(stderr, "Can't initialise Allegro!\n");
+        // The library gives no reason when the display cannot be reached:
+        // the display's name and the system's error say it.
+        int error = errno;
+        char place[256], system_error[160] = "";
+        if (window_system_place(place, sizeof(place)) && error)
+            snprintf(system_error, sizeof(system_error), ": %s", strerror(error));
+        fprintf(stderr, "Can't initialise Allegro! %s (%s%s)\n",
+                allegro_error[0] ? allegro_error : "The window system could not be reached", place,
+                system_error);
         return 0;
     }
     if (system_driver && system_driver->set_window_title)

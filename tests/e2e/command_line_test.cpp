@@ -56,6 +56,26 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
     }
 }
 
+// Without a display to open its window on, the editor says why: which
+// display it tried, or that none is named, and the system's error.
+TEST(CommandLine, NoDisplayIsToldWithTheDisplayAndTheReason) {
+    Workdir dir(false);
+    Finished run;
+    ASSERT_TRUE(run_to_end(ZARVO_EDITOR_BINARY, {}, dir.path(), &run));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("Can't initialise Allegro! The window system could not be reached (no "
+                           "display named: DISPLAY is not set)"),
+              std::string::npos)
+        << run.err;
+    ASSERT_TRUE(
+        run_to_end("/usr/bin/env", {"DISPLAY=:987", ZARVO_EDITOR_BINARY}, dir.path(), &run));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.err.find("Can't initialise Allegro! The window system could not be reached "
+                           "(display \":987\": "),
+              std::string::npos)
+        << run.err;
+}
+
 // The editor started with an avatar file's name, relative to its working
 // directory; the name has letters beyond ASCII, which the title keeps.
 class OpenAtStart : public EditorTest {
