@@ -214,23 +214,31 @@ static void dialog_wait_answering(int ms) {
     pacer_wait(ms);
 }
 
+// The library gives no reason when the display cannot be reached: the
+// display's name and the system's error say it.
+static void tell_allegro_failure(int error) {
+    char place[256], system_error[160] = "";
+    if (window_system_place(place, sizeof(place)) && error)
+        snprintf(system_error, sizeof(system_error), ": %s", strerror(error));
+    fprintf(stderr, "Can't initialise Allegro! %s (%s%s)\n",
+            allegro_error[0] ? allegro_error : "The window system could not be reached", place,
+            system_error);
+}
+
+static int init_allegro(void) {
+    errno = 0;
+    if (allegro_init() == 0)
+        return 1;
+    tell_allegro_failure(errno);
+    return 0;
+}
+
 int start_up(int scale_asked) {
     init_session(&session);
     // A snapshot past the file-size limit fails and is told like any other.
     ignore_file_size_limit_signal();
-    errno = 0;
-    if (allegro_init() != 0) {
-        // The library gives no reason when the display cannot be reached:
-        // the display's name and the system's error say it.
-        int error = errno;
-        char place[256], system_error[160] = "";
-        if (window_system_place(place, sizeof(place)) && error)
-            snprintf(system_error, sizeof(system_error), ": %s", strerror(error));
-        fprintf(stderr, "Can't initialise Allegro! %s (%s%s)\n",
-                allegro_error[0] ? allegro_error : "The window system could not be reached", place,
-                system_error);
+    if (!init_allegro())
         return 0;
-    }
     if (system_driver && system_driver->set_window_title)
         system_driver->set_window_title("Zarvo Avatar Editor");
     if (install_keyboard() != 0)

@@ -88,85 +88,98 @@ int open_root(const char *path) {
     return open(path[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+// Follows the link fd, found in folder on the way: the steps of its target
+// go first among those left. 1, or 0 with the reason and folder closed.
+int follow_link(int *folder, int fd, const struct stat &link, int *hops,
+                std::deque<std::string> *steps, char *reason, size_t reason_size) {
+    const char *refusal = ++*hops > MAX_LINK_HOPS                ? strerror(ELOOP)
+                          : !link_may_be_followed(*folder, link) ? PLANTED_LINK
+                                                                 : NULL;
+    char target[PATH_MAX];
+    ssize_t n = refusal ? -1 : readlinkat(fd, "", target, sizeof(target) - 1);
+    int error = n == 0 ? ENOENT : errno;
+    close(fd);
+    if (refusal || n <= 0) {
+        close(*folder);
+        return fail_with(reason, reason_size, refusal ? refusal : strerror(error));
+    }
+    target[n] = 0;
+    if (target[0] == '/') {
+        close(*folder);
+        *folder = open_root(target);
+        if (*folder < 0)
+            return fail_errno(reason, reason_size, errno);
+    }
+    push_steps(steps, target);
+    return 1;
+}
+
+// The folder a walk of path starts in, with the steps to take from there.
+// -1 with the reason for a path that names no file.
+int start_walk(const char *path, std::deque<std::string> *steps, char *reason, size_t reason_size) {
+    size_t length = strlen(path);
+    if (length == 0)
+        return fail_errno(reason, reason_size, ENOENT) - 1;
+    if (path[length - 1] == '/')
+        return fail_with(reason, reason_size, "It is a folder, not a file.") - 1;
+    push_steps(steps, path);
+    int folder = open_root(path);
+    if (folder < 0)
+        fail_errno(reason, reason_size, errno);
+    return folder;
+}
+
 // Walks path one name at a time, links included, as the system would, but
 // checking each link before it is followed. 1 with the target; else 0
 // with the reason.
 int find_target(const char *path, Target *t, char *reason, size_t reason_size) {
-    size_t length = strlen(path);
-    if (length == 0)
-        return fail_errno(reason, reason_size, ENOENT);
-    if (path[length - 1] == '/')
-        return fail_with(reason, reason_size, "It is a folder, not a file.");
     std::deque<std::string> steps;
-    push_steps(&steps, path);
-    int folder = open_root(path);
-    if (folder < 0)
-        return fail_errno(reason, reason_size, errno);
-    int hops = 0;
-    while (!steps.empty()) {
+    int folder = start_walk(path, &steps, reason, reason_size);
+    int hops = 0, error = 0;
+    while (folder >= 0 && !steps.empty()) {
         std::string step = steps.front();
         steps.pop_front();
         int last = steps.empty();
-        if (step == "." && !last)
-            continue;
+        // Only a last step can be the file; "." and ".." are folders.
+        int may_be_file = last && step != "." && step != "..";
         int fd = openat(folder, step.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         struct stat st;
         if (fd < 0 || fstat(fd, &st) != 0) {
-            int error = errno;
+            error = errno;
             if (fd >= 0)
                 close(fd);
-            if (error == ENOENT && last && step != "." && step != "..") {
-                t->folder_fd = folder;
-                t->name = step;
-                return 1;
-            }
-            close(folder);
-            return fail_errno(reason, reason_size, error);
+            if (error != ENOENT || !may_be_file)
+                break;
+            // A name not taken yet: the file to make.
+            t->folder_fd = folder;
+            t->name = step;
+            return 1;
         }
         if (S_ISLNK(st.st_mode)) {
-            const char *refusal = ++hops > MAX_LINK_HOPS              ? strerror(ELOOP)
-                                  : !link_may_be_followed(folder, st) ? PLANTED_LINK
-                                                                      : NULL;
-            char target[PATH_MAX];
-            ssize_t n = refusal ? -1 : readlinkat(fd, "", target, sizeof(target) - 1);
-            int error = n == 0 ? ENOENT : errno;
-            close(fd);
-            if (refusal || n <= 0) {
-                close(folder);
-                return fail_with(reason, reason_size, refusal ? refusal : strerror(error));
-            }
-            target[n] = 0;
-            if (target[0] == '/') {
-                close(folder);
-                folder = open_root(target);
-                if (folder < 0)
-                    return fail_errno(reason, reason_size, errno);
-            }
-            push_steps(&steps, target);
-            continue;
-        }
-        if (last && step != "." && step != "..") {
+            if (!follow_link(&folder, fd, st, &hops, &steps, reason, reason_size))
+                return 0;
+        } else if (may_be_file) {
             close(fd);
             t->folder_fd = folder;
             t->name = step;
             t->exists = 1;
             t->st = st;
             return 1;
-        }
-        close(folder);
-        if (!S_ISDIR(st.st_mode)) {
+        } else if (!S_ISDIR(st.st_mode)) {
             close(fd);
-            return fail_errno(reason, reason_size, ENOTDIR);
+            error = ENOTDIR;
+            break;
+        } else {
+            close(folder);
+            folder = fd;
         }
-        if (last) {
-            close(fd);
-            return fail_with(reason, reason_size, "It is a folder, not a file.");
-        }
-        folder = fd;
     }
-    // Only "/" and the like: a folder.
+    if (folder < 0)
+        return 0;
     close(folder);
-    return fail_with(reason, reason_size, "It is a folder, not a file.");
+    // Ending on a folder ("/", "..") names no file either.
+    return error ? fail_errno(reason, reason_size, error)
+                 : fail_with(reason, reason_size, "It is a folder, not a file.");
 }
 
 // The folder opened for reading and syncing, which a folder reached by path

@@ -56,41 +56,65 @@ static FileReadResult read_all(HANDLE file, uint64_t expected, uint64_t max_byte
     }
 }
 
+// Opens the disk file at path for reading. What is not one is refused
+// without being opened for reading: the name is opened for no access at
+// all (a device or a pipe opened to be read may wait or lose data), looked
+// at, and only that very file is then opened for reading. NULL with the
+// result.
+static HANDLE open_regular(const char *path, LARGE_INTEGER *length, FileReadResult *result) {
+    std::wstring name;
+    if (!utf8_to_wide(path, &name)) {
+        errno = ENOENT;
+        *result = FILE_READ_FAILED;
+        return NULL;
+    }
+    const DWORD SHARE = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE look =
+        CreateFileW(name.c_str(), 0, SHARE, NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (look == INVALID_HANDLE_VALUE) {
+        *result = failed_with(GetLastError());
+        return NULL;
+    }
+    // Devices (CON, NUL, COM1) and pipes open like files; only a file on a
+    // disk is read.
+    BY_HANDLE_FILE_INFORMATION info;
+    HANDLE file = NULL;
+    *result = FILE_READ_DONE;
+    if (GetFileType(look) != FILE_TYPE_DISK)
+        *result = FILE_READ_NOT_A_FILE;
+    else if (!GetFileInformationByHandle(look, &info))
+        *result = failed_with(GetLastError());
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        *result = FILE_READ_FOLDER;
+    else if (!GetFileSizeEx(look, length))
+        *result = failed_with(GetLastError());
+    if (*result == FILE_READ_DONE) {
+        file = ReOpenFile(look, GENERIC_READ, SHARE, FILE_FLAG_SEQUENTIAL_SCAN);
+        if (file == INVALID_HANDLE_VALUE) {
+            file = NULL;
+            *result = failed_with(GetLastError());
+        }
+    }
+    int saved = errno;
+    CloseHandle(look);
+    errno = saved;
+    return file;
+}
+
 FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned char **data,
                                size_t *size, void (*progress)(uint64_t done, uint64_t total)) {
     *data = NULL;
     *size = 0;
-    std::wstring name;
-    if (!utf8_to_wide(path, &name)) {
-        errno = ENOENT;
-        return FILE_READ_FAILED;
-    }
-    // Opened first, folders too, and then looked at: a device's name is
-    // not always one the system can tell the attributes of.
-    HANDLE file = CreateFileW(
-        name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return failed_with(GetLastError());
-    // Devices (CON, NUL, COM1) and pipes open like files; only a file on a
-    // disk is read.
-    FileReadResult result = FILE_READ_DONE;
-    BY_HANDLE_FILE_INFORMATION info;
     LARGE_INTEGER length;
+    FileReadResult result;
+    HANDLE file = open_regular(path, &length, &result);
+    if (!file)
+        return result;
     unsigned char *buffer = NULL;
     size_t got = 0;
-    if (GetFileType(file) != FILE_TYPE_DISK)
-        result = FILE_READ_NOT_A_FILE;
-    else if (!GetFileInformationByHandle(file, &info))
-        result = failed_with(GetLastError());
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        result = FILE_READ_FOLDER;
-    else if (!GetFileSizeEx(file, &length))
-        result = failed_with(GetLastError());
-    else if ((uint64_t)length.QuadPart > max_bytes)
-        result = FILE_READ_TOO_LARGE;
-    else
-        result = read_all(file, (uint64_t)length.QuadPart, max_bytes, &buffer, &got, progress);
+    result = (uint64_t)length.QuadPart > max_bytes
+                 ? FILE_READ_TOO_LARGE
+                 : read_all(file, (uint64_t)length.QuadPart, max_bytes, &buffer, &got, progress);
     int saved = errno;
     CloseHandle(file);
     errno = saved;
@@ -101,4 +125,28 @@ FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned ch
     *data = buffer;
     *size = got;
     return FILE_READ_DONE;
+}
+
+FileReadResult read_file_start(const char *path, unsigned char *buffer, size_t want, size_t *got) {
+    *got = 0;
+    LARGE_INTEGER length;
+    FileReadResult result;
+    HANDLE file = open_regular(path, &length, &result);
+    if (!file)
+        return result;
+    result = FILE_READ_DONE;
+    while (*got < want) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer + *got, (DWORD)(want - *got), &n, NULL)) {
+            result = failed_with(GetLastError());
+            break;
+        }
+        if (n == 0)
+            break;
+        *got += n;
+    }
+    int saved = errno;
+    CloseHandle(file);
+    errno = saved;
+    return result;
 }

@@ -32,6 +32,46 @@ void set_reason(char *reason, size_t reason_size, DWORD error) {
     snprintf(reason, reason_size, "%s", words.c_str());
 }
 
+// Whether the name itself is a link or a junction, not what it leads to.
+int names_link_w(const std::wstring &name) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(name.c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    FindClose(h);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+           IsReparseTagNameSurrogate(found.dwReserved0);
+}
+
+// Why what path names is not written over, or NULL: only a file on a disk
+// is. A link (or junction) is written through: target becomes the file it
+// leads to, so the link stays as it is.
+const char *target_problem(std::wstring *target) {
+    HANDLE h =
+        CreateFileW(target->c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    if (h == INVALID_HANDLE_VALUE)
+        return NULL; // not there yet, or the write below tells why
+    const char *problem = NULL;
+    BY_HANDLE_FILE_INFORMATION info;
+    DWORD type = GetFileType(h);
+    if (type == FILE_TYPE_PIPE)
+        problem = "It is a pipe, not a file.";
+    else if (type != FILE_TYPE_DISK)
+        problem = "It is a device, not a file.";
+    else if (GetFileInformationByHandle(h, &info) &&
+             (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        problem = "It is a folder, not a file.";
+    else if (names_link_w(*target)) {
+        wchar_t final_path[32768];
+        DWORD n = GetFinalPathNameByHandleW(h, final_path, 32768, FILE_NAME_NORMALIZED);
+        if (n > 0 && n < 32768)
+            target->assign(final_path, n);
+    }
+    CloseHandle(h);
+    return problem;
+}
+
 } // namespace
 
 int replace_file_contents(const char *path, const unsigned char *data, size_t size, char *reason,
@@ -39,6 +79,12 @@ int replace_file_contents(const char *path, const unsigned char *data, size_t si
     std::wstring target;
     if (!utf8_to_wide(path, &target) || target.empty()) {
         set_reason(reason, reason_size, ERROR_INVALID_NAME);
+        return 0;
+    }
+    const char *problem = target_problem(&target);
+    if (problem) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "%s", problem);
         return 0;
     }
     DWORD attributes = GetFileAttributesW(target.c_str());
