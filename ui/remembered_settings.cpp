@@ -59,7 +59,10 @@ enum { STEADY_TICKS = 30, RECENT_NAME_LETTERS = 32 };
 void set_aside_unused_file(const char *why) {
     char kept_as[PATH_SIZE], reason[PROMPT_TEXT_SIZE];
     if (set_aside_settings_file(settings_path, kept_as, sizeof(kept_as), reason, sizeof(reason))) {
-        set_notice("The editor's settings were moved aside as:", kept_as, why);
+        // The path as it was, which fits the message where the new one may not.
+        char what[PROMPT_TEXT_SIZE];
+        snprintf(what, sizeof(what), "Settings set aside as %s:", get_filename(kept_as));
+        set_notice(what, settings_path, why);
         return;
     }
     set_notice("The editor's settings were ignored:", settings_path, why);

@@ -159,12 +159,12 @@ TEST_F(Remembered, ADamagedSettingsFileIsToldAndTheEditorStartsAfresh) {
     w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
     ASSERT_NE(w, 0u) << editor->stderr_text();
     AlertBox box;
-    EXPECT_TRUE(wait_for(
-        alert_is(1,
-                 {"The editor's settings were moved aside as:", folder + "/settings.ini.damaged",
-                  "It is not a settings file of this editor."},
-                 &box),
-        start_timeout_ms()));
+    EXPECT_TRUE(
+        wait_for(alert_is(1,
+                          {"Settings set aside as settings.ini.damaged:", folder + "/settings.ini",
+                           "It is not a settings file of this editor."},
+                          &box),
+                 start_timeout_ms()));
     click_button(box, 0);
     ASSERT_TRUE(wait_for(no_alert()));
     // As at the first start; the file is kept whole beside the new one.

@@ -413,7 +413,7 @@ TEST_P(SettingsAtStart, AFileNotUsedIsMovedAsideOnceAndNeverWrittenOver) {
     if (c.told[0]) {
         ASSERT_EQ(prompts.first_lines.size(), 1u) << "told once";
         EXPECT_EQ(prompts.first_lines[0], c.moved_aside
-                                              ? "The editor's settings were moved aside as:"
+                                              ? "Settings set aside as settings.ini.damaged:"
                                               : "The editor's settings were ignored:");
         EXPECT_EQ(prompts.third_lines[0], c.told);
     } else {
