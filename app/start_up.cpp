@@ -24,6 +24,7 @@
 #include "screen/editor_window.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "screen/render_screen.h"
 #include "screen/status_line.h"
 #include "screen/window_scale.h"
 #include "ui/busy_sign.h"
@@ -233,6 +234,16 @@ static int init_allegro(void) {
     return 0;
 }
 
+// Opens this editor's history and offers what editors that ended left.
+// Without a history folder the editor still runs; why is told now. Both
+// come over the editor's own window.
+static void start_history(void) {
+    open_history();
+    render_screen();
+    tell_history_notice();
+    offer_history_recovery();
+}
+
 int start_up(int scale_asked) {
     init_session(&session);
     // A snapshot past the file-size limit fails and is told like any other.
@@ -318,10 +329,7 @@ int start_up(int scale_asked) {
     set_tool_key_text(tool_key_text);
     refresh_menus();
     tell_settings_notice();
-    // Without a history folder the editor still runs; why is told now.
-    open_history();
-    tell_history_notice();
-    offer_history_recovery();
+    start_history();
     logic_clock_start(60);
     return 1;
 }

@@ -116,7 +116,7 @@ static int step_to(int position) {
     char reason[512];
     if (!keep_document(reason, sizeof(reason))) {
         set_history_notice("Could not keep the picture on screen:", reason,
-                           "Nothing was undone or redone, so it is not lost.");
+                           "Nothing was undone or redone: it is not lost.");
         return 0;
     }
     Avatar *restored = read_own_slot(chain[position]);
@@ -125,7 +125,7 @@ static int step_to(int position) {
             unreadable_told = 1;
             set_history_notice("A step of the undo history could not be read.",
                                "Its file is damaged or gone.",
-                               "It was dropped; the steps beyond it are still there.");
+                               "It was dropped; the other steps remain.");
         }
         drop_position(position);
         return 0;

@@ -78,7 +78,7 @@ int open_history(void) {
     }
     own_name[0] = 0;
     set_history_notice("The undo history is off:", open_failure,
-                       "Changes cannot be undone nor recovered after a crash.");
+                       "Undo and recovery after a crash are off.");
     // Told now, not again at the first edit.
     write_problem_told = 1;
     return 0;

@@ -6,8 +6,10 @@
 #pragma once
 
 // Up to three lines (any may be none) and two or three buttons (b3 may be
-// none); c1 to c3 are the buttons' character shortcuts, 0 for none. The
-// number of the button chosen; Esc answers the last one.
+// none); c1 to c3 are the buttons' character shortcuts, 0 for none. A line
+// wider than ALERT_TEXT_WIDTH goes on over more rows (between words, else
+// after a folder separator), and the box grows to hold them. The number of
+// the button chosen; Esc answers the last one.
 int editor_alert3(const char *s1, const char *s2, const char *s3, const char *b1, const char *b2,
                   const char *b3, int c1, int c2, int c3);
 // The same with one or two buttons (b2 may be none): 1 or 2.
