@@ -47,10 +47,11 @@ void reset_history(void);
 // undo from here marks it modified again.
 void mark_document_saved(void);
 
-// Writes the document into its slot when it differs from what is kept there,
-// or else the state file when it changed, so a crash loses nothing: one file
-// per call. Called every logic tick; while a stroke goes on it writes at
-// most once every STROKE_KEEP_MS.
+// Writes the state file when it no longer says what the session holds, or
+// else the document into its slot when it differs from what is kept there,
+// so a crash loses at most the step in progress: one file per call. Called
+// every logic tick; while a stroke goes on it writes the slot at most once
+// every STROKE_KEEP_MS.
 enum { STROKE_KEEP_MS = 1500 };
 void keep_history_recoverable(int stroke_going_on);
 // 1 when keep_history_recoverable has a file to write now; not while a

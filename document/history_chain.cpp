@@ -60,11 +60,13 @@ static int slot_in_use(int slot) {
 
 int push_undo_snapshot(void) {
     int current = current_position();
+    // Kept while the state file still names the chain as it is.
+    char reason[512];
+    int kept = keep_document(reason, sizeof(reason));
     // A new change ends the way forward.
     chain_length = current + 1;
     count_chain(current);
-    char reason[512];
-    if (!keep_document(reason, sizeof(reason))) {
+    if (!kept) {
         tell_history_write_problem(reason);
         return 0;
     }
@@ -79,6 +81,8 @@ int push_undo_snapshot(void) {
         while (slot_in_use(slot))
             slot++;
     }
+    // What the slot held is no state of the chain any more.
+    forget_slot(slot);
     chain[chain_length++] = slot;
     count_chain(chain_length - 1);
     return 1;
@@ -174,6 +178,8 @@ void reset_history(void) {
     chain_length = 1;
     count_chain(0);
     forget_mirror();
+    // The slot belongs to the new document from now on.
+    forget_slot(0);
     changed_frame = -1;
     unreadable_told = 0;
     session.modified = 0;

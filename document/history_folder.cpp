@@ -142,6 +142,12 @@ Avatar *read_history_slot(StateFolder *folder, int slot) {
     return avatar;
 }
 
+void remove_history_slot(StateFolder *folder, int slot) {
+    char name[32];
+    slot_file_name(slot, name, sizeof(name));
+    remove_state_file(folder, name);
+}
+
 int write_recovery_state(StateFolder *folder, const RecoveryState *state) {
     std::string text = recovery_state_text(*state);
     return write_state_file(folder, HISTORY_STATE_FILE, text.data(), text.size());

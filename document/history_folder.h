@@ -55,6 +55,9 @@ int write_history_slot(StateFolder *folder, int slot, const Avatar *avatar, cons
 // The avatar in a slot, read without colour matching; none when the file
 // is missing or damaged.
 Avatar *read_history_slot(StateFolder *folder, int slot);
+// Removes the slot's file, so that what it held is never taken for the
+// state the chain puts there next.
+void remove_history_slot(StateFolder *folder, int slot);
 
 // The state file, written whole (flushed before it takes the old one's
 // place). 1 on success; 0 with errno set.

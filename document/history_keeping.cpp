@@ -9,6 +9,7 @@
 #include "document/history_folder.h"
 #include "document/history_mirror.h"
 #include "document/history_state.h"
+#include "document/history_upkeep.h"
 #include "platform/state_folder.h"
 #include "state/session.h"
 
@@ -99,6 +100,12 @@ void delete_history_files(void) {
     clear_history_notices();
 }
 
+void forget_slot(int slot) {
+    if (own_folder)
+        remove_history_slot(own_folder, slot);
+    forget_mirror_of(slot);
+}
+
 int keep_document(char *reason, size_t reason_size) {
     if (mirror_matches(session.undo_top, session.avatar))
         return 1;
@@ -107,6 +114,9 @@ int keep_document(char *reason, size_t reason_size) {
                  open_failure[0] ? open_failure : "The history folder is not open.");
         return 0;
     }
+    // The state file names the slot first. Should it fail (told), the slot
+    // is written all the same: Undo needs it.
+    keep_state_file();
     if (!write_history_slot(own_folder, session.undo_top, session.avatar, session.game_palette,
                             reason, reason_size))
         return 0;

@@ -16,8 +16,12 @@ StateFolder *history_app_folder(void);
 // The name of this editor's folder inside it ("" when none).
 const char *own_history_name(void);
 
+// A step takes slot anew: its file goes, and nothing is known to be in it.
+void forget_slot(int slot);
+
 // Makes sure the slot of the state on screen holds the document, writing it
-// there unless it does already. 1 when it does; 0 with the reason.
+// there (after the state file that names it) unless it does already. 1 when
+// it does; 0 with the reason.
 int keep_document(char *reason, size_t reason_size);
 // The avatar kept in slot; none when it cannot be read.
 Avatar *read_own_slot(int slot);

@@ -43,3 +43,8 @@ void set_mirror(int slot, const Avatar *a) {
 void forget_mirror(void) {
     mirror_slot = -1;
 }
+
+void forget_mirror_of(int slot) {
+    if (mirror_slot == slot)
+        mirror_slot = -1;
+}

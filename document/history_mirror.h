@@ -14,3 +14,5 @@ int mirror_matches(int slot, const Avatar *a);
 void set_mirror(int slot, const Avatar *a);
 // No slot is known to hold anything.
 void forget_mirror(void);
+// Slot is not known to hold anything.
+void forget_mirror_of(int slot);

@@ -56,19 +56,30 @@ std::vector<std::string> other_editor_folders(StateFolder *app) {
     return names;
 }
 
+long long slot_time(StateFolder *folder, int slot) {
+    char name[32];
+    slot_file_name(slot, name, sizeof(name));
+    return state_entry_time(folder, name);
+}
+
+// Slots from the oldest written to the newest.
+std::vector<int> by_time(StateFolder *folder, const std::vector<int> &slots) {
+    std::vector<std::pair<long long, int>> timed;
+    for (int slot : slots)
+        timed.push_back({slot_time(folder, slot), slot});
+    std::sort(timed.begin(), timed.end());
+    std::vector<int> sorted;
+    for (const auto &entry : timed)
+        sorted.push_back(entry.second);
+    return sorted;
+}
+
 // The chain of a history whose state file is damaged or gone: its slot
 // files from the oldest change to the newest.
 void rebuild_state(StateFolder *folder, const Contents &contents, RecoveryState *state) {
-    std::vector<std::pair<long long, int>> by_age;
-    for (int slot : contents.slots) {
-        char name[32];
-        slot_file_name(slot, name, sizeof(name));
-        by_age.push_back({-state_entry_age(folder, name), slot});
-    }
-    std::sort(by_age.begin(), by_age.end());
     state->length = 0;
-    for (const auto &entry : by_age)
-        state->chain[state->length++] = entry.second;
+    for (int slot : by_time(folder, contents.slots))
+        state->chain[state->length++] = slot;
     state->current = state->length - 1;
     state->change_count = 1;
     state->modified = 1;
@@ -76,8 +87,43 @@ void rebuild_state(StateFolder *folder, const Contents &contents, RecoveryState 
     state->path[0] = 0;
 }
 
+// Slots written after the state file, oldest first, when one of them is not
+// the slot it names as shown (which is written after it). Only an editor
+// whose state file fell behind its slots leaves such a folder; those slots
+// hold the steps that followed.
+std::vector<int> slots_past_state(StateFolder *folder, const Contents &contents,
+                                  const RecoveryState &state) {
+    long long state_time = state_entry_time(folder, HISTORY_STATE_FILE);
+    std::vector<int> newer;
+    int others = 0;
+    for (int slot : contents.slots) {
+        if (slot_time(folder, slot) <= state_time)
+            continue;
+        newer.push_back(slot);
+        others += slot != state.chain[state.current];
+    }
+    return others ? by_time(folder, newer) : std::vector<int>();
+}
+
+// Puts the steps written after the state file after the state it names as
+// shown, the newest shown; the steps it could redo are gone with them.
+void catch_up(RecoveryState *state, const std::vector<int> &newer) {
+    int kept = 0;
+    for (int p = 0; p <= state->current; p++)
+        if (std::find(newer.begin(), newer.end(), state->chain[p]) == newer.end())
+            state->chain[kept++] = state->chain[p];
+    for (int slot : newer)
+        state->chain[kept++] = slot;
+    state->change_count += kept - 1 - state->current;
+    state->length = kept;
+    state->current = kept - 1;
+    state->modified = 1;
+}
+
 // The newest picture that can be read: the one on screen, else the undo
-// steps before it, else the redo steps after it.
+// steps before it, else the redo steps after it. The newest are lost when a
+// newer picture was damaged; a missing one on screen is only the step in
+// progress, which the state file names before its picture is written.
 void pick_picture(LeftHistory *left) {
     const RecoveryState &s = left->state;
     left->picture = NULL;
@@ -91,7 +137,8 @@ void pick_picture(LeftHistory *left) {
         if (a && frame_pixels_fit(a)) {
             left->picture = a;
             left->offered = p;
-            left->newer_lost = p != s.current;
+            int in_progress = p == s.current - 1 && slot_time(left->folder, s.chain[s.current]) < 0;
+            left->newer_lost = p != s.current && !in_progress;
             return;
         }
         destroy_avatar(a);
@@ -118,14 +165,23 @@ int look_at(StateFolder *app, const std::string &name, LeftHistory *left) {
         close_state_folder(folder);
         return 0;
     }
-    int state_read = contents.has_state && read_recovery_state(folder, &left->state);
-    if (empty || (state_read && !left->state.modified)) {
-        // Nothing unsaved: the work is in its file, or there is none.
+    RecoveryState &state = left->state;
+    int state_read = contents.has_state && read_recovery_state(folder, &state);
+    std::vector<int> newer;
+    if (state_read)
+        newer = slots_past_state(folder, contents, state);
+    // Nothing unsaved: the work is in its file, or there is none. Steps that
+    // Redo could bring back, or slots newer than the state file, are asked
+    // about all the same.
+    if (empty ||
+        (state_read && !state.modified && state.current == state.length - 1 && newer.empty())) {
         remove_history_folder(app, name.c_str(), folder, lock);
         return 0;
     }
     if (!state_read)
-        rebuild_state(folder, contents, &left->state);
+        rebuild_state(folder, contents, &state);
+    else if (!newer.empty())
+        catch_up(&state, newer);
     snprintf(left->name, sizeof(left->name), "%s", name.c_str());
     left->folder = folder;
     left->lock = lock;

@@ -1,6 +1,9 @@
-// Keeping the document recoverable as it changes: its slot and the state
-// file that names the undo chain, written a file a tick, so that a crash
-// loses nothing.
+// Keeping the document recoverable as it changes: the state file that names
+// the undo chain and the document's slot, written a file a tick, so that a
+// crash loses nothing. The state file always goes first: it names a new
+// step's slot before anything is written there (the slot's old file went
+// when the step took it), so every picture in the folder is one the state
+// file accounts for, and a crash between the two offers the step before.
 #include "document/history_upkeep.h"
 
 #include <errno.h>
@@ -58,6 +61,22 @@ static int state_file_current(void) {
            strcmp(kept.path, session.avatar_path) == 0;
 }
 
+// Writes the state file as the session holds it; on failure tells and waits
+// before trying again. 1 when written.
+static int write_state_now(uint64_t now) {
+    static RecoveryState state;
+    current_state(&state);
+    if (write_recovery_state(own_history_folder(), &state)) {
+        kept = state;
+        kept_valid = 1;
+        return 1;
+    }
+    tell_history_write_problem(strerror(errno));
+    // A full disk is not tried again on every tick.
+    retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
+    return 0;
+}
+
 // one_write: at most one file is written, so no tick holds the editor for
 // two writes (input that comes meanwhile is seen late).
 static void keep_recoverable(int stroke_going_on, int one_write) {
@@ -67,32 +86,27 @@ static void keep_recoverable(int stroke_going_on, int one_write) {
     uint64_t now = monotonic_now();
     if (now < retry_after_ns)
         return;
-    if (!mirror_matches(session.undo_top, session.avatar)) {
-        uint64_t wait = (uint64_t)STROKE_KEEP_MS * (MONOTONIC_TICKS_PER_SECOND / 1000);
-        if (stroke_going_on && now - last_keep_ns < wait)
-            return;
-        char reason[512];
-        if (!keep_document(reason, sizeof(reason))) {
-            tell_history_write_problem(reason);
-            // A full disk is not tried again on every tick.
-            retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
-            return;
-        }
-        last_keep_ns = now;
-        if (one_write)
-            return;
-    }
-    if (state_file_current())
+    if (!state_file_current() && (!write_state_now(now) || one_write))
         return;
-    static RecoveryState state;
-    current_state(&state);
-    if (write_recovery_state(own_history_folder(), &state)) {
-        kept = state;
-        kept_valid = 1;
-    } else {
-        tell_history_write_problem(strerror(errno));
+    if (mirror_matches(session.undo_top, session.avatar))
+        return;
+    uint64_t wait = (uint64_t)STROKE_KEEP_MS * (MONOTONIC_TICKS_PER_SECOND / 1000);
+    if (stroke_going_on && now - last_keep_ns < wait)
+        return;
+    char reason[512];
+    if (!keep_document(reason, sizeof(reason))) {
+        tell_history_write_problem(reason);
         retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
+        return;
     }
+    last_keep_ns = now;
+}
+
+int keep_state_file(void) {
+    follow_folder();
+    if (!session.avatar || !own_history_folder())
+        return 0;
+    return state_file_current() || write_state_now(monotonic_now());
 }
 
 void keep_history_recoverable(int stroke_going_on) {

@@ -43,6 +43,9 @@ int list_state_folder(StateFolder *folder,
                       void (*visit)(const char *name, int is_folder, void *param), void *param);
 // Seconds since the entry name was last changed; -1 when it is not there.
 long long state_entry_age(StateFolder *folder, const char *name);
+// When the entry name was last changed, in nanoseconds of the system's
+// clock, as finely as the file system keeps it; -1 when it is not there.
+long long state_entry_time(StateFolder *folder, const char *name);
 
 // Reads the regular file name (not a link) of at most max_bytes. 1 with its
 // bytes, to be freed with free(); 0 with errno set.

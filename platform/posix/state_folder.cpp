@@ -167,6 +167,13 @@ long long state_entry_age(StateFolder *folder, const char *name) {
     return age < 0 ? 0 : age;
 }
 
+long long state_entry_time(StateFolder *folder, const char *name) {
+    struct stat st;
+    if (fstatat(folder->fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    return (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+}
+
 int read_state_file(StateFolder *folder, const char *name, long max_bytes, unsigned char **data,
                     size_t *size) {
     *data = NULL;

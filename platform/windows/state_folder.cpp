@@ -164,6 +164,22 @@ long long state_entry_age(StateFolder *folder, const char *name) {
                                         : 0;
 }
 
+long long state_entry_time(StateFolder *folder, const char *name) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    std::wstring wide = inside(folder, name);
+    if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    ULARGE_INTEGER then;
+    then.LowPart = data.ftLastWriteTime.dwLowDateTime;
+    then.HighPart = data.ftLastWriteTime.dwHighDateTime;
+    // Counted in 100 ns steps since 1601; from 1970 on, as on POSIX, so
+    // that nanoseconds fit.
+    const unsigned long long since_1601 = 116444736000000000ULL;
+    if (then.QuadPart < since_1601)
+        return 0;
+    return (long long)((then.QuadPart - since_1601) * 100);
+}
+
 // Opens a file inside the folder, refusing a link of that name.
 static HANDLE open_inside(StateFolder *folder, const char *name, DWORD access, DWORD share,
                           DWORD disposition) {

@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+
 #include "tests/e2e/editor_driver.h"
+
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -77,6 +81,63 @@ class HistoryE2E : public EditorTest {
         ASSERT_FALSE(window_exists(dpy(), old));
         // The server may give the next editor's window the same id.
         w = 0;
+    }
+    // The cell that the click numbered k draws on: apart from the others.
+    static int cell_x(int k) {
+        return 1 + 2 * (k % 31);
+    }
+    static int cell_y(int k) {
+        return 1 + 2 * (k / 31);
+    }
+    // How many of the clicks a canvas holds, counted in their order.
+    static int clicks_in(const FrameModel &m) {
+        int n = 0;
+        while (n < 31 * 28 && m.at(cell_x(n), cell_y(n)) == RED)
+            n++;
+        return n;
+    }
+    // The pointer straight to a cell, without the wait the driver gives a
+    // loaded editor.
+    void pointer_to_cell(int cx, int cy) {
+        int rx = 0, ry = 0;
+        Window child;
+        XTranslateCoordinates(dpy(), w, DefaultRootWindow(dpy()), block_x(cx) + 2, block_y(cy) + 2,
+                              &rx, &ry, &child);
+        XTestFakeMotionEvent(dpy(), -1, rx, ry, CurrentTime);
+        XFlush(dpy());
+    }
+    // A click as quick as a person's: the button goes up as soon as the
+    // cell shows the colour, and the next press, on the next cell, follows
+    // about gap_ms later (none: no next one), one or two of the editor's
+    // ticks. The canvas as it showed the click goes to seen: the editor's
+    // newest state then, whatever else a loaded editor took the pointer's
+    // moves for.
+    ::testing::AssertionResult quick_click(int k, int gap_ms, std::vector<FrameModel> *seen) {
+        button_down(dpy(), 1);
+        bool shown = false;
+        for (long long end = now_ms() + 3000; !shown && now_ms() < end;) {
+            Shot s = shot();
+            std::string why;
+            shown = s.ok() && cell_is(cell_x(k), cell_y(k), RED)(s, &why);
+            if (shown)
+                seen->push_back(read_canvas(s, {RED}));
+            else
+                sleep_ms(2);
+        }
+        button_up(dpy(), 1);
+        if (gap_ms) {
+            sleep_ms(gap_ms / 3);
+            pointer_to_cell(cell_x(k + 1), cell_y(k + 1));
+            sleep_ms(gap_ms - gap_ms / 3);
+        }
+        if (!shown)
+            return ::testing::AssertionFailure() << "click " << k << " not taken";
+        return ::testing::AssertionSuccess();
+    }
+    // A number from the environment, else the default.
+    static int setting(const char *name, int fallback) {
+        const char *v = getenv(name);
+        return v && *v ? atoi(v) : fallback;
     }
     size_t history_folders() {
         size_t n = 0;
@@ -156,6 +217,72 @@ TEST_F(HistoryE2E, AKilledEditorsChangesAreRecoveredAtTheNextStart) {
     ASSERT_TRUE(wait_for(no_alert()));
     EXPECT_EQ(title(), "Zarvo Avatar Editor");
     EXPECT_EQ(history_folders(), 1u) << "only the running editor's folder is left";
+}
+
+// Killed at a random moment right after a burst of quick clicks, the editor
+// loses at most the last one: the next start asks, and offers the newest
+// state or the one before it. ZARVO_KILLS and ZARVO_KILL_SEED change the
+// number of kills and the sequence of bursts and moments.
+TEST_F(HistoryE2E, KillsRightAfterQuickClicksLoseAtMostTheLastStep) {
+    const int kills = setting("ZARVO_KILLS", 10);
+    std::mt19937 random((unsigned)setting("ZARVO_KILL_SEED", 32));
+    new_avatar();
+    pick_colour(RED);
+    // The canvas after each click of the document on screen, oldest first.
+    std::vector<FrameModel> seen = {FrameModel()};
+    std::vector<std::string> failures;
+    for (int k = 0; k < kills; k++) {
+        int burst = 1 + (int)(random() % 15), wait_ms = (int)(random() % 151);
+        int next = clicks_in(seen.back());
+        pointer_to_cell(cell_x(next), cell_y(next));
+        sleep_ms(50);
+        for (int c = 0; c < burst; c++)
+            ASSERT_TRUE(
+                quick_click(next + c, c + 1 < burst ? 18 + (int)(random() % 20) : 0, &seen));
+        sleep_ms(wait_ms);
+        kill_editor();
+        start_editor(&editor, &w);
+        std::string kill = "kill " + std::to_string(k + 1) + ", " + std::to_string(wait_ms) +
+                           " ms after " + std::to_string(burst) + " clicks, " +
+                           std::to_string(clicks_in(seen.back())) + " drawn: ";
+        AlertBox box;
+        if (!recovery_question(&box)) {
+            failures.push_back(kill + "no question");
+            new_avatar();
+            seen = {FrameModel()};
+            pick_colour(RED);
+            continue;
+        }
+        rest_pointer();
+        click_button(box, 0); // Yes
+        EXPECT_TRUE(title_becomes(title_for("", true)));
+        const FrameModel newest = seen.back(), before = seen[seen.size() - 2];
+        wait_for([&](const Shot &s, std::string *) {
+            FrameModel m = read_canvas(s, {RED});
+            return m.index == newest.index || m.index == before.index;
+        });
+        FrameModel offered = read_canvas(shot(), {RED});
+        if (offered.index != newest.index && offered.index != before.index)
+            failures.push_back(kill + std::to_string(clicks_in(offered)) + " offered");
+        seen = {offered};
+        // Every other burst starts on a clean document, whose history says
+        // nothing is unsaved until the first click.
+        if (k % 2) {
+            rest_pointer();
+            ASSERT_TRUE(keys_until({XK_F4}, alert_is(3, {"You have unsaved changes."})));
+            tap(XK_d);
+            ASSERT_TRUE(title_becomes(title_for("", false)));
+            seen = {FrameModel()};
+        }
+        pick_colour(RED);
+    }
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << kills << " kills lost work:\n"
+                                  << [&] {
+                                         std::string text;
+                                         for (const std::string &f : failures)
+                                             text += f + "\n";
+                                         return text;
+                                     }();
 }
 
 TEST_F(HistoryE2E, ReadOnlyWorkingFolderKeepsUndoAndRedo) {

@@ -727,6 +727,104 @@ TEST_F(Recovery, DamagedHistoriesOfferWhatCanBeReadAndKeepItUntilNo) {
     }
 }
 
+// Sets when a file was last changed, seconds from now.
+void date_file(const std::string &path, int seconds) {
+    struct timespec when[2] = {{time(nullptr) + seconds, 0}, {time(nullptr) + seconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), when, 0);
+}
+
+// A state file that says less than the slots beside it (as an editor whose
+// state file fell behind its slots leaves it) is not taken at its word: the
+// newer slots are the steps that followed, the newest is offered, and
+// nothing is deleted unasked.
+TEST_F(Recovery, SlotsNewerThanTheStateFileAreTheStepsThatFollowed) {
+    struct Case {
+        const char *left;
+        int modified;
+        std::function<void(const std::string &)> make;
+        std::vector<int> offered_then_undone; // pixel values; empty: deleted unasked
+        const char *question;
+    };
+    const char *usual = "Do you want to recover them?";
+    std::vector<Case> cases = {
+        {"a step after a state that says nothing is unsaved",
+         0,
+         [](const std::string &f) {
+             leave_file(f + "/ae.undo7", 43);
+             date_file(f + "/ae.undo7", 1);
+         },
+         {43, 42, 41},
+         usual},
+        {"two steps after the state, the older one in a slot it reused",
+         1,
+         [](const std::string &f) {
+             leave_file(f + "/ae.undo3", 43);
+             date_file(f + "/ae.undo3", 1);
+             leave_file(f + "/ae.undo8", 44);
+             date_file(f + "/ae.undo8", 2);
+         },
+         {44, 43, 42},
+         usual},
+        {"only the slot shown written after its state, nothing unsaved",
+         0,
+         [](const std::string &f) { date_file(f + "/ae.undo5", 1); },
+         {},
+         usual},
+        {"nothing unsaved, but a step to redo",
+         0,
+         [](const std::string &f) {
+             std::string text = read_bytes((f + "/ae.state").c_str());
+             text.replace(text.find("current 1"), 9, "current 0");
+             write_bytes((f + "/ae.state").c_str(), text);
+         },
+         {41},
+         usual},
+        {"the step in progress not kept yet",
+         1,
+         [](const std::string &f) { unlink((f + "/ae.undo5").c_str()); },
+         {41},
+         usual},
+    };
+    static std::string question;
+    prompt_hooks.alert = [](const char *s1, const char *, const char *s3, const char *,
+                            const char *, int, int) {
+        alerts_shown.push_back(s1 ? s1 : "");
+        question = s3 ? s3 : "";
+        return 1; // Yes
+    };
+    int k = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.left);
+        std::string folder =
+            leave_history(("editor-behind" + std::to_string(k++)).c_str(), 42, c.modified, "");
+        date_file(folder + "/ae.undo3", -10);
+        date_file(folder + "/ae.undo5", -10);
+        c.make(folder);
+        destroy_avatar(session.avatar);
+        session.avatar = nullptr;
+        // As at start-up before the first menu: no window to draw the question over.
+        if (session.menu_bar_image)
+            destroy_bitmap(session.menu_bar_image);
+        session.menu_bar_image = nullptr;
+        alerts_shown.clear();
+        offer_history_recovery();
+        if (c.offered_then_undone.empty()) {
+            EXPECT_TRUE(alerts_shown.empty());
+            EXPECT_FALSE(exists(folder));
+            continue;
+        }
+        ASSERT_EQ(alerts_shown.size(), 1u);
+        EXPECT_EQ(question, c.question);
+        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(shown_value(), c.offered_then_undone[0]);
+        for (size_t u = 1; u < c.offered_then_undone.size(); u++) {
+            EXPECT_EQ(undo_step(), 1);
+            EXPECT_EQ(shown_value(), c.offered_then_undone[u]);
+        }
+        EXPECT_EQ(undo_step(), 0);
+    }
+}
+
 TEST_F(Recovery, TheQuestionSaysWhenNewerWorkWasLostAndNoDeletesOnlyThen) {
     std::string folder = leave_history("editor-cut", 42, 1, "/faces/fred.pcx");
     write_bytes((folder + "/ae.undo5").c_str(), "not an avatar");
@@ -819,7 +917,7 @@ TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     edit();
     State drawn = edit();
     strcpy(session.avatar_path, "/faces/fred.pcx");
-    // One tick keeps the picture, the next the state file.
+    // One tick keeps the state file, the next the picture.
     keep_history_recoverable(0);
     keep_history_recoverable(0);
     Avatar *kept = load_avatar(undo_slot_file(session.undo_top), nullptr);
