@@ -11,6 +11,7 @@
 #include "editing/canvas_input.h"
 #include "platform/monotonic_clock.h"
 #include "platform/monotonic_sleep.h"
+#include "platform/process_signals.h"
 #include "platform/system_clipboard.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
@@ -42,6 +43,14 @@ int may_sleep_until_input(int quiet_ticks) {
            !history_write_due() && !settings_write_waiting();
 }
 
+void end_if_system_asks(void) {
+    int signal_number = end_request_signal();
+    if (!signal_number)
+        return;
+    end_history_unasked();
+    end_by_signal(signal_number);
+}
+
 void run_main_loop(void) {
     // 1 while the picture after the last tick has been drawn.
     int drawn = 0;
@@ -49,6 +58,7 @@ void run_main_loop(void) {
     // Ticks in a row that changed nothing shown, with nothing held.
     int quiet_ticks = 0;
     while (!session.quit_requested) {
+        end_if_system_asks();
         // Every due tick runs before anything is drawn, with no upper bound.
         uint64_t ticks_start = monotonic_now();
         while (logic_clock_now() - logic_clock.ticks_done > 0) {

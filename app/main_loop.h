@@ -23,3 +23,9 @@ int may_sleep_until_input(int quiet_ticks);
 
 // Runs until the Exit command has been confirmed, then deletes the history files.
 void run_main_loop(void);
+
+// When the system asked the editor to end (a logout, a shutdown): ends it at
+// once, asking nothing, the history kept for recovery when changes are
+// unsaved and deleted otherwise. Checked by the main loop and while a
+// dialog waits.
+void end_if_system_asks(void);

@@ -10,6 +10,7 @@
 #include "app/frame_pacer.h"
 #include "app/input_wake.h"
 #include "app/logic_clock.h"
+#include "app/main_loop.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
@@ -211,6 +212,8 @@ static void show_dialogs(void) {
 // Dialogs, alerts and menus wait through this: another program pasting the
 // editor's copy meanwhile is answered at once, not when the dialog ends.
 static void dialog_wait_answering(int ms) {
+    // A logout does not wait for the user's answer.
+    end_if_system_asks();
     serve_clipboard_requests();
     pacer_wait(ms);
 }
@@ -250,6 +253,8 @@ int start_up(int scale_asked) {
     ignore_file_size_limit_signal();
     if (!init_allegro())
         return 0;
+    // A logout or a shutdown ends the editor as a close does.
+    catch_end_requests();
     if (system_driver && system_driver->set_window_title)
         system_driver->set_window_title("Zarvo Avatar Editor");
     if (install_keyboard() != 0)

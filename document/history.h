@@ -24,6 +24,10 @@ const char *history_folder(void);
 // Deletes this editor's own history folder with everything of ours in it,
 // and nothing else.
 void delete_history_files(void);
+// The editor ends without asking (the system ends it): with unsaved changes
+// the history is kept whole and left for recovery at the next start; else
+// it is deleted.
+void end_history_unasked(void);
 
 // Called once before every edit of the open avatar.
 void before_change(void);

@@ -85,10 +85,8 @@ int open_history(void) {
     return 0;
 }
 
-void delete_history_files(void) {
-    if (!own_folder)
-        return;
-    remove_history_folder(app_folder, own_name, own_folder, own_lock);
+// This editor no longer uses its folder, whatever became of it.
+static void forget_own_folder(void) {
     close_state_folder(app_folder);
     app_folder = NULL;
     own_folder = NULL;
@@ -98,6 +96,21 @@ void delete_history_files(void) {
     folder_generation++;
     // Nobody is left to tell.
     clear_history_notices();
+}
+
+void delete_history_files(void) {
+    if (!own_folder)
+        return;
+    remove_history_folder(app_folder, own_name, own_folder, own_lock);
+    forget_own_folder();
+}
+
+void leave_history_folder(void) {
+    if (!own_folder)
+        return;
+    unlock_state_file(own_lock);
+    close_state_folder(own_folder);
+    forget_own_folder();
 }
 
 void forget_slot(int slot) {

@@ -16,6 +16,9 @@ StateFolder *history_app_folder(void);
 // The name of this editor's folder inside it ("" when none).
 const char *own_history_name(void);
 
+// Lets this editor's folder go without deleting it, for the next start to
+// recover.
+void leave_history_folder(void);
 // A step takes slot anew: its file goes, and nothing is known to be in it.
 void forget_slot(int slot);
 

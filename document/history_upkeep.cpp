@@ -127,3 +127,12 @@ void keep_recoverable_now(void) {
 int history_state_kept(void) {
     return state_file_current() && mirror_matches(session.undo_top, session.avatar);
 }
+
+void end_history_unasked(void) {
+    if (session.avatar && session.modified && own_history_folder()) {
+        keep_recoverable_now();
+        leave_history_folder();
+    } else {
+        delete_history_files();
+    }
+}

@@ -2,6 +2,7 @@
 // two editors in one folder never bring back each other's pictures nor
 // delete each other's history; a read-only working folder keeps Undo and
 // Redo working; and after a kill the next start offers the lost changes.
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +139,17 @@ class HistoryE2E : public EditorTest {
     static int setting(const char *name, int fallback) {
         const char *v = getenv(name);
         return v && *v ? atoi(v) : fallback;
+    }
+    // Asks the editor to end as a logout or a shutdown does.
+    ::testing::AssertionResult ends_at_system_request() {
+        kill(editor->pid(), SIGTERM);
+        int status = 0;
+        if (!editor->wait_exit(10000, &status))
+            return ::testing::AssertionFailure() << "still running";
+        w = 0;
+        if (status != -SIGTERM)
+            return ::testing::AssertionFailure() << "ended with " << status;
+        return ::testing::AssertionSuccess();
     }
     size_t history_folders() {
         size_t n = 0;
@@ -283,6 +295,39 @@ TEST_F(HistoryE2E, KillsRightAfterQuickClicksLoseAtMostTheLastStep) {
                                              text += f + "\n";
                                          return text;
                                      }();
+}
+
+// A logout or a shutdown ends the editor as a close that asks nothing, even
+// while a question is open: unsaved changes stay for the next start, and
+// without them the history goes.
+TEST_F(HistoryE2E, TheSystemsRequestToEndKeepsOnlyUnsavedChanges) {
+    // Nothing open.
+    ASSERT_TRUE(ends_at_system_request());
+    EXPECT_EQ(history_folders(), 0u);
+    // A new avatar, unchanged.
+    start_editor(&editor, &w);
+    new_avatar();
+    ASSERT_TRUE(ends_at_system_request());
+    EXPECT_EQ(history_folders(), 0u);
+
+    // Changes, with the question about them open.
+    start_editor(&editor, &w);
+    new_avatar();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    click_cell(11, 20, RED);
+    rest_pointer();
+    ASSERT_TRUE(keys_until({XK_Escape}, alert_is(3, {"You have unsaved changes."})));
+    ASSERT_TRUE(ends_at_system_request());
+    EXPECT_EQ(history_folders(), 1u);
+    start_editor(&editor, &w);
+    AlertBox box;
+    ASSERT_TRUE(recovery_question(&box));
+    rest_pointer();
+    click_button(box, 0); // Yes
+    ASSERT_TRUE(title_becomes(title_for("", true)));
+    EXPECT_TRUE(wait_for(cell_is(10, 20, RED)));
+    EXPECT_TRUE(wait_for(cell_is(11, 20, RED)));
 }
 
 TEST_F(HistoryE2E, ReadOnlyWorkingFolderKeepsUndoAndRedo) {

@@ -971,6 +971,39 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
     EXPECT_EQ(session.change_count, 1) << "the dead editor's count of unsaved changes came along";
 }
 
+// The system ends the editor (a logout): unsaved changes stay for the next
+// start, up to the newest step, even before a tick kept it; without them
+// the history goes.
+TEST_F(History, EndingUnaskedKeepsOnlyUnsavedChanges) {
+    std::string unchanged = history_folder();
+    end_history_unasked();
+    EXPECT_FALSE(exists(unchanged));
+
+    ASSERT_TRUE(open_history());
+    edit();
+    State newest = edit();
+    std::string changed = history_folder();
+    end_history_unasked();
+    ASSERT_TRUE(exists(changed + "/ae.state"));
+    EXPECT_STREQ(history_folder(), "") << "let go of";
+
+    // The next start.
+    destroy_avatar(session.avatar);
+    session.avatar = nullptr;
+    reset_history();
+    if (session.menu_bar_image)
+        destroy_bitmap(session.menu_bar_image);
+    session.menu_bar_image = nullptr;
+    ASSERT_TRUE(open_history());
+    answers = {1}; // Yes
+    offer_history_recovery();
+    ASSERT_EQ(alerts_shown.size(), 1u);
+    ASSERT_NE(session.avatar, nullptr);
+    EXPECT_EQ(document_state(), newest);
+    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_FALSE(exists(changed));
+}
+
 TEST_F(History, ALinkPlantedInTheHistoryFolderIsReplacedNotWrittenThrough) {
     std::string victim = scratch->path() + "/victim.txt";
     write_bytes(victim.c_str(), "precious");
