@@ -157,7 +157,6 @@ int editor_alert3(const char *s1, const char *s2, const char *s3, const char *b1
     int label_widths[BUTTONS] = {set_button(*a.button(0), b1, c1), set_button(*a.button(1), b2, c2),
                                  set_button(*a.button(2), b3, c3)};
     lay_out(&a, widest, label_widths);
-    centre_on_window(a.d);
     set_dialog_fg_bg(a.d, gui_fg_color, gui_bg_color);
     for (int i = 0; i < a.rows; i++)
         a.d[1 + i].bg = -1;
@@ -167,7 +166,7 @@ int editor_alert3(const char *s1, const char *s2, const char *s3, const char *b1
     while (gui_mouse_b())
         dialog_wait(10);
     int first = 1 + a.rows;
-    int chosen = run_popup_dialog(a.d, first);
+    int chosen = run_popup_dialog_box(a.d, first);
     if (chosen == first)
         return 1;
     return chosen == first + 1 ? 2 : 3;

@@ -128,7 +128,13 @@ static void dialog_extents(DIALOG *dialog, int *x1, int *y1, int *x2, int *y2) {
     }
 }
 
-int run_popup_dialog(DIALOG *dialog, int focus) {
+int run_dialog_box(DIALOG *dialog, int focus) {
+    centre_on_window(dialog);
+    return run_dialog(dialog, focus);
+}
+
+int run_popup_dialog_box(DIALOG *dialog, int focus) {
+    centre_on_window(dialog);
     BITMAP *picture = gui_get_screen();
     const DIALOG &box = dialog[0];
     BITMAP *under = create_bitmap(box.w, box.h);
@@ -147,7 +153,8 @@ void centre_on_window(DIALOG *dialog) {
     dialog_extents(dialog, &x1, &y1, &x2, &y2);
     BITMAP *picture = gui_get_screen();
     int window_w = picture ? picture->w : WINDOW_W, window_h = picture ? picture->h : WINDOW_H;
-    int dx = (window_w - (x2 - x1)) / 2 - x1, dy = (window_h - (y2 - y1)) / 2 - y1;
+    int left = (window_w - (x2 - x1)) / 2, top = (window_h - (y2 - y1)) / 2;
+    int dx = (left > 0 ? left : 0) - x1, dy = (top > 0 ? top : 0) - y1;
     for (DIALOG *d = dialog; d->proc; d++) {
         d->x += dx;
         d->y += dy;

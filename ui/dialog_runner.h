@@ -21,13 +21,20 @@ int gui_pointer_b(void);
 // the time it was open.
 int run_dialog(DIALOG *dialog, int focus);
 
-// Runs a dialog modally over the picture (see run_dialog) and puts back what
-// lay under its first object, which covers it, as Allegro's popup_dialog does.
-int run_popup_dialog(DIALOG *dialog, int focus);
+// Every dialog box the editor shows (its own dialogs, the alerts, the file
+// selector; the menu bar keeps its place) runs through one of these two:
+// centred on the editor's picture in editor pixels (see centre_on_window),
+// so that at every window scale it lies whole inside the window, where it
+// lies at scale 1, then run as run_dialog runs it.
+int run_dialog_box(DIALOG *dialog, int focus);
+// The same, and what lay under the box (its first object, which covers it)
+// is put back afterwards, as Allegro's popup_dialog does.
+int run_popup_dialog_box(DIALOG *dialog, int focus);
 
 // Moves the dialog's objects so that together they are centred on the
-// editor's picture (Allegro's centre_dialog centres on the window, which
-// is the picture only at scale 1).
+// editor's picture; one larger than the picture keeps its top-left corner
+// (its title) inside it. Allegro's centre_dialog centres on the window,
+// which is the picture only at scale 1.
 void centre_on_window(DIALOG *dialog);
 
 // Forgets every key a dialog saw: each key state is cleared but the

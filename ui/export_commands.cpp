@@ -126,8 +126,7 @@ int choose_target(const char *proposal, char *target, size_t size) {
 int ask_export_choice(ExportChoice *choice) {
     build_dialog(remembered_export_choice);
     set_dialog_fg_bg(export_dialog, gui_fg_color, gui_bg_color);
-    centre_dialog(export_dialog);
-    if (run_dialog(export_dialog, EXPORT_OK) != EXPORT_OK)
+    if (run_dialog_box(export_dialog, EXPORT_OK) != EXPORT_OK)
         return 0;
     choice->whole = (export_dialog[EXPORT_WHOLE].flags & D_SELECTED) != 0;
     choice->scale = remembered_export_choice.scale;

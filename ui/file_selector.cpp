@@ -316,9 +316,8 @@ int run_file_selector(const char *title, char *path, const char *extensions, int
     while (gui_mouse_b())
         dialog_wait(10);
     lay_out(w, h);
-    centre_on_window(selector);
     set_dialog_fg_bg(selector, gui_fg_color, gui_bg_color);
-    int ret = run_popup_dialog(selector, PATH_FIELD);
+    int ret = run_popup_dialog_box(selector, PATH_FIELD);
     std::vector<std::string>().swap(entries);
     if (ret == CANCEL_BUTTON || ret < 0) {
         ustrzcpy(path, size, backup.c_str());

@@ -78,9 +78,8 @@ int cmd_manual(void) {
     // The window behind the help shows the editor as it is now.
     render_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);
-    centre_on_window(help_dialog);
     // The text has the focus, so the arrows and Page Up and Down scroll it at once.
-    run_dialog(help_dialog, HELP_TEXT_OBJECT);
+    run_dialog_box(help_dialog, HELP_TEXT_OBJECT);
     return 1;
 }
 
@@ -145,7 +144,6 @@ int cmd_about(void) {
                                   NULL,
                                   NULL};
     set_dialog_fg_bg(box, gui_fg_color, gui_bg_color);
-    centre_on_window(box);
-    run_dialog(box, 1 + ABOUT_LINES);
+    run_dialog_box(box, 1 + ABOUT_LINES);
     return 1;
 }

@@ -164,8 +164,7 @@ int ask_import_choice(const FaceSamples *samples, const RGB *palette, ImportChoi
     shown_choice = ImportChoice{-1, -1, -1};
     update_preview(import_dialog);
     set_dialog_fg_bg(import_dialog, gui_fg_color, gui_bg_color);
-    centre_dialog(import_dialog);
-    int result = run_dialog(import_dialog, IMPORT_DIALOG_OK);
+    int result = run_dialog_box(import_dialog, IMPORT_DIALOG_OK);
     asked_samples = NULL;
     if (result != IMPORT_DIALOG_OK)
         return 0;

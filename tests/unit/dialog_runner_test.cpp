@@ -86,7 +86,8 @@ TEST_F(Dialogs, HooksThemeAllegrosOwnDialogsWithTheThemeColours) {
     EXPECT_TRUE(colour_is(w95_theme.title, 0, 0, 32));
 }
 
-// Centred on the window by the extents of all its objects.
+// Centred on the window by the extents of all its objects; one larger than
+// the picture keeps its top-left corner, where its title is, inside it.
 TEST_F(Dialogs, CentringSpansEveryObject) {
     struct Case {
         std::vector<DIALOG> objects;
@@ -97,6 +98,8 @@ TEST_F(Dialogs, CentringSpansEveryObject) {
         {{object_at(d_box_proc, 0, 0, 101, 10), object_at(d_box_proc, 50, 0, 50, 10)}, 101, 10},
         {{object_at(d_box_proc, 30, 40, 10, 10), object_at(d_box_proc, 10, 60, 5, 30)}, 30, 50},
         {{object_at(d_box_proc, 0, 0, 408, 440)}, 408, 440},
+        {{object_at(d_box_proc, 20, 30, 500, 300)}, 500, 300},
+        {{object_at(d_box_proc, -5, -5, 300, 600)}, 300, 600},
     };
     BITMAP *picture = gui_get_screen();
     int window_w = picture ? picture->w : WINDOW_W, window_h = picture ? picture->h : WINDOW_H;
@@ -115,8 +118,8 @@ TEST_F(Dialogs, CentringSpansEveryObject) {
         }
         EXPECT_EQ(x2 - x1, c.width);
         EXPECT_EQ(y2 - y1, c.height);
-        EXPECT_EQ(x1, (window_w - c.width) / 2) << c.width << " x " << c.height;
-        EXPECT_EQ(y1, (window_h - c.height) / 2) << c.width << " x " << c.height;
+        EXPECT_EQ(x1, std::max(0, (window_w - c.width) / 2)) << c.width << " x " << c.height;
+        EXPECT_EQ(y1, std::max(0, (window_h - c.height) / 2)) << c.width << " x " << c.height;
     }
 }
 
@@ -242,7 +245,9 @@ TEST_F(Dialogs, MenuBarRules) {
         {"letter hold outlasts the pointer", {}, 0, 1, NONE, 0, 1, NONE, 0},
         {"button holds", {}, 1, 0, NONE, 0, 2, NONE, 0},
         {"button released", {}, 0, 2, NONE, 0, 0, NONE, 1},
-        {"pointer on the bar", {}, 0, 0, 0, 0, 0, 0, 0},
+        // Once the menus have closed, a pointer resting on the bar keeps it
+        // no longer: the bar alone would take the next keys.
+        {"pointer resting on the bar", {}, 0, 0, 0, 0, 0, 0, 1},
         {"Alt holds", {KEY_ALT}, 0, 0, NONE, 0, 0, NONE, 0},
         {"nothing holds", {}, 0, 0, NONE, 0, 0, NONE, 1},
     };
