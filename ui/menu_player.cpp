@@ -6,8 +6,6 @@
 #include "ui/close_request.h"
 
 int menu_hold = MENU_HOLD_NONE;
-// The bar was started by Alt: the pointer resting on it does not keep it.
-static int started_by_alt = 0;
 
 static int first_title(const MENU *bar) {
     for (int i = 0; bar[i].text; i++) {
@@ -24,7 +22,6 @@ int menu_bar_proc(int msg, DIALOG *d, int c) {
         MenuBox box = menu_bar_box(bar, d->x, d->y, d->w, d->h);
         d->w = box.w;
         d->h = box.h;
-        started_by_alt = alt_down();
         arm_alt_release();
         break;
     }
@@ -70,6 +67,7 @@ int apply_menu_bar_rules(DIALOG_PLAYER *player) {
         menu_hold = MENU_HOLD_BUTTON;
     else if (menu_hold == MENU_HOLD_BUTTON)
         menu_hold = MENU_HOLD_NONE;
-    int pointer_holds = player->mouse_obj >= 0 && !started_by_alt;
-    return !pointer_holds && !alt_down() && !alt_release_armed() && menu_hold == MENU_HOLD_NONE;
+    // The pointer resting on the bar once the menus have closed keeps nothing
+    // open: the bar alone would take the next keys unseen.
+    return !alt_down() && !alt_release_armed() && menu_hold == MENU_HOLD_NONE;
 }
