@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "platform/monotonic_sleep.h"
+#include "platform/window_focus.h"
 #include "ui/close_request.h"
 
 static void (*chained_mouse)(int flags) = NULL;
@@ -11,6 +12,7 @@ static void (*chained_key)(int scancode) = NULL;
 static void mouse_changed(int flags) {
     if (chained_mouse)
         chained_mouse(flags);
+    pointer_changed_for_keys();
     wake_monotonic_sleep();
 }
 

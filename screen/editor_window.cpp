@@ -6,6 +6,7 @@
 #include "state/session.h"
 #include "document/window_title.h"
 #include "platform/window_driver.h"
+#include "platform/window_focus.h"
 #include "platform/window_title.h"
 #include "screen/layout.h"
 #include "screen/present.h"
@@ -22,6 +23,7 @@ int open_editor_window(int s) {
     set_display_switch_mode(SWITCH_PAUSE);
     show_mouse(NULL);
     show_os_cursor(MOUSE_CURSOR_ARROW);
+    take_keys_for_new_window();
     invalidate_screen();
     return 1;
 }
