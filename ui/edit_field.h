@@ -4,6 +4,12 @@
 // field at a time), the text on one line EDIT_INSET pixels inside it. It
 // behaves as Allegro's d_edit_proc: dp the text, d1 the capacity in
 // characters, d2 the caret.
+//
+// D_SELECTED in its flags: its whole text is selected, shown white on navy
+// without a caret, as a desktop dialog's field shows it when it opens. A
+// character typed then replaces the text, Backspace and Delete empty it; the
+// arrows, Home and End, or a click, keep the text and put the caret in it
+// for editing (Left and Home at its start, Right and End at its end).
 #pragma once
 
 #include <allegro.h>

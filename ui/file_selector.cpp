@@ -62,16 +62,37 @@ void select_folder_left(DIALOG *list) {
     list->d2 = i > visible ? i - visible : 0;
 }
 
-// Enter in the path field, or a confirmed list item: a folder is opened in
-// the list, anything else ends the selector.
-int confirm_path(DIALOG *d) {
-    char *s = (char *)d->dp;
+// A path that names its place from the top: from the root, the home folder,
+// a drive or a server. Anything else lies in the folder the list shows.
+int rooted_path(const char *s) {
+    int c = ugetc(s);
+    if (is_separator(c) || (c == '~' && !DEVICE_SEPARATOR))
+        return 1;
+    return DEVICE_SEPARATOR && ustrchr(s, DEVICE_SEPARATOR) != NULL;
+}
+
+// The path field's text as a whole path in canonical form. A name typed
+// alone is taken in the folder the list shows, as a desktop file dialog
+// takes it; one too long for the field is cut, and refused by the caller.
+void settle_path(char *s) {
     int size = path_capacity();
     char b[SELECTED_PATH_SIZE];
+    if (!rooted_path(s) && list_folder[0]) {
+        ustrzcpy(b, sizeof(b), list_folder);
+        ustrzcat(b, sizeof(b), s);
+        ustrzcpy(s, size, b);
+    }
     if (!ugetc(s) || ugetat(s, -1) == DEVICE_SEPARATOR)
         ustrzcat(s, size, "./");
     canonicalize_filename(b, s, sizeof(b));
     ustrzcpy(s, size - ucwidth(OTHER_PATH_SEPARATOR), b);
+}
+
+// Enter in the path field, or a confirmed list item: a folder is opened in
+// the list, anything else ends the selector.
+int confirm_path(DIALOG *d) {
+    char *s = (char *)d->dp;
+    settle_path(s);
     if (!is_separator(ugetat(s, -1))) {
         int attr = 0;
         if (!file_exists(s, FA_RDONLY | FA_HIDDEN | FA_DIREC, &attr) || !(attr & FA_DIREC))
@@ -312,6 +333,8 @@ int run_file_selector(const char *title, char *path, const char *extensions, int
         canonicalize_filename(path, "./", size - ucwidth(OTHER_PATH_SEPARATOR));
         put_backslash(path);
     }
+    // Typing replaces the path it opens with, as in a desktop file dialog.
+    selector[PATH_FIELD].flags = D_SELECTED;
     clear_keybuf();
     while (gui_mouse_b())
         dialog_wait(10);
@@ -323,6 +346,8 @@ int run_file_selector(const char *title, char *path, const char *extensions, int
         ustrzcpy(path, size, backup.c_str());
         return 0;
     }
+    // OK takes the text as Enter does.
+    settle_path(path);
     const char *ext = single_extension(extensions);
     char *name = get_filename(path);
     if (ext && ugetc(name) && !ugetc(get_extension(path))) {

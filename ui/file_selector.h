@@ -5,10 +5,14 @@
 // (folders first, then the files the extensions allow, each group in natural
 // order: "face9" before "face10"), and OK and Cancel.
 //
-// Enter in the path field opens a folder that the text names and confirms a
-// file; a click in the list puts the item in the field, and a double click
-// or Enter there does what Enter in the field does; ".." goes up and selects
-// the folder it came from. Esc or Cancel gives up.
+// The path field's text is selected when the selector opens, so that typing
+// replaces it (ui/edit_field.h); a full path typed from the start of an
+// empty word replaces the text too (ui/file_select.h). Enter in the path
+// field opens a folder that the text names and confirms a file; a name typed
+// without a folder is taken in the folder the list shows. A click in the
+// list puts the item in the field, and a double click or Enter there does
+// what Enter in the field does; ".." goes up and selects the folder it came
+// from. OK takes the text as Enter does. Esc or Cancel gives up.
 #pragma once
 
 #include <allegro.h>

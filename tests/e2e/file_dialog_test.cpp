@@ -107,8 +107,9 @@ TEST_F(FileDialog, ATypedNameReplacesTheStartNameInsteadOfJoiningIt) {
         EXPECT_EQ(result(), dir.file("planet.pcx"));
     }
 
-    // Once the user has edited the text, typing goes on where the cursor is.
+    // End keeps the text for editing: typing goes on where the cursor is.
     open_selector(XK_F3);
+    key_tap(dpy(), XK_End);
     key_tap(dpy(), XK_BackSpace);
     key_tap(dpy(), XK_BackSpace);
     key_tap(dpy(), XK_BackSpace);

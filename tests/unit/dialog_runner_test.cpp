@@ -185,6 +185,67 @@ TEST_F(Dialogs, TallEditFieldGrowsWhileItsDialogRunsOnlyOnce) {
     EXPECT_EQ(d[1].y, 10);
 }
 
+// A field whose whole text is selected: what each key and a click leave.
+TEST_F(Dialogs, SelectedFieldTextIsReplacedEmptiedOrKeptForEditing) {
+    struct Case {
+        const char *name;
+        int msg, c;
+        const char *text;
+        int caret;
+    };
+    const Case cases[] = {
+        {"a typed character replaces it", MSG_UCHAR, 'x', "x", 1},
+        {"Backspace empties it", MSG_CHAR, KEY_BACKSPACE << 8, "", 0},
+        {"Delete empties it", MSG_CHAR, KEY_DEL << 8, "", 0},
+        {"Left keeps it, the caret at its start", MSG_CHAR, KEY_LEFT << 8, "face", 0},
+        {"Home keeps it, the caret at its start", MSG_CHAR, KEY_HOME << 8, "face", 0},
+        {"Right keeps it, the caret at its end", MSG_CHAR, KEY_RIGHT << 8, "face", 4},
+        {"End keeps it, the caret at its end", MSG_CHAR, KEY_END << 8, "face", 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        char text[32] = "face";
+        DIALOG d[] = {object_at(edit_field_proc, 10, 10, 100, 20), END};
+        d[0].d1 = 30;
+        d[0].dp = text;
+        d[0].d2 = 2;
+        d[0].flags = D_SELECTED | D_GOTFOCUS;
+        object_message(&d[0], c.msg, c.c);
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(d[0].d2, c.caret);
+        EXPECT_FALSE(d[0].flags & D_SELECTED) << "still selected";
+        // Once kept, the next key edits at the caret.
+        object_message(&d[0], MSG_UCHAR, 'y');
+        EXPECT_EQ(std::string(text), std::string(c.text).insert((size_t)c.caret, "y"));
+    }
+
+    // Shown selected: white on navy, no caret; then black on white.
+    char text[32] = "face";
+    DIALOG d[] = {object_at(edit_field_proc, 10, 10, 100, 20), END};
+    d[0].d1 = 30;
+    d[0].dp = text;
+    d[0].flags = D_SELECTED | D_GOTFOCUS;
+    int top = 10 + (20 - text_height(font)) / 2, left = 10 + EDIT_INSET;
+    auto count = [&](int x1, int x2, int colour) {
+        int n = 0;
+        for (int y = top; y < top + text_height(font); y++)
+            for (int x = x1; x <= x2; x++)
+                n += getpixel(target, x, y) == colour;
+        return n;
+    };
+    int text_right = left + text_length(font, "face") - 1;
+    object_message(&d[0], MSG_DRAW, 0);
+    EXPECT_GT(count(left, text_right, w95_theme.title), 0);
+    EXPECT_GT(count(left, text_right, w95_theme.title_text), 0);
+    EXPECT_EQ(count(text_right + 1, 10 + 100 - EDIT_INSET - 1, w95_theme.title), 0)
+        << "the line beyond the text is not white";
+    object_message(&d[0], MSG_CLICK, 0);
+    EXPECT_FALSE(d[0].flags & D_SELECTED) << "a click keeps the text for editing";
+    EXPECT_STREQ(text, "face");
+    object_message(&d[0], MSG_DRAW, 0);
+    EXPECT_EQ(count(left, text_right, w95_theme.title), 0);
+}
+
 TEST_F(Dialogs, AfterTheDialogOnlyModifiersStayDownAndNoTicksAreDue) {
     logic_clock_set_time_source(fake_time, 6000);
     fake_now = 0;

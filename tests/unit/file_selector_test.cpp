@@ -6,6 +6,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include <deque>
@@ -103,7 +104,13 @@ std::deque<int> Selector::typed;
 std::vector<std::string> Selector::seen_paths;
 const char *Selector::shown_path = nullptr;
 
-enum { ENTER = (KEY_ENTER << 8) | 13, ESC = (KEY_ESC << 8) | 27, TAB = (KEY_TAB << 8) | 9 };
+enum {
+    ENTER = (KEY_ENTER << 8) | 13,
+    ESC = (KEY_ESC << 8) | 27,
+    TAB = (KEY_TAB << 8) | 9,
+    BACKSPACE = (KEY_BACKSPACE << 8) | 8,
+    END = KEY_END << 8,
+};
 
 TEST_F(Selector, EntriesFoldersFirstInOrderFilesOfTheTypesHiddenOnesLeftOut) {
     for (const char *d : {"b", "a10", "a9", ".config"})
@@ -172,6 +179,91 @@ TEST_F(Selector, AFolderIsOpenedInPlaceAndDotDotSelectsTheOneLeft) {
         if (distinct.empty() || distinct.back() != p)
             distinct.push_back(p);
     EXPECT_EQ(distinct, expected);
+}
+
+// The path the selector opens with is selected: typing replaces it, and a
+// name typed alone lands in the folder the list shows; End or an arrow key
+// keeps it for editing; Backspace empties it. A full path typed from the
+// start of an empty word replaces the text, wherever the caret was.
+TEST_F(Selector, TypingReplacesTheSelectedPathAndAFullPathReplacesTheFolder) {
+    ASSERT_EQ(mkdir((folder + "other").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "home").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "home/pictures").c_str(), 0700), 0);
+    const char *home = getenv("HOME");
+    std::string saved_home = home ? home : "";
+    setenv("HOME", (folder + "home").c_str(), 1);
+    struct Case {
+        const char *name;
+        std::string start;
+        std::vector<int> keys; // before the typed text
+        std::string text;
+        std::string chosen;
+    };
+    const std::string other = folder + "other/";
+    const std::vector<Case> cases = {
+        {"a name replaces the start file", folder + "face.pcx", {}, "rose", folder + "rose.pcx"},
+        {"a name replaces the start folder", other, {}, "rose", other + "rose.pcx"},
+        {"a folder and name land in the shown one", folder, {}, "other/rose", other + "rose.pcx"},
+        {"End keeps the text", folder + "face", {END}, "2", folder + "face2.pcx"},
+        {"Backspace empties it", folder + "face.pcx", {BACKSPACE}, "pcx", folder + "pcx.pcx"},
+        {"a full path over the folder", folder, {END}, other + "rose", other + "rose.pcx"},
+        {"a full path over a folder opened",
+         folder,
+         {END},
+         "other\r" + other + "rose",
+         other + "rose.pcx"},
+        {"the home folder", other, {END}, "~/pictures/rose", folder + "home/pictures/rose.pcx"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k : c.keys)
+            typed.push_back(k);
+        for (char ch : c.text)
+            typed.push_back(ch == '\r' ? (int)ENTER : ch);
+        typed.push_back(ENTER);
+        std::string start = c.start[0] == '/' ? c.start : folder + c.start;
+        const char *chosen = choose(start);
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(std::string(chosen), c.chosen);
+        typed.clear();
+    }
+    if (home)
+        setenv("HOME", saved_home.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+TEST(TypedPathRestart, AFullPathBegunAtAnEmptyWord) {
+    struct Case {
+        const char *text;
+        int drive_letters;
+        int start; // -1: the text stays
+    };
+    const Case cases[] = {
+        {"/home/ann//", 0, 10},
+        {"/home/ann/~", 0, 10},
+        {"/", 0, -1},
+        {"~", 0, -1},
+        {"//", 0, 1},
+        {"/home/ann/face~", 0, -1},
+        {"/home/ann/fa/", 0, -1},
+        {"C:\\faces\\D:\\", 1, 9},
+        {"C:\\faces\\d:/", 1, 9},
+        {"C:\\faces/D:\\", 1, 9},
+        {"D:\\", 1, -1},
+        {"C:\\faces\\\\\\", 1, 9},
+        {"C:\\\\", 1, -1},
+        {"C:\\\\\\", 1, 3},
+        {"C:\\faces\\XD:\\", 1, -1},
+        {"C:\\faces\\~", 1, -1},
+        {"C:\\faces\\/", 1, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(typed_path_restart(c.text, (int)strlen(c.text), c.drive_letters), c.start)
+            << c.text;
+    // A word after the caret: the path typed lies inside the text.
+    EXPECT_EQ(typed_path_restart("/home//ann", 7, 0), -1);
+    EXPECT_EQ(typed_path_restart("/home///ann", 7, 0), 6);
 }
 
 } // namespace
