@@ -15,6 +15,7 @@
 #include "platform/system_clipboard.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
+#include "screen/status_line.h"
 #include "ui/drop_commands.h"
 #include "ui/history_commands.h"
 #include "ui/remembered_settings.h"
@@ -30,6 +31,8 @@ void logic_tick(void) {
     poll_shortcut_keys();
     canvas_input_tick();
     open_dropped_files();
+    if (status_notice_expired())
+        note_shown_change();
     keep_history_recoverable(session.stroke_active);
     // A problem met in the middle of a stroke waits for its end.
     if (!session.stroke_active) {

@@ -40,6 +40,7 @@
 #include "ui/prompts.h"
 #include "ui/remembered_settings.h"
 #include "ui/shortcut_keys.h"
+#include "ui/view_commands.h"
 
 const char *const RESOURCE_FILE = "zarvo.dat";
 char resource_file_path[1024] = "zarvo.dat";
@@ -196,11 +197,11 @@ int start_window_scale(int scale_asked, int remembered) {
         return scale_asked;
     if (!is_window_scale(remembered))
         return first_window_scale();
-    // A desktop smaller than the one the scale was chosen on gets a window
-    // that fits it.
+    // A desktop smaller than the one the scale was chosen on gets the
+    // largest window that fits it whole, as Larger Window would.
     int w = 0, h = 0;
-    if (desktop_size(&w, &h) && scale_for_desktop(w, h) < remembered)
-        return scale_for_desktop(w, h);
+    if (desktop_size(&w, &h) && !scale_fits_desktop(remembered, w, h))
+        return largest_scale_on_desktop(w, h);
     return remembered;
 }
 
@@ -247,6 +248,45 @@ static void start_history(void) {
     offer_history_recovery();
 }
 
+// The file types offered for avatars and for pictures. 0 after telling why not.
+static int create_file_filters(void) {
+    session.avatar_filters = create_filter_list();
+    if (!session.avatar_filters)
+        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+    if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
+        return fail_with_reason("Could not create file list filter!",
+                                "The PCX filter does not fit the list.");
+    session.image_filters = create_filter_list();
+    if (!session.image_filters)
+        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+    if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
+        return fail_with_reason("Could not create file list filter!",
+                                "The picture filter does not fit the list.");
+    return 1;
+}
+
+// Opens the window at the scale it starts with, apart from another copy's;
+// a remembered scale made smaller is told in the status line. 0 after
+// telling why the window could not open.
+static int open_start_window(int scale_asked) {
+    int remembered = remembered_window_scale();
+    int scale = start_window_scale(scale_asked, remembered);
+    if (!open_editor_window(scale)) {
+        // The window's failure is told on the console and in a message box,
+        // which may need the window; one of the two reaches the user.
+        char reason[ALLEGRO_ERROR_SIZE];
+        snprintf(reason, sizeof(reason), "%s",
+                 allegro_error[0] ? allegro_error : "no reason given");
+        fprintf(stderr, "Can't open the editor's window! %s\n", reason);
+        return fail_with_reason("Can't open the editor's window!", reason);
+    }
+    // A second copy does not open exactly on top of the first.
+    place_window_apart();
+    if (!is_window_scale(scale_asked) && is_window_scale(remembered) && scale < remembered)
+        tell_window_reduced(remembered, scale);
+    return 1;
+}
+
 int start_up(int scale_asked) {
     init_session(&session);
     // A snapshot past the file-size limit fails and is told like any other.
@@ -262,18 +302,8 @@ int start_up(int scale_asked) {
     if (install_mouse() < 0)
         return fail("Can't set up mouse!");
 
-    session.avatar_filters = create_filter_list();
-    if (!session.avatar_filters)
-        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
-    if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
-        return fail_with_reason("Could not create file list filter!",
-                                "The PCX filter does not fit the list.");
-    session.image_filters = create_filter_list();
-    if (!session.image_filters)
-        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
-    if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
-        return fail_with_reason("Could not create file list filter!",
-                                "The picture filter does not fit the list.");
+    if (!create_file_filters())
+        return 0;
 
     frame_pacer_start();
     set_present_wait(wait_for_retrace);
@@ -296,17 +326,8 @@ int start_up(int scale_asked) {
         return fail_missing(missing);
 
     load_remembered_settings();
-    if (!open_editor_window(start_window_scale(scale_asked, remembered_window_scale()))) {
-        // The window's failure is told on the console and in a message box,
-        // which may need the window; one of the two reaches the user.
-        char reason[ALLEGRO_ERROR_SIZE];
-        snprintf(reason, sizeof(reason), "%s",
-                 allegro_error[0] ? allegro_error : "no reason given");
-        fprintf(stderr, "Can't open the editor's window! %s\n", reason);
-        return fail_with_reason("Can't open the editor's window!", reason);
-    }
-    // A second copy does not open exactly on top of the first.
-    place_window_apart();
+    if (!open_start_window(scale_asked))
+        return 0;
     // Without a handler the window manager's close button does nothing; it,
     // the mouse and the keys also end the main loop's idle sleep.
     install_input_wake();

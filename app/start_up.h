@@ -13,8 +13,9 @@ int start_up(int scale_asked);
 // the desktop, 1 when its size is not known.
 int first_window_scale(void);
 // The scale the window opens at: the one asked on the command line, else
-// the one remembered (made smaller when the desktop no longer has room for
-// it), else the first start's.
+// the one remembered (made the largest that fits the whole desktop when the
+// desktop no longer has room for it; start-up then says so in the status
+// line), else the first start's.
 int start_window_scale(int scale_asked, int remembered);
 
 // The resource datafile's name, and where it is read: the file start-up

@@ -5,6 +5,7 @@
 
 #include "state/session.h"
 #include "document/avatar.h"
+#include "platform/monotonic_clock.h"
 #include "screen/layout.h"
 
 // Each line fits the strip in the editor's font.
@@ -29,10 +30,37 @@ static void tool_status(int tool, char *out, size_t size) {
     snprintf(out, size, "%s%s%s", tool_display_name(tool), keys[0] ? "\nKey: " : "", keys);
 }
 
+uint64_t (*status_notice_clock)(void) = monotonic_now;
+
+static char notice[STATUS_NOTICE_SIZE];
+static uint64_t notice_shown_at = 0;
+
+void show_status_notice(const char *text) {
+    snprintf(notice, sizeof(notice), "%s", text);
+    notice_shown_at = status_notice_clock();
+    note_shown_change();
+}
+
+static int notice_showing(void) {
+    return notice[0] && status_notice_clock() - notice_shown_at <
+                            (uint64_t)STATUS_NOTICE_SECONDS * MONOTONIC_TICKS_PER_SECOND;
+}
+
+int status_notice_expired(void) {
+    if (!notice[0] || notice_showing())
+        return 0;
+    notice[0] = 0;
+    return 1;
+}
+
 void status_line_text(char *out, size_t size) {
     if (size == 0)
         return;
     out[0] = 0;
+    if (notice_showing()) {
+        snprintf(out, size, "%s", notice);
+        return;
+    }
     if (!session.avatar)
         return;
     if (on_canvas(session.sample_x, session.sample_y))
@@ -45,7 +73,7 @@ void status_line_text(char *out, size_t size) {
 }
 
 void draw_status_line(BITMAP *bb) {
-    char text[64];
+    char text[STATUS_NOTICE_SIZE];
     status_line_text(text, sizeof(text));
     if (!text[0])
         return;

@@ -27,6 +27,19 @@ int scale_for_desktop(int desktop_w, int desktop_h) {
     return MIN_WINDOW_SCALE;
 }
 
+int scale_fits_desktop(int s, int desktop_w, int desktop_h) {
+    if (desktop_w <= 0 || desktop_h <= 0)
+        return 1;
+    return (long)WINDOW_W * s <= desktop_w && (long)WINDOW_H * s <= desktop_h;
+}
+
+int largest_scale_on_desktop(int desktop_w, int desktop_h) {
+    int s = MAX_WINDOW_SCALE;
+    while (s > MIN_WINDOW_SCALE && !scale_fits_desktop(s, desktop_w, desktop_h))
+        s--;
+    return s;
+}
+
 void enlarge_rect(BITMAP *src, BITMAP *dst, int x1, int y1, int x2, int y2, int s) {
     int w = x2 - x1 + 1;
     if (w <= 0 || y2 < y1)

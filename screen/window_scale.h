@@ -18,8 +18,17 @@ void set_window_scale(int s);
 int is_window_scale(int s);
 
 // The largest scale whose window fits in nine tenths of the desktop's width
-// and height; 1 when none does or the size is unknown (0 or less).
+// and height; 1 when none does or the size is unknown (0 or less). The size
+// the window opens at the first time.
 int scale_for_desktop(int desktop_w, int desktop_h);
+
+// 1 when the window at scale s fits whole on the desktop (the whole desktop,
+// its width and its height), or when the desktop's size is unknown (0 or
+// less): the sizes the user may choose.
+int scale_fits_desktop(int s, int desktop_w, int desktop_h);
+// The largest scale that fits whole on the desktop; 1 when none does, 4 when
+// the size is unknown.
+int largest_scale_on_desktop(int desktop_w, int desktop_h);
 
 // Copies the rectangle (x1, y1)-(x2, y2) of src, inclusive corners, to dst
 // with each pixel made an s x s block, its top-left corner at (s x, s y).

@@ -54,6 +54,8 @@ constexpr Command window_size(int scale, const char *name, const char *label) {
     c.menu = MENU_WINDOW_SIZE;
     c.label = label;
     c.choice = window_size_shown;
+    // Sizes that do not fit the screen are shown greyed.
+    c.enabled_with = window_size_fits;
     c.run_with = set_window_size;
     c.arg = scale;
     return c;
@@ -261,7 +263,8 @@ const Command rows[] = {
      .label = "&Larger Window",
      .keys = {ctrl_key(KEY_EQUALS)},
      .run = enlarge_window,
-     .help = "A larger window (up to four times the editor's size)"},
+     .help = "A larger window (up to four times the editor's size, while the "
+             "screen has room)"},
     {.name = "smaller window",
      .menu = MENU_VIEW,
      .label = "S&maller Window",

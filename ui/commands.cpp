@@ -27,7 +27,7 @@ const Command *find_command(const char *name) {
 }
 
 int command_enabled(const Command &c) {
-    return !c.enabled || c.enabled();
+    return (!c.enabled || c.enabled()) && (!c.enabled_with || c.enabled_with(c.arg));
 }
 
 int command_ticked(const Command &c) {

@@ -54,9 +54,10 @@ struct Command {
     int menu = NO_MENU;     // the menu its item is in; NO_MENU: keys only
     const char *label = ""; // '&' before the item's letter; "" is a separator
     KeyBinding keys[COMMAND_KEYS] = {};
-    int (*enabled)(void) = nullptr; // none: always offered
-    int (*ticked)(void) = nullptr;  // a toggle: ticked while non-zero
-    int (*choice)(void) = nullptr;  // one of several: ticked while it equals arg
+    int (*enabled)(void) = nullptr;         // none: always offered
+    int (*enabled_with)(int arg) = nullptr; // also offered only while non-zero for arg
+    int (*ticked)(void) = nullptr;          // a toggle: ticked while non-zero
+    int (*choice)(void) = nullptr;          // one of several: ticked while it equals arg
     int (*run)(void) = nullptr;
     int (*run_with)(int arg) = nullptr; // run with arg, or a run-time item's index
     int arg = 0;

@@ -1,12 +1,15 @@
 #include "ui/view_commands.h"
 
 #include <allegro.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "state/session.h"
 #include "document/avatar.h"
+#include "platform/desktop_size.h"
 #include "screen/onion_skin.h"
 #include "screen/editor_window.h"
+#include "screen/status_line.h"
 #include "screen/window_scale.h"
 #include "ui/prompts.h"
 #include "ui/remembered_settings.h"
@@ -81,8 +84,48 @@ int set_window_size(int s) {
     return 1;
 }
 
+int (*window_desktop_size)(int *width, int *height) = desktop_size;
+
+static void desktop(int *width, int *height) {
+    *width = *height = 0;
+    if (!window_desktop_size(width, height))
+        *width = *height = 0;
+}
+
+int window_size_fits(int s) {
+    int w, h;
+    desktop(&w, &h);
+    return scale_fits_desktop(s, w, h);
+}
+
+// The sign in the editor's font (UTF-8).
+#define TIMES "\xC3\x97"
+
+void tell_largest_window(int largest) {
+    char text[STATUS_NOTICE_SIZE];
+    if (largest >= MAX_WINDOW_SCALE)
+        snprintf(text, sizeof(text), "%d" TIMES " is the\nlargest size.", largest);
+    else
+        snprintf(text, sizeof(text), "Largest size\nthat fits the\nscreen: %d" TIMES, largest);
+    show_status_notice(text);
+}
+
+void tell_window_reduced(int remembered, int opened) {
+    char text[STATUS_NOTICE_SIZE];
+    snprintf(text, sizeof(text), "%d" TIMES " no longer\nfits the\nscreen: %d" TIMES, remembered,
+             opened);
+    show_status_notice(text);
+}
+
 int enlarge_window(void) {
-    return set_window_size(window_scale() + 1);
+    int next = window_scale() + 1;
+    if (!is_window_scale(next) || !window_size_fits(next)) {
+        int w, h;
+        desktop(&w, &h);
+        tell_largest_window(largest_scale_on_desktop(w, h));
+        return 1;
+    }
+    return set_window_size(next);
 }
 
 int reduce_window(void) {

@@ -29,8 +29,22 @@ int mirror_drawing_on(void);
 // selection and the history; when the system refuses, tells why and the
 // window stays as it was. Returns 1.
 int set_window_size(int s);
-// One scale larger or smaller, as far as there is one. Return 1.
+// One scale larger, as far as the window still fits whole on the desktop;
+// at the largest, the status line says so. Returns 1.
 int enlarge_window(void);
+// One scale smaller, as far as there is one. Returns 1.
 int reduce_window(void);
 // The scale the window is shown at.
 int window_size_shown(void);
+// 1 when the window at scale s fits whole on the desktop (or its size is
+// not known): the sizes View > Window Size offers.
+int window_size_fits(int s);
+// Where the desktop's size comes from (platform/desktop_size.h unless a
+// test sets another).
+extern int (*window_desktop_size)(int *width, int *height);
+
+// The status line's notices about the window's size: Larger Window at the
+// largest size that fits, and a remembered size that no longer fits
+// replaced by the one opened.
+void tell_largest_window(int largest);
+void tell_window_reduced(int remembered, int opened);

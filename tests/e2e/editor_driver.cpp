@@ -455,6 +455,17 @@ Check EditorTest::help_is(const std::string &first_line) const {
     };
 }
 
+Check EditorTest::status_is(const std::vector<std::string> &lines) const {
+    return [lines](const Shot &s, std::string *why) {
+        std::string joined;
+        for (const std::string &line : lines)
+            joined += (joined.empty() ? "" : " / ") + line;
+        *why = "the status strip does not say \"" + joined + "\"";
+        return colour_ink(s, 288, 16, 407, 47, WHITE) ==
+               text_block_ink(lines, text_height(font) + 2, false);
+    };
+}
+
 Check EditorTest::no_help() const {
     return [](const Shot &s, std::string *why) {
         *why = "the help window is open";

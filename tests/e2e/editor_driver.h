@@ -189,6 +189,9 @@ class EditorTest : public ::testing::Test {
     Check no_dialog(int w, int h) const;
     // The help window; its text starting with the line first_line, when given.
     Check help_is(const std::string &first_line = "") const;
+    // The status strip right of the tool bar shows exactly these lines, in
+    // white, as the editor's font draws them.
+    Check status_is(const std::vector<std::string> &lines) const;
     Check no_help() const;
 
     ::testing::AssertionResult wait_for(const Check &check, int timeout_ms = 5000);

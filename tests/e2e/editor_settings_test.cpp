@@ -18,6 +18,9 @@ class Remembered : public EditorTest {
     Remembered() : EditorTest(1920, 1200) {
         scale = 2;
     }
+    Remembered(int screen_w, int screen_h) : EditorTest(screen_w, screen_h) {
+        scale = 2;
+    }
     void new_avatar() {
         rest_pointer();
         ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
@@ -176,8 +179,10 @@ TEST_F(Remembered, ADamagedSettingsFileIsToldAndTheEditorStartsAfresh) {
     run_command("rm -rf '" + std::string(config) + "'");
 }
 
-// A scale chosen on a larger screen: the window still fits this one.
-TEST_F(Remembered, ARememberedScaleTooLargeForTheScreenIsMadeToFit) {
+// A scale chosen on a larger screen: the window opens at the largest that
+// fits this one, and the status line says why. One that fits the whole
+// screen, if not nine tenths of it, is kept.
+TEST_F(Remembered, ARememberedScaleTooLargeForTheScreenIsMadeToFitAndTold) {
     editor.reset();
     std::ofstream(dir.file(".config/zarvo-avatar-editor/settings.ini"))
         << "[zarvo-avatar-editor settings]\nscale=4\n";
@@ -186,6 +191,29 @@ TEST_F(Remembered, ARememberedScaleTooLargeForTheScreenIsMadeToFit) {
     window_size(dpy(), w, &width, &height);
     EXPECT_EQ(width, 816);
     EXPECT_EQ(height, 880);
+    EXPECT_TRUE(wait_for(status_is({"4\xC3\x97 no longer", "fits the", "screen: 2\xC3\x97"})));
+    // What was chosen is still remembered, for a larger screen again.
+    sleep_ms(500);
+    std::string why;
+    EXPECT_TRUE(settings_say("scale=4")(shot(), &why)) << why;
+}
+
+class RememberedOnALargerScreen : public Remembered {
+  protected:
+    RememberedOnALargerScreen() : Remembered(2560, 1440) {}
+};
+
+TEST_F(RememberedOnALargerScreen, ARememberedScaleThatFitsTheWholeScreenIsKept) {
+    // 3x is 1224 x 1320: on a 2560 x 1440 screen, more than nine tenths high.
+    editor.reset();
+    std::ofstream(dir.file(".config/zarvo-avatar-editor/settings.ini"))
+        << "[zarvo-avatar-editor settings]\nscale=3\n";
+    start_again(3);
+    int width = 0, height = 0;
+    window_size(dpy(), w, &width, &height);
+    EXPECT_EQ(width, 1224);
+    EXPECT_EQ(height, 1320);
+    EXPECT_TRUE(wait_for(status_is({})));
 }
 
 } // namespace

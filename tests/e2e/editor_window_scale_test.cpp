@@ -171,6 +171,60 @@ TEST_P(Scaled, WindowSizeChangesAtOnceKeepingDocumentSelectionAndHistory) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, Scaled, ::testing::Values(2, 3));
 
+// On a 1920 x 1080 screen, where the editor opens at 2x: 3x (1224 x 1320)
+// and 4x would reach past the bottom of the screen, so View > Window Size
+// shows them greyed, and Ctrl+= leaves the window as it is and says why in
+// the status line.
+class FullHdScreen : public EditorTest {
+  protected:
+    FullHdScreen() : EditorTest(1920, 1080) {
+        scale = 2;
+    }
+    // The label of Window Size's item for scale s has black ink: it is offered.
+    static bool size_item_offered(const Shot &s, int scale_item) {
+        int y = size_item_y(scale_item);
+        for (int yy = y - 4; yy <= y + 4; yy++)
+            for (int x = SIZE_ITEM_X - 10; x < SIZE_ITEM_X + 12; x++)
+                if (s.at(x, yy) == palette_rgb(0, 0, 0))
+                    return true;
+        return false;
+    }
+};
+
+TEST_F(FullHdScreen, OnlyTheSizesThatFitAreOfferedAndCtrlEqualsSaysSo) {
+    int width = 0, height = 0;
+    window_size(dpy(), w, &width, &height);
+    ASSERT_EQ(width, 816);
+    ASSERT_EQ(height, 880);
+    ASSERT_TRUE(keys_until({XK_F4}, title_is(title_for("", false))));
+
+    open_menu(VIEW_MENU);
+    point_at(VIEW_DROP_DOWN_X + 17, 22 + 12 * VIEW_WINDOW_SIZE);
+    ASSERT_TRUE(wait_for(pixel_is(SIZE_MENU_EDGE_X, SIZE_MENU_EDGE_Y, palette_rgb(63, 63, 63))))
+        << "the Window Size submenu did not open";
+    Shot menu = shot();
+    EXPECT_TRUE(size_item_offered(menu, 1));
+    EXPECT_TRUE(size_item_offered(menu, 2));
+    EXPECT_FALSE(size_item_offered(menu, 3)) << "3x is offered";
+    EXPECT_FALSE(size_item_offered(menu, 4)) << "4x is offered";
+    // A greyed size cannot be chosen.
+    click_at(SIZE_ITEM_X, size_item_y(3), 1, 150);
+    rest_pointer();
+    tap(XK_Escape);
+    tap(XK_Escape);
+    ASSERT_TRUE(editor_responds());
+    window_size(dpy(), w, &width, &height);
+    EXPECT_EQ(width, 816) << "a greyed size was chosen";
+
+    ASSERT_TRUE(keys_until({XK_Control_L, XK_equal},
+                           status_is({"Largest size", "that fits the", "screen: 2\xC3\x97"})));
+    sleep_ms(300);
+    window_size(dpy(), w, &width, &height);
+    EXPECT_EQ(width, 816);
+    EXPECT_EQ(height, 880);
+    EXPECT_TRUE(editor_responds());
+}
+
 // With no scale asked, the window opens at the largest scale that fits in
 // nine tenths of the screen.
 TEST(FirstStart, ScaleFromTheScreensSize) {
