@@ -73,8 +73,17 @@ void compose_help_window_text(void) {
     write_key_list(help_window_text + used, sizeof(help_window_text) - used);
 }
 
+void space_help_lines(void) {
+    // The editor's font with a taller line: its letters are drawn centred in it.
+    static FONT spaced;
+    spaced = *font;
+    spaced.height = text_height(font) + HELP_LINE_GAP;
+    help_dialog[HELP_TEXT_OBJECT].dp2 = &spaced;
+}
+
 int cmd_manual(void) {
     compose_help_window_text();
+    space_help_lines();
     // The window behind the help shows the editor as it is now.
     render_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);

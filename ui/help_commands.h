@@ -22,5 +22,12 @@ void load_help_text(void);
 // Reads the help text again and writes help_window_text.
 void compose_help_window_text(void);
 
+// The pixels between the help text's lines, so that a line's descenders
+// keep clear of the next line's letters.
+enum { HELP_LINE_GAP = 3 };
+// Lays the help text out in the editor's font with HELP_LINE_GAP between its
+// lines; cmd_manual does it before the window shows.
+void space_help_lines(void);
+
 int cmd_manual(void);
 int cmd_about(void);

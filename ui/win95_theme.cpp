@@ -317,13 +317,16 @@ static int page_text(DIALOG *d, int c) {
     return 1;
 }
 
-int w95_textbox_proc(int msg, DIALOG *d, int c) {
+static int textbox_message(int msg, DIALOG *d, int c) {
     if (msg == MSG_CHAR && page_text(d, c))
         return D_USED_CHAR;
     if (msg != MSG_DRAW)
         return d_textbox_proc(msg, d, c);
     // Allegro lays out and draws the text on white; the frame and the
-    // scroll bar are then drawn over its plain ones.
+    // scroll bar are then drawn over its plain ones. Its letters cover only
+    // their own rows of a taller line: the field is white beforehand.
+    rectfill(gui_get_screen(), d->x + 2, d->y + 2, d->x + d->w - 3, d->y + d->h - 3,
+             w95_theme.white);
     int fg = d->fg, bg = d->bg;
     d->fg = w95_theme.fg;
     d->bg = w95_theme.white;
@@ -338,5 +341,15 @@ int w95_textbox_proc(int msg, DIALOG *d, int c) {
     int height = (d->h - 8) / text_height(font);
     if (d->d1 > height)
         scroll_bar(d, d->d1, d->d2, height);
+    return result;
+}
+
+int w95_textbox_proc(int msg, DIALOG *d, int c) {
+    // Allegro lays out and scrolls the text by the height of the font in use.
+    FONT *before = font;
+    if (d->dp2)
+        font = (FONT *)d->dp2;
+    int result = textbox_message(msg, d, c);
+    font = before;
     return result;
 }

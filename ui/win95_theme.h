@@ -40,7 +40,9 @@ int w95_window_proc(int msg, DIALOG *d, int c);
 
 // Text box: the text in dp word-wrapped (character-wrapped with D_SELECTED)
 // in a sunken white field, with a scroll bar when it does not fit. Page Up
-// and Page Down move it by the same page.
+// and Page Down move it by the same page. dp2, when set, is the font it is
+// laid out and drawn in (a font whose height is larger than its letters'
+// puts space between the lines).
 int w95_textbox_proc(int msg, DIALOG *d, int c);
 
 // Button: raised, sinks while pressed, dotted focus rectangle; dp is the

@@ -6,8 +6,11 @@
 
 #include <string>
 
+#include "screen/layout.h"
 #include "tests/support/headless.h"
+#include "ui/win95_theme.h"
 #include "ui/command_table.h"
+#include "ui/dialog_runner.h"
 #include "ui/help_commands.h"
 
 namespace {
@@ -52,6 +55,41 @@ TEST_F(HelpText, CutNeverEndsInsideACharacter) {
     write_help(text);
     load_help_text();
     EXPECT_EQ(strlen(help_text), (size_t)HELP_TEXT_SIZE - 2);
+}
+
+// Lines of letters that reach the bottom of the font (descenders) over lines
+// that reach its top (capitals): space between every two lines.
+TEST_F(HelpText, LinesOfTheWindowDoNotTouch) {
+    std::string text;
+    for (int i = 0; i < 12; i++)
+        text += "gjpqy gjpqy\nBDFHT BDFHT\n";
+    write_help(text);
+    compose_help_window_text();
+    space_help_lines();
+    DialogScreen dialogs;
+    dialogs.open(scratch, nullptr);
+    BITMAP *shown = render_dialog_to_bitmap(help_dialog);
+    dialogs.close();
+    ASSERT_NE(shown, nullptr);
+    // Rows of the text field holding ink, and the longest run of them.
+    const DIALOG &box = help_dialog[HELP_TEXT_OBJECT];
+    int x0 = help_dialog[0].x, y0 = help_dialog[0].y;
+    int run = 0, longest = 0, runs = 0, others = 0;
+    for (int y = box.y + 4; y < box.y + box.h - 4; y++) {
+        bool ink = false;
+        for (int x = box.x + 4; x < box.x + box.w / 2; x++) {
+            int c = getpixel(shown, x - x0, y - y0);
+            ink = ink || c == w95_theme.fg;
+            others += c != w95_theme.fg && c != w95_theme.white;
+        }
+        runs += ink && run == 0;
+        run = ink ? run + 1 : 0;
+        longest = run > longest ? run : longest;
+    }
+    destroy_bitmap(shown);
+    EXPECT_GE(runs, 20) << "the lines were not found";
+    EXPECT_LE(longest, text_height(font)) << "two lines touch";
+    EXPECT_EQ(others, 0) << "the space between the lines is not the field's white";
 }
 
 TEST_F(HelpText, MissingFileSaysSoInOneLine) {
