@@ -138,6 +138,7 @@ TEST_F(HelpText, ManualPageSaysWhatTheEditorDoes) {
     std::string page = read_bytes(ZARVO_MANUAL_PAGE);
     ASSERT_FALSE(page.empty());
     EXPECT_NE(page.find("\"zarvo-avatar-editor " ZARVO_VERSION "\""), std::string::npos);
+    EXPECT_EQ(page.find('@'), std::string::npos) << "a placeholder left unfilled";
     for (const char *needle :
          {"replaces the face being edited", "LBM or PNG picture", "see-through pixels\nincluded",
           "loses the three outermost columns on each side", "ask once what to do with"})
