@@ -19,7 +19,8 @@ enum FileReadResult {
 
 // Reads the regular file at path, of at most max_bytes, into a buffer made
 // with malloc. progress, when given, hears how many of the file's bytes
-// were read so far as reading goes on.
+// were read so far as reading goes on. With FILE_READ_TOO_LARGE, size holds
+// the file's size as far as it was seen (more than max_bytes) and data none.
 FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned char **data,
                                size_t *size, void (*progress)(uint64_t done, uint64_t total));
 

@@ -29,6 +29,38 @@ static void report_file_read(uint64_t done, uint64_t total) {
     report_read_progress((int64_t)done, (int64_t)total);
 }
 
+// A number of bytes as a person reads it: in KB, MB or GB of 1024 of the
+// one below, with a tenth where it is no whole number, rounded up (so that a
+// file a byte above a limit never reads as the limit).
+static void byte_size_text(uint64_t bytes, char *text, size_t size) {
+    static const char *const units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    int u = 0;
+    uint64_t unit = 1;
+    while (u < 4 && bytes >= unit * 1024) {
+        unit *= 1024;
+        u++;
+    }
+    if (u == 0) {
+        snprintf(text, size, "%llu bytes", (unsigned long long)bytes);
+        return;
+    }
+    uint64_t tenths = bytes / unit * 10 + ((bytes % unit) * 10 + unit - 1) / unit;
+    if (tenths % 10)
+        snprintf(text, size, "%llu.%llu %s", (unsigned long long)(tenths / 10),
+                 (unsigned long long)(tenths % 10), units[u]);
+    else
+        snprintf(text, size, "%llu %s", (unsigned long long)(tenths / 10), units[u]);
+}
+
+// "too large: 95.4 MB, at most 80 MB", as a picture too large to read is told.
+static void too_large_file(uint64_t seen, uint64_t max_bytes, char *reason, size_t reason_size) {
+    char shown[32], limit[32];
+    byte_size_text(seen, shown, sizeof(shown));
+    byte_size_text(max_bytes, limit, sizeof(limit));
+    if (reason && reason_size)
+        snprintf(reason, reason_size, "%s: %s, at most %s", REASON_TOO_LARGE, shown, limit);
+}
+
 int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *reason,
                     size_t reason_size) {
     begin_read_step(READ_STEP_FILE);
@@ -50,7 +82,8 @@ int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *
     case FILE_READ_TOO_LARGE:
         break;
     }
-    set_reason(reason, reason_size, REASON_TOO_LARGE);
+    too_large_file(out->size, max_bytes, reason, reason_size);
+    out->size = 0;
     return 0;
 }
 

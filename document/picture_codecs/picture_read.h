@@ -39,7 +39,8 @@ struct FileBytes {
 
 // Reads a regular file of at most max_bytes into memory. 1 on success; else
 // 0 with the reason: the system's error text, that it is no regular file, or
-// that it is too large.
+// that it is too large, with its size and the limit ("too large: 95.4 MB, at
+// most 80 MB", as the size check of a picture says it).
 int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *reason,
                     size_t reason_size);
 void free_file_bytes(FileBytes *bytes);

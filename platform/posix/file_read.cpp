@@ -114,6 +114,9 @@ FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned ch
     errno = saved;
     if (result != FILE_READ_DONE) {
         free(buffer);
+        // The size told: the file's, or what it grew to while it was read.
+        if (result == FILE_READ_TOO_LARGE)
+            *size = got > (uint64_t)st.st_size ? got : (size_t)st.st_size;
         return result;
     }
     *data = buffer;

@@ -291,8 +291,16 @@ TEST_F(KeptDocument, OddWidthChunkyLbmLoads) {
     }
 }
 
+void make_sparse(const char *path, uint64_t size) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, (off_t)size), 0);
+    close(fd);
+}
+
 // Things named like pictures that are no files: a pipe, a device, a folder,
-// and a file that may not be read. Open, Load Image and a drop each refuse
+// and a file that may not be read; and files too large to be read at all,
+// told with their size and the limit. Open, Load Image and a drop each refuse
 // them at once with the reason, without waiting on them or changing
 // anything.
 struct NotAFile {
@@ -326,6 +334,13 @@ std::vector<NotAFile> not_files() {
              ASSERT_EQ(chmod("locked.tga", 0), 0);
          },
          strerror(EACCES)},
+        // Sparse files: they take no room on the disk.
+        {"AByteAboveTheCap", "big.png", [] { make_sparse("big.png", PICTURE_MAX_FILE_BYTES + 1); },
+         "too large: 80.1 MB, at most 80 MB"},
+        {"AboveTheCap", "bigger.tga", [] { make_sparse("bigger.tga", 100000000); },
+         "too large: 95.4 MB, at most 80 MB"},
+        {"FarAboveTheCap", "huge.bmp", [] { make_sparse("huge.bmp", 5ull << 30); },
+         "too large: 5 GB, at most 80 MB"},
     };
 }
 
