@@ -153,8 +153,8 @@ inline int on_canvas(int x, int y) {
 // neighbours around it; 1 when any cell of the frame falls inside the loupe.
 inline int loupe_shows_frame(int cx, int cy) {
     int left = LOUPE_CENTRE - LOUPE_ZOOM * cx, top = LOUPE_CENTRE - LOUPE_ZOOM * cy;
-    return left < LOUPE_W && left + LOUPE_ZOOM * FRAME_W > 0 && top < LOUPE_H &&
-           top + LOUPE_ZOOM * FRAME_H > 0;
+    int frame_w = LOUPE_ZOOM * (int)FRAME_W, frame_h = LOUPE_ZOOM * (int)FRAME_H;
+    return left < LOUPE_W && left + frame_w > 0 && top < LOUPE_H && top + frame_h > 0;
 }
 
 inline int frame_cell_left(int i) {

@@ -128,7 +128,8 @@ std::string last_folder_name(const char *folder) {
     std::string f = folder;
     while (!f.empty() && is_separator((unsigned char)f.back()))
         f.pop_back();
-    size_t cut = f.find_last_of("/" + std::string(1, (char)OTHER_PATH_SEPARATOR));
+    const char separators[] = {'/', (char)OTHER_PATH_SEPARATOR, 0};
+    size_t cut = f.find_last_of(separators);
     std::string name = cut == std::string::npos ? f : f.substr(cut + 1);
     return name.empty() ? name : name + (char)OTHER_PATH_SEPARATOR;
 }

@@ -60,7 +60,8 @@ int preview_proc(int msg, DIALOG *d, int) {
     int x2 = d->x + d->w - 1, y2 = d->y + d->h - 1;
     rect(b, d->x, d->y, x2, y2, t.shadow);
     rect(b, d->x + 1, d->y + 1, x2 - 1, y2 - 1, t.black);
-    int fx = d->x + 2, fy = d->y + 2, fw = FRAME_W * PREVIEW_ZOOM, fh = FRAME_H * PREVIEW_ZOOM;
+    int fx = d->x + 2, fy = d->y + 2;
+    int fw = (int)FRAME_W * PREVIEW_ZOOM, fh = (int)FRAME_H * PREVIEW_ZOOM;
     if (session.canvas_pattern) {
         drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, fx, fy);
         rectfill(b, fx, fy, fx + fw - 1, fy + fh - 1, 0);

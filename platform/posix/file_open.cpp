@@ -67,7 +67,7 @@ int absolute_path(const char *path, char *out, size_t size) {
     for (const std::string &step : steps)
         result += "/" + step;
     if (result.empty())
-        result = "/";
+        result.push_back('/');
     if (result.size() >= size) {
         errno = ENAMETOOLONG;
         return 0;

@@ -160,7 +160,7 @@ TEST_F(MirrorDrawing, AxisShowsBetweenTheMiddleColumnsOnlyWhileOn) {
     // The last screen column of cell 31 and the first of cell 32, from the
     // canvas's top to its bottom, in dashes of black and white; nothing else.
     const int left = CANVAS_X + CANVAS_ZOOM * 32 - 1, right = left + 1;
-    const int top = CANVAS_Y, bottom = CANVAS_Y + CANVAS_ZOOM * FRAME_H - 1;
+    const int top = CANVAS_Y, bottom = CANVAS_Y + CANVAS_ZOOM * (int)FRAME_H - 1;
     int blacks = 0, whites = 0, run = 0;
     for (int y = 0; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++) {

@@ -138,7 +138,7 @@ TEST_F(FrameWatch, ANotedChangeOrADialogComposesAtOnceInputAloneDoesNot) {
     }
     // Input is read by the logic tick, which notes what it changes; until a
     // tick has run nothing on the window can differ.
-    mouse_x += 40;
+    mouse_x = mouse_x + 40;
     key[KEY_G] = 1;
     EXPECT_FALSE(frame_may_differ());
     key[KEY_G] = 0;

@@ -438,13 +438,13 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
         mouse_y = 57 + 5 * 5 + 2;
         mouse_b = 1;
         canvas_input_tick();
-        mouse_x += 5 * 15;
+        mouse_x = mouse_x + 5 * 15;
         canvas_input_tick();
         key[c.key] = 1;
         poll_shortcut_keys();
         clear_keys();
         // The button still held draws nothing more, on either face.
-        mouse_x += 5 * 10;
+        mouse_x = mouse_x + 5 * 10;
         canvas_input_tick();
         mouse_b = 0;
         canvas_input_tick();

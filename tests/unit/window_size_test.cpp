@@ -159,7 +159,7 @@ TEST_F(WindowSizeCommands, NoticesFitTheStripAndGoAfterTheirSeconds) {
 
     // Shown for its seconds, then gone, with one change of the strip.
     tell_window_reduced(3, 2);
-    fake_now += STATUS_NOTICE_SECONDS * MONOTONIC_TICKS_PER_SECOND - 1;
+    fake_now += (uint64_t)STATUS_NOTICE_SECONDS * MONOTONIC_TICKS_PER_SECOND - 1;
     EXPECT_EQ(status_now(), "3\xC3\x97 no longer\nfits the\nscreen: 2\xC3\x97");
     EXPECT_FALSE(status_notice_expired());
     fake_now += 1;
