@@ -18,6 +18,9 @@ if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get update
     apt-get install -y --no-install-recommends $PACKAGES
 fi
+# The sources that the builds compile: Allegro's, and zlib's and libspng's
+# for Windows. Configuring never fetches.
+packaging/fetch-sources.sh allegro4.4 zlib libspng
 jobs=$(nproc)
 export ZARVO_JOBS=$jobs ZARVO_WERROR=ON
 launcher=

@@ -8,20 +8,17 @@
 # The build is kept in the user's cache folder ($XDG_CACHE_HOME, else
 # ~/.cache, under zarvo-avatar-editor/), keyed by the source's checksum, the
 # patches, the build options and the compiler, so a clean clone of the
-# repository reuses it. Allegro's source is Debian's source package
-# allegro4.4 (its orig tarball, fetched through apt with a private
-# configuration), or, when apt cannot reach it, the copy in
-# ../shared/third_party/ beside the repository; either is checked against its
-# known SHA-256. ZARVO_JOBS sets the parallel jobs (default: the processor
-# count).
+# repository reuses it. Allegro's source is the orig tarball of Debian's
+# source package allegro4.4 that packaging/fetch-sources.sh fetched; this
+# script never fetches, and stops with status 3, saying what to run, when
+# the source is not there. ZARVO_JOBS sets the parallel jobs (default: the
+# processor count).
 set -e
 system=$1
 top=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${ZARVO_JOBS:-$(nproc)}
 
 ALLEGRO_VERSION=4.4.3.1
-ALLEGRO_TARBALL=allegro4.4_$ALLEGRO_VERSION.orig.tar.gz
-ALLEGRO_SHA256=ec19dbc9a021244582b4819b3583ee594b50141f9fcf6944a4ed8069cbf8d4d4
 
 # Only the library: no examples, tests, tools, docs, add-ons or modules.
 options="-DCMAKE_BUILD_TYPE=Release -DSHARED=OFF -DWANT_ALLEGROGL=OFF -DWANT_LOADPNG=OFF
@@ -62,45 +59,8 @@ mkdir -p "$cache"
 exec 9>"$cache/allegro.lock"
 flock 9
 
-sha_ok() {
-    [ -f "$1" ] && [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$ALLEGRO_SHA256" ]
-}
-
-# Debian's source package through a private apt configuration: the machine's
-# own package sources stay as they are.
-fetch_with_apt() {
-    apt_dir="$cache/apt"
-    rm -rf "$apt_dir"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/source"
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    [ -n "$codename" ] || return 1
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-        "http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
-    set -- -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
-        -o APT::Sandbox::User=root -q
-    apt-get "$@" update >/dev/null 2>&1 || return 1
-    # Only the orig tarball is used; apt checks it against the signed index.
-    (cd "$apt_dir/source" && apt-get "$@" source --download-only "allegro4.4=2:$ALLEGRO_VERSION-*" \
-        >/dev/null 2>&1 || apt-get "$@" source --download-only allegro4.4 >/dev/null 2>&1) || true
-    sha_ok "$apt_dir/source/$ALLEGRO_TARBALL" || return 1
-    cp "$apt_dir/source/$ALLEGRO_TARBALL" "$cache/$ALLEGRO_TARBALL"
-    rm -rf "$apt_dir"
-}
-
-tarball="$cache/$ALLEGRO_TARBALL"
-if ! sha_ok "$tarball"; then
-    rm -f "$tarball"
-    if fetch_with_apt; then
-        echo "Allegro source: Debian's source package allegro4.4" >&2
-    elif sha_ok "$top/../shared/third_party/$ALLEGRO_TARBALL"; then
-        cp "$top/../shared/third_party/$ALLEGRO_TARBALL" "$tarball"
-        echo "Allegro source: ../shared/third_party/$ALLEGRO_TARBALL" >&2
-    else
-        echo "No Allegro $ALLEGRO_VERSION source with SHA-256 $ALLEGRO_SHA256" >&2
-        exit 1
-    fi
-fi
+tarball=$(sh "$top/packaging/fetch-sources.sh" --find allegro4.4) || exit 3
+ALLEGRO_SHA256=$(sha256sum "$tarball" | cut -d' ' -f1)
 
 # Everything that shapes the library names its build.
 key=$( (echo "$ALLEGRO_SHA256 $options $cflags"

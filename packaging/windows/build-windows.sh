@@ -7,13 +7,11 @@
 #
 #   packaging/windows/build-windows.sh [build folder]    (default: build-win64)
 #
-# Allegro's source is Debian's source package allegro4.4 (its orig tarball,
-# fetched through apt with a private configuration), or, when apt cannot reach
-# it, the copy in ../shared/third_party/ beside the repository. Either is
-# checked against its known SHA-256. Allegro is built once and kept in the
-# user's cache folder (packaging/allegro/build-allegro.sh). zlib and libspng,
-# for PNG pictures, come the same way from Debian's source packages zlib and
-# libspng and are built as static libraries once per build folder.
+# The sources of Allegro and, for PNG pictures, zlib and libspng are the orig
+# tarballs of Debian's source packages allegro4.4, zlib and libspng, fetched
+# first (packaging/fetch-sources.sh). Allegro is built once and kept in the
+# user's cache folder (packaging/allegro/build-allegro.sh); zlib and libspng
+# are built as static libraries once per build folder.
 # ZARVO_JOBS sets the parallel jobs (default: the processor count). Each
 # stage's time goes to <build folder>/stage-times.txt. The zip is the same
 # from one build of a commit to the next: its entries are sorted and dated by
@@ -29,13 +27,6 @@ export ZARVO_JOBS=$jobs
 # ZARVO_WERROR=ON stops the build at any compiler warning.
 werror=${ZARVO_WERROR:-OFF}
 
-# PNG pictures: libspng and the zlib it inflates and deflates with.
-ZLIB_VERSION=1.2.13.dfsg
-ZLIB_TARBALL=zlib_$ZLIB_VERSION.orig.tar.bz2
-ZLIB_SHA256=71feb7947e3c00ef125f83b79a4e529bde31171e5babe48b391f06758d1ab0a1
-SPNG_VERSION=0.7.3
-SPNG_TARBALL=libspng_$SPNG_VERSION.orig.tar.gz
-SPNG_SHA256=a50cadbe808ffda1a7fab17d145f52a23b163f34b3eb3696c7ecb5a52340fc1d
 TRIPLET=x86_64-w64-mingw32
 
 times="$out/stage-times.txt"
@@ -54,78 +45,32 @@ if ! dpkg -s $PACKAGES >/dev/null 2>&1; then
     apt-get install -y --no-install-recommends $PACKAGES
 fi
 stage_done packages
+sh "$top/packaging/fetch-sources.sh" allegro4.4 zlib libspng
+stage_done sources
 
 # Allegro for Windows, built once and kept in the user's cache folder.
 allegro_prefix=$("$top/packaging/allegro/build-allegro.sh" windows | tail -1)
 stage_done "allegro"
-
-# sha_ok FILE SHA256
-sha_ok() {
-    [ -f "$1" ] && [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$2" ]
-}
-
-# Debian's source packages through a private apt configuration: the
-# machine's own package sources stay as they are. The index is fetched once.
-apt_dir="$out/apt"
-apt_ready=
-apt_private() {
-    apt-get -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" \
-        -o APT::Sandbox::User=root -q "$@"
-}
-apt_index() {
-    [ -n "$apt_ready" ] && return 0
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/source"
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    [ -n "$codename" ] || return 1
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg]" \
-        "http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
-    apt_private update >/dev/null 2>&1 || return 1
-    apt_ready=1
-}
-
-# fetch_source PACKAGE VERSION TARBALL SHA256: the orig tarball of Debian's
-# source package into $out, checked against its SHA-256; else the copy in
-# ../shared/third_party/ beside the repository; else a clear failure.
-fetch_source() {
-    tarball="$out/$3"
-    sha_ok "$tarball" "$4" && return 0
-    rm -f "$tarball"
-    # Only the orig tarball is used; apt checks it against the signed index.
-    if apt_index && (cd "$apt_dir/source" &&
-        { apt_private source --download-only "$1=$2" >/dev/null 2>&1 ||
-            apt_private source --download-only "$1" >/dev/null 2>&1; } || true) &&
-        sha_ok "$apt_dir/source/$3" "$4"; then
-        cp "$apt_dir/source/$3" "$tarball"
-        echo "$1 source: Debian's source package $1"
-    elif sha_ok "$top/../shared/third_party/$3" "$4"; then
-        cp "$top/../shared/third_party/$3" "$tarball"
-        echo "$1 source: ../shared/third_party/$3"
-    else
-        echo "No $1 source $3 with SHA-256 $4: neither apt's Debian source package" \
-            "nor ../shared/third_party/ has it" >&2
-        exit 1
-    fi
-}
 
 launcher=
 if command -v ccache >/dev/null; then
     launcher="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
 fi
 
-# zlib and libspng: a static library each, compiled from their C files (no
-# configure step), rebuilt only when a tarball or this recipe changes.
-fetch_source zlib "1:$ZLIB_VERSION-*" "$ZLIB_TARBALL" "$ZLIB_SHA256"
-fetch_source libspng "$SPNG_VERSION-*" "$SPNG_TARBALL" "$SPNG_SHA256"
+# PNG pictures: libspng and the zlib it inflates and deflates with, a static
+# library each, compiled from their C files (no configure step), rebuilt only
+# when a tarball or this recipe changes.
+zlib_tarball=$(sh "$top/packaging/fetch-sources.sh" --find zlib)
+spng_tarball=$(sh "$top/packaging/fetch-sources.sh" --find libspng)
 png_prefix="$out/png"
 png_cflags="-O2 -DSPNG_STATIC -DSPNG_DISABLE_OPT"
-png_recipe=$( (cat "$out/$ZLIB_TARBALL" "$out/$SPNG_TARBALL"; echo "$png_cflags $TRIPLET") |
+png_recipe=$( (cat "$zlib_tarball" "$spng_tarball"; echo "$png_cflags $TRIPLET") |
     sha256sum | cut -d' ' -f1)
 if [ "$(cat "$png_prefix/recipe" 2>/dev/null)" != "$png_recipe" ]; then
     rm -rf "$out/png-src" "$png_prefix"
     mkdir -p "$out/png-src/zlib" "$out/png-src/spng" "$png_prefix/lib" "$png_prefix/include"
-    tar xjf "$out/$ZLIB_TARBALL" -C "$out/png-src/zlib" --strip-components=1
-    tar xzf "$out/$SPNG_TARBALL" -C "$out/png-src/spng" --strip-components=1
+    tar xjf "$zlib_tarball" -C "$out/png-src/zlib" --strip-components=1
+    tar xzf "$spng_tarball" -C "$out/png-src/spng" --strip-components=1
     cc="$TRIPLET-gcc"
     (cd "$out/png-src/zlib" &&
         for f in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
