@@ -223,9 +223,11 @@ TEST_F(DrawingTools, ShiftKeepsLinesStraightAndShapesSquare) {
         int dx, dy; // pointer cell minus anchor cell
         int ex, ey; // end cell minus anchor cell
     } cases[] = {
-        {TOOL_LINE, 10, 3, 10, 0},   // nearly across: horizontal
-        {TOOL_LINE, -10, 4, -10, 0}, // 21.8 degrees still horizontal
-        {TOOL_LINE, 2, -12, 0, -12}, // nearly upright: vertical
+        {TOOL_LINE, 10, 3, 10, 0},    // nearly across: horizontal
+        {TOOL_LINE, -10, 4, -10, 0},  // 21.8 degrees still horizontal
+        {TOOL_LINE, 12, 5, 12, 0},    // exactly 5/12, the boundary: still horizontal
+        {TOOL_LINE, -5, -12, 0, -12}, // and still vertical
+        {TOOL_LINE, 2, -12, 0, -12},  // nearly upright: vertical
         {TOOL_LINE, -4, 10, 0, 10},
         {TOOL_LINE, 10, 5, 10, 10}, // 26.6 degrees: diagonal, the longer side
         {TOOL_LINE, -6, -8, -8, -8},
