@@ -9,8 +9,12 @@
 
 int encode_avatar_png(const Avatar *avatar, const RGB *palette, int face, int scale,
                       std::vector<unsigned char> *out, char *reason, size_t reason_size) {
-    if (scale < EXPORT_SCALE_MIN || scale > EXPORT_SCALE_MAX || face < EXPORT_WHOLE_AVATAR ||
-        face >= FRAME_COUNT) {
+    if (face < EXPORT_WHOLE_AVATAR || face >= FRAME_COUNT) {
+        snprintf(reason, reason_size, "There is no face %d: the faces are %s, %s, %s and %s.", face,
+                 frame_names[0], frame_names[1], frame_names[2], frame_names[3]);
+        return 0;
+    }
+    if (scale < EXPORT_SCALE_MIN || scale > EXPORT_SCALE_MAX) {
         snprintf(reason, reason_size, "The enlargement must be %d to %d.", EXPORT_SCALE_MIN,
                  EXPORT_SCALE_MAX);
         return 0;
