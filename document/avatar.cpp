@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/error_text.h"
 #include "state/session.h"
 #include "document/file_stamp.h"
 #include "document/picture_codecs/picture_formats.h"
@@ -176,7 +177,7 @@ int write_avatar_file_stamped(const Avatar *avatar, const RGB *palette, const ch
     size_t size;
     if (!encode_avatar_file(avatar, palette, &data, &size)) {
         if (reason && reason_size)
-            snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+            snprintf(reason, reason_size, "%s", error_text(ENOMEM));
         return 0;
     }
     int ok = replace_file_contents(path, data, size, reason, reason_size);
@@ -210,7 +211,7 @@ Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *tar
     BITMAP *frames[FRAME_COUNT];
     if (!create_frames(frames)) {
         destroy_bitmap(picture);
-        set_reason(reason, reason_size, strerror(ENOMEM));
+        set_reason(reason, reason_size, error_text(ENOMEM));
         return NULL;
     }
     int q = picture->w / FRAME_COUNT;
@@ -220,7 +221,7 @@ Avatar *avatar_from_bytes(const unsigned char *data, size_t size, const RGB *tar
     Avatar *avatar = create_avatar(frames[0], frames[1], frames[2], frames[3]);
     if (!avatar) {
         destroy_frames(frames);
-        set_reason(reason, reason_size, strerror(ENOMEM));
+        set_reason(reason, reason_size, error_text(ENOMEM));
     }
     return avatar;
 }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "document/picture_codecs/png_write.h"
+#include "platform/error_text.h"
 #include "platform/file_replace.h"
 
 int encode_avatar_png(const Avatar *avatar, const RGB *palette, int face, int scale,
@@ -23,7 +24,7 @@ int encode_avatar_png(const Avatar *avatar, const RGB *palette, int face, int sc
     int faces = face == EXPORT_WHOLE_AVATAR ? FRAME_COUNT : 1;
     BITMAP *picture = create_bitmap_ex(8, faces * FRAME_W * scale, FRAME_H * scale);
     if (!picture) {
-        snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+        snprintf(reason, reason_size, "%s", error_text(ENOMEM));
         return 0;
     }
     clear_to_color(picture, 0);

@@ -11,6 +11,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/history_state.h"
+#include "platform/error_text.h"
 #include "platform/state_folder.h"
 
 // A slot file is a 256 x 58 PCX: far below this.
@@ -47,7 +48,7 @@ int make_history_folder(StateFolder *app, char *name, size_t name_size, StateFol
     // is left for a new one.
     for (int attempt = 0; attempt < 5; attempt++) {
         if (!make_state_subfolder(app, HISTORY_FOLDER_PREFIX, name, name_size)) {
-            snprintf(reason, reason_size, "%s: %s", state_folder_path(app), strerror(errno));
+            snprintf(reason, reason_size, "%s: %s", state_folder_path(app), error_text(errno));
             return 0;
         }
         *folder = open_state_subfolder(app, name, reason, reason_size);
@@ -57,7 +58,7 @@ int make_history_folder(StateFolder *app, char *name, size_t name_size, StateFol
         if (*lock)
             return 1;
         snprintf(reason, reason_size, "%s/%s: %s", state_folder_path(*folder), HISTORY_LOCK_FILE,
-                 strerror(errno));
+                 error_text(errno));
         close_state_folder(*folder);
         *folder = NULL;
     }
@@ -118,14 +119,14 @@ int write_history_slot(StateFolder *folder, int slot, const Avatar *avatar, cons
     unsigned char *data;
     size_t size;
     if (!encode_avatar_file(avatar, palette, &data, &size)) {
-        snprintf(reason, reason_size, "%s", strerror(ENOMEM));
+        snprintf(reason, reason_size, "%s", error_text(ENOMEM));
         return 0;
     }
     char name[32];
     slot_file_name(slot, name, sizeof(name));
     int ok = write_state_file(folder, name, data, size);
     if (!ok)
-        snprintf(reason, reason_size, "%s", strerror(errno));
+        snprintf(reason, reason_size, "%s", error_text(errno));
     free(data);
     return ok;
 }

@@ -16,6 +16,7 @@
 #include "document/history_keeping.h"
 #include "document/history_mirror.h"
 #include "document/history_state.h"
+#include "platform/error_text.h"
 #include "platform/monotonic_clock.h"
 #include "state/session.h"
 
@@ -71,7 +72,7 @@ static int write_state_now(uint64_t now) {
         kept_valid = 1;
         return 1;
     }
-    tell_history_write_problem(strerror(errno));
+    tell_history_write_problem(error_text(errno));
     // A full disk is not tried again on every tick.
     retry_after_ns = now + 2 * MONOTONIC_TICKS_PER_SECOND;
     return 0;

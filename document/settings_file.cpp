@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/error_text.h"
 #include "platform/file_open.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
@@ -240,7 +241,7 @@ SettingsRead read_settings_file(const char *path, Settings *settings, char *reas
         }
         if (errno == ENOENT)
             return SETTINGS_MISSING;
-        fail(reason, reason_size, strerror(errno));
+        fail(reason, reason_size, error_text(errno));
         return SETTINGS_IGNORED;
     case FILE_READ_FOLDER:
         fail(reason, reason_size, "It is a folder, not a file.");
@@ -270,9 +271,9 @@ int write_settings_file(const char *path, const Settings &settings, char *reason
 int set_aside_settings_file(const char *path, char *kept_as, size_t kept_size, char *reason,
                             size_t reason_size) {
     if ((size_t)snprintf(kept_as, kept_size, "%s.damaged", path) >= kept_size)
-        return fail(reason, reason_size, strerror(ENAMETOOLONG));
+        return fail(reason, reason_size, error_text(ENAMETOOLONG));
     if (!rename_file(path, kept_as))
-        return fail(reason, reason_size, strerror(errno));
+        return fail(reason, reason_size, error_text(errno));
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "document/avatar.h"
 #include "document/avatar_export.h"
 #include "editing/editing_state.h"
+#include "platform/error_text.h"
 #include "platform/file_open.h"
 #include "state/session.h"
 #include "ui/dialog_runner.h"
@@ -100,7 +101,7 @@ int choose_target(const char *proposal, char *target, size_t size) {
         if (!chosen)
             return 0;
         if (strlen(chosen) >= size) {
-            tell_file_problem("Could not write the picture:", chosen, strerror(ENAMETOOLONG));
+            tell_file_problem("Could not write the picture:", chosen, error_text(ENAMETOOLONG));
             continue;
         }
         FileInfo info;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "platform/error_text.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/file_stamp.h"
@@ -99,7 +100,7 @@ static int save_as_from(const char *proposal) {
             return 0;
         char target[PATH_SIZE];
         if (!avatar_file_name(chosen, target)) {
-            tell_file_problem("Could not write the avatar file:", chosen, strerror(ENAMETOOLONG));
+            tell_file_problem("Could not write the avatar file:", chosen, error_text(ENAMETOOLONG));
             continue;
         }
         // Unlike Allegro's exists, this also sees a name beginning with a dot.
@@ -136,7 +137,7 @@ static int save(void) {
     char target[PATH_SIZE];
     if (!avatar_file_name(session.avatar_path, target)) {
         tell_file_problem("Could not write the avatar file:", session.avatar_path,
-                          strerror(ENAMETOOLONG));
+                          error_text(ENAMETOOLONG));
         return 0;
     }
     if (session.avatar_converted) {
@@ -171,7 +172,7 @@ static int may_leave_document(void) {
 static int start_blank_avatar(void) {
     Avatar *blank = create_blank_avatar();
     if (!blank) {
-        tell_file_problem("Could not make a new avatar:", "", strerror(ENOMEM));
+        tell_file_problem("Could not make a new avatar:", "", error_text(ENOMEM));
         return 0;
     }
     destroy_avatar(session.avatar);
@@ -198,7 +199,7 @@ int cmd_new(void) {
 // kept when the file cannot be read.
 static void open_path(const char *chosen) {
     if (!path_fits(chosen)) {
-        tell_file_problem("Could not read the avatar file:", chosen, strerror(ENAMETOOLONG));
+        tell_file_problem("Could not read the avatar file:", chosen, error_text(ENAMETOOLONG));
         return;
     }
     char path[PATH_SIZE];
@@ -269,7 +270,7 @@ int open_avatar_file(const char *path) {
 int open_named_avatar_file(const char *name) {
     char path[PATH_SIZE];
     if (!absolute_path(name, path, sizeof(path))) {
-        tell_file_problem("Could not read the avatar file:", name, strerror(errno));
+        tell_file_problem("Could not read the avatar file:", name, error_text(errno));
         return 1;
     }
     return open_avatar_file(path);
@@ -298,7 +299,7 @@ static void load_image_from(const char *chosen, int ask) {
     std::unique_ptr<FaceSamples> samples(new (std::nothrow) FaceSamples);
     char reason[160];
     if (!samples) {
-        tell_file_problem("Could not read the picture:", path, strerror(ENOMEM));
+        tell_file_problem("Could not read the picture:", path, error_text(ENOMEM));
         return;
     }
     if (!read_face_samples(path, samples.get(), reason, sizeof(reason))) {

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <string.h>
 
+#include "platform/error_text.h"
 #include "platform/file_dialog.h"
 #include "platform/file_open.h"
 #include "screen/layout.h"
@@ -173,7 +174,7 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     }
     if (!save_mode && !found) {
         tell_file_problem("Could not open:", path,
-                          error == ENOENT ? "The file does not exist." : strerror(error));
+                          error == ENOENT ? "The file does not exist." : error_text(error));
         return NULL;
     }
     // Whether to replace a file that is there is asked by the command, about

@@ -11,6 +11,7 @@
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/read_progress.h"
+#include "platform/error_text.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ const char *decode(const unsigned char *data, size_t size, DecodedPicture *pictu
     std::unique_ptr<unsigned char, void (*)(void *)> rows(
         (unsigned char *)malloc((size_t)stored * (size_t)row_bytes), free);
     if (!rows)
-        return strerror(ENOMEM);
+        return error_text(ENOMEM);
     unsigned char *plane[TRUE_COLOUR_PLANES + 1];
     for (uint32_t p = 0; p < stored; p++)
         plane[p] = rows.get() + (size_t)p * (size_t)row_bytes;

@@ -9,6 +9,7 @@
 #include "document/picture_codecs/picture_decode.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/read_progress.h"
+#include "platform/error_text.h"
 #include "platform/file_read.h"
 
 const char *const REASON_UNREADABLE = "not a picture the editor can read";
@@ -68,10 +69,10 @@ int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *
     case FILE_READ_DONE:
         return 1;
     case FILE_READ_FAILED:
-        set_reason(reason, reason_size, strerror(errno));
+        set_reason(reason, reason_size, error_text(errno));
         return 0;
     case FILE_READ_FOLDER:
-        set_reason(reason, reason_size, strerror(EISDIR));
+        set_reason(reason, reason_size, error_text(EISDIR));
         return 0;
     case FILE_READ_NOT_A_FILE:
         set_reason(reason, reason_size, REASON_NOT_A_FILE);
@@ -222,7 +223,7 @@ static int decode_as(const PictureFormat *format, const unsigned char *data, siz
     }
     DecodedPicture picture;
     if (!make_decode(header, target, colour_rows, &picture)) {
-        set_reason(reason, reason_size, strerror(ENOMEM));
+        set_reason(reason, reason_size, error_text(ENOMEM));
         return 0;
     }
     if (colour_rows)
@@ -249,7 +250,7 @@ static int decode_as(const PictureFormat *format, const unsigned char *data, siz
         if (!match) {
             destroy_bitmap(out);
             release_decode(&picture);
-            set_reason(reason, reason_size, strerror(ENOMEM));
+            set_reason(reason, reason_size, error_text(ENOMEM));
             return 0;
         }
         unsigned char table[256];

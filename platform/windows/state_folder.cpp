@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "platform/error_text.h"
 #include "platform/windows/system_error.h"
 #include "platform/windows/wide_text.h"
 
@@ -53,7 +54,7 @@ static StateFolder *open_checked(const std::wstring &wide, const std::string &pa
     DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         set_errno_from_system();
-        set_reason(reason, reason_size, path, strerror(errno));
+        set_reason(reason, reason_size, path, error_text(errno));
         return NULL;
     }
     if (!is_real_folder(wide)) {
@@ -73,13 +74,13 @@ StateFolder *open_state_folder(const char *place, const char *name, char *reason
     std::string path = std::string(place) + "\\" + name;
     if (!utf8_to_wide(place, &wide_place) || !utf8_to_wide(name, &wide_name)) {
         errno = ENOENT;
-        set_reason(reason, reason_size, path, strerror(errno));
+        set_reason(reason, reason_size, path, error_text(errno));
         return NULL;
     }
     std::wstring wide = wide_place + L"\\" + wide_name;
     if (!CreateDirectoryW(wide.c_str(), NULL) && GetLastError() != ERROR_ALREADY_EXISTS) {
         set_errno_from_system();
-        set_reason(reason, reason_size, path, strerror(errno));
+        set_reason(reason, reason_size, path, error_text(errno));
         return NULL;
     }
     return open_checked(wide, path, reason, reason_size);

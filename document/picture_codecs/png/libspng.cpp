@@ -14,6 +14,7 @@
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/png_read.h"
 #include "document/picture_codecs/read_progress.h"
+#include "platform/error_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const char *problem_of(int error) {
     case SPNG_EIDAT_TOO_SHORT:
         return REASON_TRUNCATED;
     case SPNG_EMEM:
-        return strerror(ENOMEM);
+        return error_text(ENOMEM);
     case SPNG_EUSER_WIDTH:
     case SPNG_EUSER_HEIGHT:
     case SPNG_ECHUNK_LIMITS:
@@ -65,7 +66,7 @@ const char *decode_rows(spng_ctx *ctx, const unsigned char *data, size_t size,
         whole.reset((PictureColour *)calloc((size_t)picture->w * (size_t)picture->h,
                                             sizeof(PictureColour)));
         if (!whole)
-            return strerror(ENOMEM);
+            return error_text(ENOMEM);
     }
     error =
         spng_decode_image(ctx, NULL, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
@@ -98,7 +99,7 @@ const char *decode(const unsigned char *data, size_t size, DecodedPicture *pictu
     // of the data they inflate to adds nothing but time.
     spng_ctx *ctx = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
     if (!ctx)
-        return strerror(ENOMEM);
+        return error_text(ENOMEM);
     const char *problem = decode_rows(ctx, data, size, picture);
     spng_ctx_free(ctx);
     return problem;
