@@ -15,6 +15,8 @@
 #include "document/avatar_check.h"
 #include "document/avatar_export.h"
 #include "document/picture_import.h"
+#include "platform/error_text.h"
+#include "platform/program_identity.h"
 
 namespace {
 
@@ -51,14 +53,14 @@ std::string one_line(const char *name) {
 }
 
 void tell(const char *what, const char *path, const char *reason) {
-    fprintf(stderr, "%s: %s %s: %s\n", PROGRAM_NAME, what, one_line(path).c_str(), reason);
+    fprintf(stderr, "%s: %s %s: %s\n", program_name(), what, one_line(path).c_str(), reason);
 }
 
 // Allegro without a system driver (no display, no input) and the game
 // palette from the datafile. 1, or 0 after telling why.
 int start_batch(RGB *palette) {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        fprintf(stderr, "%s: Allegro could not be started: %s\n", PROGRAM_NAME, allegro_error);
+        fprintf(stderr, "%s: Allegro could not be started: %s\n", program_name(), allegro_error);
         return 0;
     }
     set_color_depth(8);
@@ -67,12 +69,12 @@ int start_batch(RGB *palette) {
         fprintf(stderr,
                 "%s: the editor's resource file %s, which holds the game palette, was not "
                 "found. It was looked for in:\n%s\n",
-                PROGRAM_NAME, RESOURCE_FILE, places);
+                program_name(), RESOURCE_FILE, places);
         return 0;
     }
     const char *failed = NULL;
     if (!load_game_palette(palette, &failed)) {
-        fprintf(stderr, "%s: the game palette could not be read from %s\n", PROGRAM_NAME, failed);
+        fprintf(stderr, "%s: the game palette could not be read from %s\n", program_name(), failed);
         return 0;
     }
     return 1;
@@ -104,7 +106,7 @@ int import_pictures(const CommandLine &line, const RGB *palette) {
     OwnedAvatar avatar(create_blank_avatar());
     std::unique_ptr<FaceSamples> samples(new (std::nothrow) FaceSamples);
     if (!avatar || !samples) {
-        fprintf(stderr, "%s: %s\n", PROGRAM_NAME, strerror(ENOMEM));
+        fprintf(stderr, "%s: %s\n", program_name(), error_text(ENOMEM));
         return EXIT_FAILED;
     }
     char reason[256];

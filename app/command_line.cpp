@@ -6,9 +6,9 @@
 
 #include "document/avatar.h"
 #include "document/avatar_export.h"
+#include "platform/program_identity.h"
 #include "screen/window_scale.h"
 
-const char *const PROGRAM_NAME = "zarvo-avatar-editor";
 const char *const PROGRAM_VERSION = ZARVO_VERSION;
 
 namespace {
@@ -176,9 +176,56 @@ void settle_form(CommandLine *line, int check, int import, const FormOptions &gi
         line->check_files = files;
     } else if (files.size() > 1) {
         bad(line, "only one file can be opened; '%.100s' is one too many", files[1]);
+    } else if (program_has_no_window()) {
+        // The console twin never opens the window, which it could not wait for.
+        if (files.empty())
+            bad(line, "this program has no window: the editor opens with %s",
+                window_program_file());
+        else
+            bad(line, "this program has no window: open '%.100s' with %s", files[0],
+                window_program_file());
     } else if (!files.empty()) {
         line->file = files[0];
     }
+}
+
+// --import's four pictures, after the option at argv[*i]. 1, or 0 with the
+// problem in line.
+int take_import_pictures(CommandLine *line, int argc, char **argv, int *i) {
+    if (*i + 4 >= argc)
+        return bad(line, "--import needs four pictures: NORMAL HAPPY PAIN UPSET");
+    for (const char *&p : line->import_from) {
+        p = argv[++*i];
+        // An option where a picture should be: fewer than four were given.
+        if (strncmp(p, "--", 2) == 0)
+            return bad(line, "--import needs four pictures: NORMAL HAPPY PAIN UPSET "
+                             "(a picture whose name begins with -- as ./--NAME)");
+    }
+    return 1;
+}
+
+// An option with its value, noted as belonging to the form it belongs to.
+// 1, or 0 with the problem in line.
+int take_option(CommandLine *line, const ValueOptionName *option, const char *value,
+                FormOptions *given) {
+    if (!value)
+        return bad(line, "option '%s' needs a value", option->name);
+    if (!take_value(line, option->option, option->name, value))
+        return 0;
+    if (option->option == OPT_SCALE || option->option == OPT_FACE) {
+        given->export_only = 1;
+        given->export_name = option->name;
+    } else if (option->option != OPT_EXPORT_PNG && option->option != OPT_WINDOW_SCALE) {
+        given->import_only = 1;
+        given->import_name = option->name;
+    }
+    return 1;
+}
+
+// The help switches, Windows' own among them.
+int is_help_switch(const char *arg) {
+    return strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0 || strcmp(arg, "-?") == 0 ||
+           strcmp(arg, "/?") == 0;
 }
 
 } // namespace
@@ -202,6 +249,12 @@ CommandLine parse_command_line(int argc, char **argv) {
     int options_end = 0;
     for (int i = 1; i < argc; i++) {
         const char *arg = argv[i];
+        if (!options_end && is_help_switch(arg)) {
+            // The first of --help and --version wins, as with most programs.
+            if (answer == RUN_EDITOR)
+                answer = SHOW_HELP;
+            continue;
+        }
         if (options_end || arg[0] != '-' || !arg[1]) {
             files.push_back(arg);
             continue;
@@ -210,44 +263,18 @@ CommandLine parse_command_line(int argc, char **argv) {
         const ValueOptionName *option = value_option(argc, argv, &i, &value);
         if (strcmp(arg, "--") == 0) {
             options_end = 1;
-        } else if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
-            // The first of --help and --version wins, as with most programs.
-            if (answer == RUN_EDITOR)
-                answer = SHOW_HELP;
         } else if (strcmp(arg, "--version") == 0 || strcmp(arg, "-V") == 0) {
             if (answer == RUN_EDITOR)
                 answer = SHOW_VERSION;
         } else if (strcmp(arg, "--check") == 0) {
             check = 1;
         } else if (strcmp(arg, "--import") == 0) {
-            if (i + 4 >= argc) {
-                bad(&line, "--import needs four pictures: NORMAL HAPPY PAIN UPSET");
+            if (!take_import_pictures(&line, argc, argv, &i))
                 return line;
-            }
             import = 1;
-            for (const char *&p : line.import_from) {
-                p = argv[++i];
-                // An option where a picture should be: fewer than four were given.
-                if (strncmp(p, "--", 2) == 0) {
-                    bad(&line, "--import needs four pictures: NORMAL HAPPY PAIN UPSET "
-                               "(a picture whose name begins with -- as ./--NAME)");
-                    return line;
-                }
-            }
         } else if (option) {
-            if (!value) {
-                bad(&line, "option '%s' needs a value", option->name);
+            if (!take_option(&line, option, value, &given))
                 return line;
-            }
-            if (!take_value(&line, option->option, option->name, value))
-                return line;
-            if (option->option == OPT_SCALE || option->option == OPT_FACE) {
-                given.export_only = 1;
-                given.export_name = option->name;
-            } else if (option->option != OPT_EXPORT_PNG && option->option != OPT_WINDOW_SCALE) {
-                given.import_only = 1;
-                given.import_name = option->name;
-            }
         } else {
             bad(&line, "unrecognized option '%.100s'", arg);
             return line;
@@ -262,42 +289,54 @@ CommandLine parse_command_line(int argc, char **argv) {
 }
 
 void print_usage(FILE *to) {
+    const char *name = program_name();
+    // The console twin shows no window: only the batch forms are its own.
+    int window = !program_has_no_window();
+    if (window)
+        fprintf(to, "Usage: %s [OPTION]... [FILE]\n  or:  ", name);
+    else
+        fprintf(to, "Usage: ");
     fprintf(to,
-            "Usage: %s [OPTION]... [FILE]\n"
-            "  or:  %s --export-png OUT.png [--export-scale N] [--face NAME] AVATAR.pcx\n"
+            "%s --export-png OUT.png [--export-scale N] [--face NAME] AVATAR.pcx\n"
             "  or:  %s --import NORMAL HAPPY PAIN UPSET --output AVATAR.pcx\n"
             "           [--fit stretch|keep|crop] [--dither none|ordered|diffusion]\n"
             "           [--match design|perceptual]\n"
-            "  or:  %s --check AVATAR.pcx...\n"
-            "Draw the four faces of a Zarvo player avatar, a 256 x 58 PCX file.\n"
-            "With FILE, the editor opens that avatar when it starts.\n"
-            "\n"
-            "      --scale N  show the window N times as large (1 to 4) for this run\n"
-            "  -h, --help     show this help and exit\n"
-            "  -V, --version  show the version and exit\n"
-            "\n"
-            "Without a window (for scripts):\n"
-            "  --export-png OUT.png  write the avatar as a PNG picture, colour 0\n"
-            "                        transparent: all four faces, or one with --face\n"
-            "  --export-scale N      enlarge it N times, 1 to 8 (default 1)\n"
-            "  --face NAME           normal, happy, pain or upset\n"
-            "  --import ...          make an avatar of four pictures (PCX, BMP, TGA, LBM,\n"
-            "                        PNG), one a face, and write it to --output\n"
-            "  --fit F               stretch (default): the picture on the whole face;\n"
-            "                        keep: its proportions kept, centred on see-through;\n"
-            "                        crop: the face filled, the picture's edges cut off\n"
-            "  --dither D            none (default), ordered, or diffusion (error diffusion)\n"
-            "  --match M             design (default): nearest by the sum of the colour\n"
-            "                        differences; perceptual: by the redmean distance\n"
-            "  --check               say for each file \"ok\", or why it is no valid avatar\n"
-            "\n"
-            "Exit status: 0 when all went well, 1 when a file could not be read or\n"
-            "written or (with --check) is no valid avatar, 2 for a wrong command line.\n",
-            PROGRAM_NAME, PROGRAM_NAME, PROGRAM_NAME, PROGRAM_NAME);
+            "  or:  %s --check AVATAR.pcx...\n",
+            name, name, name);
+    if (window)
+        fprintf(to, "Draw the four faces of a Zarvo player avatar, a 256 x 58 PCX file.\n"
+                    "With FILE, the editor opens that avatar when it starts.\n"
+                    "\n"
+                    "      --scale N  show the window N times as large (1 to 4) for this run\n");
+    else
+        fprintf(to,
+                "Export, make and check Zarvo player avatars, 256 x 58 PCX files, on the\n"
+                "console. The editor's window opens with %s.\n\n",
+                window_program_file());
+    fprintf(to, "  -h, --help     show this help and exit\n"
+                "  -V, --version  show the version and exit\n"
+                "\n"
+                "Without a window (for scripts):\n"
+                "  --export-png OUT.png  write the avatar as a PNG picture, colour 0\n"
+                "                        transparent: all four faces, or one with --face\n"
+                "  --export-scale N      enlarge it N times, 1 to 8 (default 1)\n"
+                "  --face NAME           normal, happy, pain or upset\n"
+                "  --import ...          make an avatar of four pictures (PCX, BMP, TGA, LBM,\n"
+                "                        PNG), one a face, and write it to --output\n"
+                "  --fit F               stretch (default): the picture on the whole face;\n"
+                "                        keep: its proportions kept, centred on see-through;\n"
+                "                        crop: the face filled, the picture's edges cut off\n"
+                "  --dither D            none (default), ordered, or diffusion (error diffusion)\n"
+                "  --match M             design (default): nearest by the sum of the colour\n"
+                "                        differences; perceptual: by the redmean distance\n"
+                "  --check               say for each file \"ok\", or why it is no valid avatar\n"
+                "\n"
+                "Exit status: 0 when all went well, 1 when a file could not be read or\n"
+                "written or (with --check) is no valid avatar, 2 for a wrong command line.\n");
 }
 
 void print_version(FILE *to) {
-    fprintf(to, "%s %s\n", PROGRAM_NAME, PROGRAM_VERSION);
+    fprintf(to, "%s %s\n", program_name(), PROGRAM_VERSION);
 }
 
 int answer_command_line(const CommandLine &line) {
@@ -309,7 +348,7 @@ int answer_command_line(const CommandLine &line) {
         print_version(stdout);
         return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
     case BAD_USAGE:
-        fprintf(stderr, "%s: %s\n", PROGRAM_NAME, line.problem);
+        fprintf(stderr, "%s: %s\n", program_name(), line.problem);
         print_usage(stderr);
         return EXIT_USAGE;
     case RUN_EDITOR:

@@ -38,8 +38,6 @@ struct CommandLine {
 
 enum { EXIT_FAILED = 1, EXIT_USAGE = 2 };
 
-// The program's name as the user types it.
-extern const char *const PROGRAM_NAME;
 extern const char *const PROGRAM_VERSION;
 
 CommandLine parse_command_line(int argc, char **argv);

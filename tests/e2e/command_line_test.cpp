@@ -23,6 +23,8 @@ TEST(CommandLine, OptionsAnswerWithoutADisplayAndWrongOnesGetTheUsage) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: zarvo-avatar-editor [OPTION]... [FILE]\n", ""},
         {{"-h"}, 0, "Usage: zarvo-avatar-editor", ""},
+        {{"-?"}, 0, "Usage: zarvo-avatar-editor [OPTION]... [FILE]\n", ""},
+        {{"/?", "a.pcx"}, 0, "Usage: zarvo-avatar-editor [OPTION]... [FILE]\n", ""},
         {{"--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
         {{"a.pcx", "--version"}, 0, "zarvo-avatar-editor " ZARVO_VERSION "\n", ""},
         {{"--colour=red"}, 2, "", "unrecognized option '--colour=red'"},
