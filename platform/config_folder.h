@@ -5,8 +5,9 @@
 
 // The editor's folder in the user's configuration folder:
 // $XDG_CONFIG_HOME/zarvo-avatar-editor (else ~/.config/zarvo-avatar-editor)
-// on POSIX, %APPDATA%\zarvo-avatar-editor on Windows, made (for this user
-// only) when missing. 1 with its path; 0 with the reason.
+// on POSIX, zarvo-avatar-editor in the roaming application data folder that
+// Windows knows for the user, made (for this user only) when missing. 1 with
+// its path; 0 with the reason.
 int user_config_folder(char *path, size_t size, char *reason, size_t reason_size);
 
 // The name of the settings file inside that folder.
