@@ -8,7 +8,8 @@
 #include "state/session.h"
 #include "platform/window_title.h"
 
-#define TITLE_TEXT "Zarvo Avatar Editor - "
+#define PROGRAM_TEXT "Zarvo Avatar Editor"
+#define TITLE_TEXT PROGRAM_TEXT " - "
 #define CUT_MARK "..."
 static char window_title[WINDOW_TITLE_MAX_BYTES + 1];
 
@@ -46,14 +47,34 @@ void shorten_title(const char *mark, const char *path, char *title, size_t size)
     snprintf(title, size, "%s" TITLE_TEXT "%.*s" CUT_MARK, mark, (int)keep, name);
 }
 
+// "<mark><name> - Zarvo Avatar Editor", the name cut at its end when the
+// whole does not fit.
+static void document_first_title(const char *mark, const char *name, char *title, size_t size) {
+    int room = (int)size - 1;
+    int fixed = (int)(strlen(mark) + strlen(" - " PROGRAM_TEXT));
+    if (fixed + (int)strlen(name) <= room) {
+        snprintf(title, size, "%s%s - " PROGRAM_TEXT, mark, name);
+        return;
+    }
+    int name_room = room - fixed - (int)strlen(CUT_MARK);
+    size_t keep = whole_letters(name, name_room > 0 ? (size_t)name_room : 0);
+    snprintf(title, size, "%s%.*s" CUT_MARK " - " PROGRAM_TEXT, mark, (int)keep, name);
+}
+
+void compose_window_title(WindowTitleLayout layout, const char *mark, const char *path, char *title,
+                          size_t size) {
+    const char *shown = path[0] ? path : "Untitled";
+    if (layout == TITLE_DOCUMENT_FIRST)
+        document_first_title(mark, path[0] ? get_filename(shown) : shown, title, size);
+    else
+        shorten_title(mark, shown, title, size);
+}
+
 void update_window_title(void) {
-    const char *mark = session.modified ? "*" : "";
-    if (session.avatar_path[0]) {
-        static char shown[PATH_SIZE];
-        readable_name(session.avatar_path, shown, sizeof(shown));
-        shorten_title(mark, shown, window_title, sizeof(window_title));
-    } else
-        snprintf(window_title, sizeof(window_title), "%s" TITLE_TEXT "Untitled", mark);
+    static char shown[PATH_SIZE];
+    readable_name(session.avatar_path, shown, sizeof(shown));
+    compose_window_title(window_title_layout(), session.modified ? "*" : "", shown, window_title,
+                         sizeof(window_title));
     set_window_title_utf8(window_title);
 }
 

@@ -18,3 +18,7 @@ void set_window_title_utf8(const char *title) {
     XFlush(_xwin.display);
     XUNLOCK();
 }
+
+WindowTitleLayout window_title_layout(void) {
+    return TITLE_PROGRAM_FIRST;
+}

@@ -8,6 +8,7 @@
 namespace {
 
 const wchar_t EDITOR_TITLE[] = L"Zarvo Avatar Editor";
+const wchar_t DOCUMENT_TITLE_END[] = L" - Zarvo Avatar Editor";
 // Enough for any desktop: after that many steps the place is taken anyway.
 const int MAX_STEPS = 32;
 
@@ -17,18 +18,24 @@ struct TwinSearch {
     int found;
 };
 
+// The editor's title: the program's name alone, or after a document's.
+int is_editor_title(const wchar_t *title) {
+    size_t length = wcslen(title), end = wcslen(DOCUMENT_TITLE_END);
+    return wcscmp(title, EDITOR_TITLE) == 0 ||
+           (length > end && wcscmp(title + length - end, DOCUMENT_TITLE_END) == 0);
+}
+
 // Another visible window of the library's class whose title is the
 // editor's, with its top-left corner at the place looked at.
 BOOL CALLBACK find_twin(HWND window, LPARAM param) {
     TwinSearch *search = (TwinSearch *)param;
     if (window == search->self || !IsWindowVisible(window))
         return TRUE;
-    wchar_t own_class[64] = L"", class_name[64] = L"", title[64] = L"";
+    wchar_t own_class[64] = L"", class_name[64] = L"", title[512] = L"";
     GetClassNameW(search->self, own_class, 64);
     GetClassNameW(window, class_name, 64);
-    GetWindowTextW(window, title, 64);
-    if (wcscmp(own_class, class_name) != 0 ||
-        wcsncmp(title, EDITOR_TITLE, wcslen(EDITOR_TITLE)) != 0)
+    GetWindowTextW(window, title, 512);
+    if (wcscmp(own_class, class_name) != 0 || !is_editor_title(title))
         return TRUE;
     RECT r;
     if (GetWindowRect(window, &r) && r.left == search->at.x && r.top == search->at.y) {

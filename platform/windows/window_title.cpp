@@ -34,3 +34,7 @@ void set_window_title_utf8(const char *title) {
     // Sent, not posted: the text is read before this returns.
     SendMessageW(window, set_title_message(), 0, (LPARAM)wide.c_str());
 }
+
+WindowTitleLayout window_title_layout(void) {
+    return TITLE_DOCUMENT_FIRST;
+}

@@ -15,6 +15,10 @@ namespace {
 
 class WindowTitle : public EditorFixture {};
 
+bool ends_with(const std::string &s, const std::string &end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 TEST_F(WindowTitle, ShowsMarkAndPath) {
     struct Row {
         const char *path;
@@ -38,8 +42,31 @@ TEST_F(WindowTitle, ShowsMarkAndPath) {
     }
 }
 
-bool ends_with(const std::string &s, const std::string &end) {
-    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+// As Windows programs give it: the document's name without its folder, then
+// the program.
+TEST_F(WindowTitle, DocumentFirstLayoutNamesTheFileWithoutItsFolder) {
+    struct Row {
+        const char *mark, *path, *title;
+    };
+    const std::string long_name = std::string(150, 'n') + ".pcx";
+    const Row rows[] = {
+        {"", "", "Untitled - Zarvo Avatar Editor"},
+        {"*", "", "*Untitled - Zarvo Avatar Editor"},
+        {"*", "/home/zo\xC3\xAB/Mon avatar \xC3\xBC.pcx",
+         "*Mon avatar \xC3\xBC.pcx - Zarvo Avatar Editor"},
+        {"", "/home/ann/faces/fred.pcx", "fred.pcx - Zarvo Avatar Editor"},
+    };
+    char title[WINDOW_TITLE_MAX_BYTES + 1];
+    for (const Row &r : rows) {
+        compose_window_title(TITLE_DOCUMENT_FIRST, r.mark, r.path, title, sizeof(title));
+        EXPECT_STREQ(title, r.title);
+    }
+    // A name too long for the title keeps its beginning and the program.
+    compose_window_title(TITLE_DOCUMENT_FIRST, "*", ("/x/" + long_name).c_str(), title,
+                         sizeof(title));
+    EXPECT_EQ(std::string(title).compare(0, 5, "*nnnn"), 0) << title;
+    EXPECT_TRUE(ends_with(title, "n... - Zarvo Avatar Editor")) << title;
+    EXPECT_LE(strlen(title), (size_t)WINDOW_TITLE_MAX_BYTES);
 }
 
 // Every lead byte is followed by as many continuation bytes as it announces.
