@@ -22,6 +22,7 @@
 #include "platform/window_driver.h"
 #include "platform/window_icon.h"
 #include "platform/window_placement.h"
+#include "screen/editor_font.h"
 #include "screen/editor_window.h"
 #include "screen/layout.h"
 #include "screen/present.h"
@@ -297,6 +298,8 @@ int start_up(int scale_asked) {
     catch_end_requests();
     if (system_driver && system_driver->set_window_title)
         system_driver->set_window_title("Zarvo Avatar Editor");
+    // Letters the library's font lacks show as the replacement sign.
+    use_editor_font();
     if (install_keyboard() != 0)
         return fail("Can't set up keyboard!");
     if (install_mouse() < 0)

@@ -31,6 +31,9 @@ static int letter_length(const unsigned char *s) {
     return n;
 }
 
+// U+FFFD, the sign of a letter that cannot be read.
+static const char REPLACEMENT[] = "\xEF\xBF\xBD";
+
 void readable_name(const char *name, char *out, size_t size) {
     if (!size)
         return;
@@ -38,16 +41,13 @@ void readable_name(const char *name, char *out, size_t size) {
     size_t used = 0;
     while (*s) {
         int n = letter_length(s);
-        size_t take = n ? (size_t)n : 1;
-        if (used + take >= size)
+        const char *letter = n ? (const char *)s : REPLACEMENT;
+        size_t length = n ? (size_t)n : sizeof(REPLACEMENT) - 1;
+        if (used + length >= size)
             break;
-        if (n) {
-            for (int i = 0; i < n; i++)
-                out[used++] = (char)s[i];
-        } else {
-            out[used++] = '?';
-        }
-        s += take;
+        for (size_t i = 0; i < length; i++)
+            out[used++] = letter[i];
+        s += n ? n : 1;
     }
     out[used] = 0;
 }

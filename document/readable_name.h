@@ -6,5 +6,5 @@
 #include <stddef.h>
 
 // name with every byte that is not part of a valid UTF-8 letter shown as
-// '?'. Cut to fit size only on a whole letter.
+// U+FFFD, the replacement sign. Cut to fit size only on a whole letter.
 void readable_name(const char *name, char *out, size_t size);

@@ -211,13 +211,16 @@ static void recent_label(int i, char *text, size_t size) {
     // A long name is cut, so that the menu stays inside the window.
     if (ustrlen(name) > RECENT_NAME_LETTERS)
         snprintf(name + uoffset(name, RECENT_NAME_LETTERS - 3), 4, "...");
-    // '&' in a name would mark a letter of its own.
+    // '&' in a name would mark a letter of its own; a tab would start the
+    // item's key text, and shows as the replacement sign.
     std::string shown;
     for (const char *p = name; *p; p++)
         if (*p == '&')
             shown += "&&";
-        else // a tab would start the item's key text
-            shown += (unsigned char)*p < 0x20 ? '?' : *p;
+        else if ((unsigned char)*p < 0x20)
+            shown += "\xEF\xBF\xBD";
+        else
+            shown += *p;
     snprintf(text, size, "&%d %s", i + 1, shown.c_str());
 }
 

@@ -749,7 +749,9 @@ TEST_F(SharedFile, ANameThatIsNotUtf8IsOpenedByItsBytesAndShownReadably) {
         << script.second_lines[0] << " " << script.third_lines[0];
     EXPECT_EQ(std::string(session.avatar_path), latin);
     EXPECT_EQ(pixel(0, 0, 0), 5) << "the file with those very bytes";
-    EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() + "/fa?e.pcx");
+    EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() +
+                                       "/fa\xEF\xBF\xBD"
+                                       "e.pcx");
     edit(3, 3, 44);
     cmd_save();
     Avatar *back = load_avatar(latin.c_str(), nullptr);

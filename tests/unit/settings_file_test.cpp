@@ -447,8 +447,9 @@ TEST(RecentMenu, ItemsShowTheNumberAndAReadableName) {
     } cases[] = {
         {"/home/ann/faces/smile.pcx", "&1 smile.pcx"},
         {"/tmp/salt&pepper.pcx", "&1 salt&&pepper.pcx"},
-        {"/tmp/tab\there.pcx", "&1 tab?here.pcx"},
-        {"/tmp/caf\xe9.pcx", "&1 caf?.pcx"},
+        // What is no letter, or none to show, is the replacement sign.
+        {"/tmp/tab\there.pcx", "&1 tab\xEF\xBF\xBDhere.pcx"},
+        {"/tmp/caf\xe9.pcx", "&1 caf\xEF\xBF\xBD.pcx"},
         {"/tmp/a-very-long-name-for-one-avatar-file.pcx", "&1 a-very-long-name-for-one-avat..."},
     };
     for (const auto &c : cases) {

@@ -33,6 +33,8 @@ TEST_F(WindowTitle, ShowsMarkAndPath) {
         {"/home/zoë/gesichter/jürgen.pcx", 1,
          "*Zarvo Avatar Editor - /home/zoë/gesichter/jürgen.pcx"},
         {"face.pcx", 0, "Zarvo Avatar Editor - face.pcx"},
+        // A byte that is no letter shows as the replacement sign.
+        {"/tmp/x\xff.pcx", 0, "Zarvo Avatar Editor - /tmp/x\xEF\xBF\xBD.pcx"},
     };
     for (const Row &r : rows) {
         strcpy(session.avatar_path, r.path);
