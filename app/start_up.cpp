@@ -11,6 +11,7 @@
 #include "app/input_wake.h"
 #include "app/logic_clock.h"
 #include "app/main_loop.h"
+#include "platform/error_text.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
@@ -225,7 +226,7 @@ static void dialog_wait_answering(int ms) {
 static void tell_allegro_failure(int error) {
     char place[256], system_error[160] = "";
     if (window_system_place(place, sizeof(place)) && error)
-        snprintf(system_error, sizeof(system_error), ": %s", strerror(error));
+        snprintf(system_error, sizeof(system_error), ": %s", error_text(error));
     fprintf(stderr, "Can't initialise Allegro! %s (%s%s)\n",
             allegro_error[0] ? allegro_error : "The window system could not be reached", place,
             system_error);
@@ -253,13 +254,13 @@ static void start_history(void) {
 static int create_file_filters(void) {
     session.avatar_filters = create_filter_list();
     if (!session.avatar_filters)
-        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+        return fail_with_reason("Could not create file list filter!", error_text(ENOMEM));
     if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
         return fail_with_reason("Could not create file list filter!",
                                 "The PCX filter does not fit the list.");
     session.image_filters = create_filter_list();
     if (!session.image_filters)
-        return fail_with_reason("Could not create file list filter!", strerror(ENOMEM));
+        return fail_with_reason("Could not create file list filter!", error_text(ENOMEM));
     if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
         return fail_with_reason("Could not create file list filter!",
                                 "The picture filter does not fit the list.");
@@ -337,7 +338,7 @@ int start_up(int scale_asked) {
 
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)
-        return fail_with_reason("Can't make the window's picture!", strerror(ENOMEM));
+        return fail_with_reason("Can't make the window's picture!", error_text(ENOMEM));
     // Dialogs, alerts and menus draw in editor pixels on the editor's picture.
     gui_set_screen(session.back_buffer);
     const char *failed = NULL;
@@ -348,11 +349,12 @@ int start_up(int scale_asked) {
                          icon))
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
-        return fail_with_reason("Can't make the editor's work pictures!", strerror(ENOMEM));
+        return fail_with_reason("Can't make the editor's work pictures!", error_text(ENOMEM));
     apply_remembered_settings();
     accept_dropped_files();
 
     install_gui_hooks();
+    watch_shortcut_keys();
     start_busy_sign();
     use_command_table(&editor_commands);
     set_tool_key_text(tool_key_text);

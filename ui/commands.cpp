@@ -140,12 +140,10 @@ static int rule_met(int rule, int down) {
     return rule == MOD_ANY || (rule == MOD_DOWN) == (down != 0);
 }
 
-int key_binding_match(const KeyBinding &k) {
-    if (!k.key || !key[k.key])
+int key_binding_match(const KeyBinding &k, const KeyPress &press) {
+    if (!k.key || k.key != press.key)
         return -1;
-    int ctrl = key[KEY_LCONTROL] || key[KEY_RCONTROL];
-    int shift = key[KEY_LSHIFT] || key[KEY_RSHIFT];
-    if (!rule_met(k.ctrl, ctrl) || !rule_met(k.shift, shift))
+    if (!rule_met(k.ctrl, press.ctrl) || !rule_met(k.shift, press.shift))
         return -1;
     return (k.ctrl != MOD_ANY) + (k.shift != MOD_ANY);
 }

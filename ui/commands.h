@@ -94,6 +94,13 @@ void command_key_text(const Command &c, const char *separator, char *text, size_
 // The label without the '&' that marks its letter.
 void plain_label(const char *label, char *text, size_t size);
 
-// The binding's key is down and the modifiers are as it asks; how many
-// modifiers it names (0 to 2) when it matches, -1 when it does not.
-int key_binding_match(const KeyBinding &k);
+// A key going down, and whether Ctrl and Shift were held then.
+struct KeyPress {
+    int key; // Allegro scancode
+    int ctrl;
+    int shift;
+};
+
+// The press is of the binding's key with the modifiers as it asks; how many
+// modifiers the binding names (0 to 2) when it matches, -1 when it does not.
+int key_binding_match(const KeyBinding &k, const KeyPress &press);

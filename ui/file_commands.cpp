@@ -352,3 +352,11 @@ int cmd_exit(void) {
     session.quit_requested = 1;
     return 1;
 }
+
+int close_window(void) {
+    // Closing the window is meant, unlike a stray Esc: only changes are asked about.
+    if (session.avatar && session.modified && !may_leave_document())
+        return 1;
+    session.quit_requested = 1;
+    return 1;
+}

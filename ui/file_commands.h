@@ -8,6 +8,9 @@ int cmd_save(void);
 int cmd_save_as(void);
 int cmd_load_image(void);
 int cmd_exit(void);
+// The window's close button and Alt+F4: the editor closes without a question
+// unless there are unsaved changes, when it asks what to do with them.
+int close_window(void);
 // Opens entry i of the Recent list; one no longer there is told and taken
 // off the list.
 int cmd_open_recent(int i);

@@ -63,9 +63,11 @@ int set_window_size(int s) {
     char reason[256] = "";
     WindowResize done = resize_editor_window(s, reason, sizeof(reason));
     // The window made anew never hears of the keys let go meanwhile (Ctrl of
-    // Ctrl+= among them): none counts as held any more.
+    // Ctrl+= among them): none counts as held any more, and the presses the
+    // keyboard reports again as it is taken up anew are none of the user's.
     for (int k = 0; k < KEY_MAX; k++)
         key[k] = 0;
+    clear_keybuf();
     switch (done) {
     case WINDOW_RESIZED:
         remember_window_scale();

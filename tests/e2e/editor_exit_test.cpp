@@ -1,7 +1,8 @@
-// Leaving the editor: Esc and the window's close button ask "Want to quit?",
-// or, with unsaved changes, only what to do with them; "No" and "Cancel" keep
-// the editor as it was, the history files are gone after the end; the help
-// window opens on F1 and closes on Esc without asking to quit.
+// Leaving the editor: Esc asks "Want to quit?", or, with unsaved changes,
+// only what to do with them; the window's close button asks only about
+// unsaved changes; "No" and "Cancel" keep the editor as it was, the history
+// files are gone after the end; the help window opens on F1 and closes on
+// Esc without asking to quit.
 #include <fstream>
 
 #include "tests/e2e/editor_driver.h"
@@ -71,7 +72,14 @@ TEST_F(Exit, ModifiedAvatarIsAskedAboutAndTheHistoryFilesGo) {
     EXPECT_EQ(history_files(), std::vector<std::string>{});
 }
 
-TEST_F(Exit, CloseButtonAsksLikeExit) {
+TEST_F(Exit, CloseButtonWithNothingUnsavedClosesWithoutAQuestion) {
+    new_avatar();
+    press_close_button();
+    EXPECT_TRUE(editor_exits());
+    EXPECT_EQ(history_files(), std::vector<std::string>{});
+}
+
+TEST_F(Exit, CloseButtonAsksAboutUnsavedChanges) {
     new_avatar();
     modify();
 

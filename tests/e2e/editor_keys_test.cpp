@@ -2,7 +2,8 @@
 // the frame keys and the Image menu move the frame once per press, Ctrl+C
 // and Ctrl+V copy and paste with the select tool, the menu bar offers Edit
 // and Image only with an avatar open, every item is reached with the pointer,
-// and Alt alone opens the menus for the keyboard.
+// Alt alone opens the menus for the keyboard, and a tap far shorter than a
+// frame still counts.
 #include "tests/e2e/editor_driver.h"
 
 namespace {
@@ -69,6 +70,29 @@ TEST_F(Keys, FrameKeysAndImageMenuMoveTheFrameOncePerPress) {
     // Nothing ran twice behind the last check.
     EXPECT_TRUE(editor_responds());
     EXPECT_TRUE(frame_shows(one_pixel(10, 20, RED)));
+}
+
+TEST_F(Keys, TapsShorterThanAFrameRunTheirCommandsEveryTime) {
+    new_avatar_with_f4();
+    pick_colour(RED);
+    click_cell(10, 20, RED);
+    rest_pointer();
+    // Ten taps of D, each press and release sent together, a few frames
+    // apart: each moves the face one cell to the right.
+    for (int i = 0; i < 10; i++) {
+        key_flick(dpy(), {XK_d});
+        sleep_ms(50);
+    }
+    ASSERT_TRUE(frame_shows(one_pixel(20, 20, RED)));
+    // Ctrl+Z and Ctrl+Y the same way: Ctrl counts, though it is up again
+    // before the editor's next tick.
+    for (int i = 0; i < 3; i++) {
+        key_flick(dpy(), {XK_Control_L, XK_z});
+        sleep_ms(50);
+    }
+    ASSERT_TRUE(frame_shows(one_pixel(17, 20, RED)));
+    key_flick(dpy(), {XK_Control_L, XK_y});
+    EXPECT_TRUE(frame_shows(one_pixel(18, 20, RED)));
 }
 
 TEST_F(Keys, CopyAndPasteWithTheSelectTool) {

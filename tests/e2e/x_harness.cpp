@@ -572,6 +572,14 @@ void key_tap(Display *dpy, KeySym sym, int hold_ms) {
     key_chord(dpy, {sym}, hold_ms);
 }
 
+void key_flick(Display *dpy, const std::vector<KeySym> &syms) {
+    for (KeySym s : syms)
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, s), True, CurrentTime);
+    for (auto it = syms.rbegin(); it != syms.rend(); ++it)
+        XTestFakeKeyEvent(dpy, XKeysymToKeycode(dpy, *it), False, CurrentTime);
+    XFlush(dpy);
+}
+
 void type_text(Display *dpy, const std::string &text) {
     for (char ch : text) {
         KeySym sym;

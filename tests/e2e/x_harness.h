@@ -176,5 +176,9 @@ void key_up(Display *dpy, KeySym sym);
 // Holds the keys down in order, then lets them go in reverse order.
 void key_chord(Display *dpy, const std::vector<KeySym> &syms, int hold_ms = 80);
 void key_tap(Display *dpy, KeySym sym, int hold_ms = 80);
+// The keys pressed in order and let go in reverse order, all sent at once:
+// a tap far shorter than a frame, as macro tools, on-screen keyboards and
+// remote sessions send it.
+void key_flick(Display *dpy, const std::vector<KeySym> &syms);
 // Types text character by character (letters, digits, '.', '/', '_', '-').
 void type_text(Display *dpy, const std::string &text);

@@ -19,6 +19,7 @@
 #include "screen/layout.h"
 #include "screen/status_line.h"
 #include "ui/command_table.h"
+#include "ui/shortcut_keys.h"
 #include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
@@ -70,6 +71,10 @@ void start_headless_gui(void) {
     timer_driver = &idle_timer;
     install_keyboard_hooks(no_key, no_key);
     started = 1;
+}
+
+void press_key(int scancode) {
+    simulate_ukeypress(0, scancode);
 }
 
 ScratchDir::ScratchDir() {
@@ -157,6 +162,10 @@ void EditorFixture::SetUp() {
     // As start-up: the theme, so the menu bar picture can be drawn.
     start_headless_gui();
     install_gui_hooks();
+    // Presses are noted as start-up notes them, and none is left from
+    // another test.
+    watch_shortcut_keys();
+    clear_keybuf();
     use_command_table(&editor_commands);
     set_tool_key_text(tool_key_text);
     // The history goes in a state folder of the test's own.

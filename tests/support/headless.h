@@ -16,6 +16,10 @@ void start_headless_allegro(void);
 // reads its key buffer. Once per process; call after start_headless_allegro.
 void start_headless_gui(void);
 
+// A key pressed as the keyboard hands it over: into Allegro's key buffer,
+// with the modifiers down in key[] at that moment.
+void press_key(int scancode);
+
 // Makes a fresh directory under /tmp and makes it the working directory;
 // the destructor goes back and removes it with everything in it.
 class ScratchDir {

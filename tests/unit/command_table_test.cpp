@@ -119,7 +119,9 @@ const CommandTable test_table = {test_rows, (int)(sizeof(test_rows) / sizeof(tes
 class CommandTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        start_headless_allegro();
+        start_headless_gui();
+        watch_shortcut_keys();
+        clear_keybuf();
         use_command_table(&test_table);
         ran.clear();
         mirror_on = 0;
@@ -192,14 +194,14 @@ TEST_F(CommandTableTest, EnableRulesDisableItemsTitlesAndKeys) {
     EXPECT_EQ(menu_bar[1].flags & D_DISABLED, D_DISABLED);
     EXPECT_EQ(menu_items(T_DRAW)[0].flags & D_DISABLED, D_DISABLED);
     EXPECT_EQ(menu_items(T_DRAW)[1].flags & D_DISABLED, 0);
-    // A key whose command is not offered is taken and runs nothing.
-    key[KEY_R] = 1;
+    // A press whose command is not offered is taken and runs nothing.
+    press_key(KEY_R);
     poll_shortcut_keys();
-    EXPECT_EQ(key[KEY_R], 0);
     choose(T_DRAW, 0);
-    EXPECT_TRUE(ran.empty());
     offered = 1;
-    key[KEY_R] = 1;
+    poll_shortcut_keys();
+    EXPECT_TRUE(ran.empty());
+    press_key(KEY_R);
     poll_shortcut_keys();
     EXPECT_EQ(ran, std::vector<std::string>{"paint"});
 }
@@ -225,18 +227,15 @@ TEST_F(CommandTableTest, TheBindingNamingTheModifiersHeldWins) {
         ran.clear();
         for (int k = 0; k < KEY_MAX; k++)
             key[k] = 0;
+        // The modifiers go down first, then the key.
         for (int k : c.keys)
             key[k] = 1;
+        press_key(c.keys.back());
+        poll_shortcut_keys();
         poll_shortcut_keys();
         std::string what = ran.empty() ? "" : ran[0];
         EXPECT_EQ(what, c.runs) << "keys " << ::testing::PrintToString(c.keys);
-        EXPECT_LE(ran.size(), 1u);
-        // Modifiers stay down for the next key; the key itself is taken.
-        EXPECT_EQ(key[KEY_LSHIFT] || key[KEY_RSHIFT] || key[KEY_LCONTROL] || key[KEY_RCONTROL],
-                  c.keys.size() > 1);
-        if (!c.runs.empty()) {
-            EXPECT_EQ(key[c.keys.back()], 0);
-        }
+        EXPECT_LE(ran.size(), 1u) << "one press, one command";
     }
 }
 

@@ -1,5 +1,6 @@
-// Keyboard shortcuts as the tick polls them: which command runs for which
-// keys, and that each key is taken once.
+// Keyboard shortcuts as the tick reads them from the key buffer: which
+// command runs for which keys, each press once, with the modifiers held as it
+// went down.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -78,15 +79,16 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
     };
     for (const Case &c : cases) {
         open_marked_avatar();
-        key[c.key] = 1;
         key[KEY_LCONTROL] = c.ctrl;
         key[KEY_LSHIFT] = c.shift;
+        press_key(c.key);
+        // Held down after its press, the key runs its command once.
+        key[c.key] = 1;
+        poll_shortcut_keys();
         poll_shortcut_keys();
         EXPECT_EQ(mark(), c.mark) << "key " << c.key << (c.ctrl ? " with Ctrl" : "");
-        EXPECT_EQ(key[c.key], 0) << "the key is taken";
         EXPECT_EQ(session.undo_count, 1);
-        key[KEY_LCONTROL] = 0;
-        key[KEY_LSHIFT] = 0;
+        clear_keys();
     }
     EXPECT_TRUE(prompts.dialogs.empty());
 }
@@ -95,14 +97,13 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
     for (int k : {KEY_W, KEY_H, KEY_LEFT, KEY_RIGHT, KEY_X, KEY_G}) {
         open_marked_avatar();
         session.primary_color = 5;
-        key[k] = 1;
         key[KEY_LCONTROL] = 1;
+        press_key(k);
         poll_shortcut_keys();
         EXPECT_EQ(mark(), std::make_pair(10, 20)) << "Ctrl with key " << k;
         EXPECT_EQ(session.undo_count, 0) << "Ctrl with key " << k;
         EXPECT_EQ(session.primary_color, 5) << "Ctrl with key " << k;
         EXPECT_EQ(session.show_grid, 0) << "Ctrl with key " << k;
-        key[k] = 0;
         key[KEY_LCONTROL] = 0;
     }
     EXPECT_TRUE(prompts.dialogs.empty());
@@ -111,8 +112,8 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
 TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     open_marked_avatar();
     session.current_tool = TOOL_PENCIL;
-    key[KEY_A] = 1;
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_A);
     poll_shortcut_keys();
     EXPECT_EQ(session.current_tool, TOOL_SELECT);
     EXPECT_EQ(session.selection_state, SEL_MADE);
@@ -123,12 +124,12 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
 
     // What is selected is the whole face: Copy then Paste brings the mark
     // back where it was.
-    key[KEY_C] = 1;
+    press_key(KEY_C);
     poll_shortcut_keys();
     ASSERT_NE(session.clipboard, nullptr);
     EXPECT_EQ(getpixel(session.clipboard, 10, 20), 44);
 
-    key[KEY_D] = 1;
+    press_key(KEY_D);
     poll_shortcut_keys();
     EXPECT_EQ(session.selection_state, SEL_NONE);
     EXPECT_EQ(mark(), std::make_pair(10, 20));
@@ -136,70 +137,112 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     key[KEY_LCONTROL] = 0;
 }
 
-TEST_F(ShortcutKeys, OnlyTheFirstRowOfTheChainRunsInATick) {
+TEST_F(ShortcutKeys, PressesWaitingTogetherRunInOrderEachOnce) {
     open_marked_avatar();
-    key[KEY_A] = 1;
+    // Left, then up and right twice, between two ticks: each press counts.
+    for (int k : {KEY_A, KEY_W, KEY_D, KEY_D})
+        press_key(k);
+    poll_shortcut_keys();
+    EXPECT_EQ(mark(), std::make_pair(11, 19));
+    EXPECT_EQ(session.undo_count, 4);
+    // A key only held down, with no press waiting, runs nothing.
     key[KEY_D] = 1;
     poll_shortcut_keys();
-    EXPECT_EQ(mark(), std::make_pair(9, 20));
-    EXPECT_EQ(key[KEY_D], 1) << "D waits for the next tick";
+    EXPECT_EQ(mark(), std::make_pair(11, 19));
+}
+
+TEST_F(ShortcutKeys, TapShorterThanATickRunsWithTheModifiersItWentDownWith) {
+    open_blank_avatar();
+    struct Case {
+        const char *what;
+        int before, tapped, after; // modifier held at the press, and pressed after it
+        int tool;                  // chosen once the tick runs
+    };
+    const Case cases[] = {
+        {"R tapped alone, Shift down after it", 0, KEY_R, KEY_LSHIFT, TOOL_RECT},
+        {"Shift+R, Shift let go before the tick", KEY_LSHIFT, KEY_R, 0, TOOL_RECT_FILL},
+        {"Shift+E with the right Shift", KEY_RSHIFT, KEY_E, 0, TOOL_ELLIPSE_FILL},
+        {"Ctrl+L, Ctrl let go: no tool", KEY_LCONTROL, KEY_L, 0, TOOL_PENCIL},
+    };
+    for (const Case &c : cases) {
+        session.current_tool = TOOL_PENCIL;
+        if (c.before)
+            key[c.before] = 1;
+        press_key(c.tapped);
+        // Everything is let go before the tick; what goes down after the
+        // press is no part of it.
+        clear_keys();
+        if (c.after)
+            key[c.after] = 1;
+        poll_shortcut_keys();
+        EXPECT_EQ(session.current_tool, c.tool) << c.what;
+        clear_keys();
+    }
+    // Ctrl+Z tapped this way, as a remote session or a macro tool sends it
+    // within a millisecond, is still Undo.
+    open_marked_avatar();
+    press_key(KEY_A);
+    poll_shortcut_keys();
+    key[KEY_LCONTROL] = 1;
+    press_key(KEY_Z);
+    clear_keys();
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
+    EXPECT_EQ(session.redo_available, 1);
 }
 
 TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
     open_marked_avatar();
-    key[KEY_V] = 1;
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_V);
     poll_shortcut_keys(); // no clipboard yet: paste does nothing, and V does not flip
     EXPECT_EQ(mark(), std::make_pair(10, 20));
     EXPECT_EQ(session.undo_count, 0);
 
     key[KEY_LCONTROL] = 0;
-    key[KEY_A] = 1;
+    press_key(KEY_A);
     poll_shortcut_keys();
-    key[KEY_Z] = 1;
+    press_key(KEY_Z);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(9, 20)) << "Z without Ctrl is no shortcut";
     key[KEY_RCONTROL] = 1;
+    press_key(KEY_Z);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
     EXPECT_EQ(session.redo_available, 1);
-    key[KEY_Y] = 1;
+    press_key(KEY_Y);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(9, 20));
 }
 
 TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands) {
-    key[KEY_F4] = 1;
+    press_key(KEY_F4);
     poll_shortcut_keys();
     ASSERT_NE(session.avatar, nullptr) << "F4 makes a new avatar";
-    EXPECT_EQ(key[KEY_F4], 0);
 
-    key[KEY_F3] = 1;
+    press_key(KEY_F3);
     poll_shortcut_keys();
-    key[KEY_F2] = 1;
+    press_key(KEY_F2);
     poll_shortcut_keys(); // untitled: Save goes to Save As
-    key[KEY_F2] = 1;
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_F2);
     poll_shortcut_keys();
     key[KEY_LCONTROL] = 0;
-    key[KEY_F5] = 1;
+    press_key(KEY_F5);
+    poll_shortcut_keys();
     poll_shortcut_keys();
     EXPECT_EQ(prompts.dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As",
                                                          "Save Avatar As", "Select Image File"}));
-    EXPECT_EQ(key[KEY_F2] | key[KEY_F3] | key[KEY_F5], 0);
 }
 
 TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
-    key[KEY_N] = 1;
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_N);
     poll_shortcut_keys();
     ASSERT_NE(session.avatar, nullptr) << "Ctrl+N makes a new avatar";
-    EXPECT_EQ(key[KEY_N], 0);
-    key[KEY_O] = 1;
+    press_key(KEY_O);
     poll_shortcut_keys();
-    key[KEY_S] = 1;
+    press_key(KEY_S);
     poll_shortcut_keys(); // untitled: Save goes to Save As
     EXPECT_EQ(prompts.dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As"}));
 
@@ -208,9 +251,8 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
              scratch->path().c_str());
     putpixel(frame(), 10, 20, 44);
     session.modified = 1;
-    key[KEY_S] = 1;
+    press_key(KEY_S);
     poll_shortcut_keys();
-    EXPECT_EQ(key[KEY_S], 0);
     EXPECT_EQ(mark(), std::make_pair(10, 20));
     EXPECT_EQ(session.modified, 0);
     PALETTE pal;
@@ -224,11 +266,11 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
 
     // Without Ctrl, N and O are nothing and S still shifts down.
     key[KEY_LCONTROL] = 0;
-    key[KEY_N] = 1;
-    key[KEY_O] = 1;
+    press_key(KEY_N);
+    press_key(KEY_O);
     poll_shortcut_keys();
     EXPECT_EQ(prompts.dialogs.size(), 2u);
-    key[KEY_S] = 1;
+    press_key(KEY_S);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 21));
 }
@@ -237,43 +279,52 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     open_blank_avatar();
     session.primary_color = 12;
     session.secondary_color = 200;
-    key[KEY_X] = 1;
+    press_key(KEY_X);
     poll_shortcut_keys();
     EXPECT_EQ(session.primary_color, 200);
     EXPECT_EQ(session.secondary_color, 12);
-    EXPECT_EQ(key[KEY_X], 0);
-    key[KEY_G] = 1;
+    press_key(KEY_G);
     poll_shortcut_keys();
     EXPECT_EQ(session.show_grid, 1);
-    key[KEY_G] = 1;
+    press_key(KEY_G);
     poll_shortcut_keys();
     EXPECT_EQ(session.show_grid, 0);
 
     // Ctrl+X and Ctrl+G keep doing nothing.
     key[KEY_LCONTROL] = 1;
-    key[KEY_X] = 1;
-    key[KEY_G] = 1;
+    press_key(KEY_X);
+    press_key(KEY_G);
     poll_shortcut_keys();
     EXPECT_EQ(session.primary_color, 200);
     EXPECT_EQ(session.show_grid, 0);
     EXPECT_EQ(session.undo_count, 0) << "neither is an edit of the avatar";
 }
 
-TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksTheSame) {
-    key[KEY_ESC] = 1;
+TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
+    press_key(KEY_ESC);
     poll_shortcut_keys();
-    EXPECT_EQ(prompts.second_lines, std::vector<std::string>{"Want to quit?"});
-    EXPECT_EQ(key[KEY_ESC], 0);
+    poll_shortcut_keys();
+    EXPECT_EQ(prompts.second_lines, std::vector<std::string>{"Want to quit?"})
+        << "one press, one question";
     EXPECT_EQ(session.quit_requested, 0);
 
+    // The close button (and Alt+F4) with unsaved changes: the one question
+    // about them, whose Cancel keeps the editor.
+    open_marked_avatar();
+    session.modified = 1;
     request_close(); // as the window's close button does, from another thread
-    prompts.alert_default = 1;
-    EXPECT_EQ(session.quit_requested, 0) << "nothing happens before the tick";
+    EXPECT_TRUE(prompts.second_lines.size() == 1u) << "nothing happens before the tick";
+    poll_shortcut_keys();
+    EXPECT_EQ(prompts.second_lines,
+              (std::vector<std::string>{"Want to quit?", "You have unsaved changes."}));
+    EXPECT_EQ(session.quit_requested, 0);
+
+    // With nothing unsaved it closes without a question.
+    session.modified = 0;
+    request_close();
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines.size(), 2u);
     EXPECT_EQ(session.quit_requested, 1);
-    poll_shortcut_keys();
-    EXPECT_EQ(prompts.second_lines.size(), 2u) << "one press, one question";
 }
 
 TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
@@ -305,13 +356,13 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
          UNSAVED_CANCEL,
          "/nonexistent/picture.bmp",
          {"/nonexistent/picture.bmp"}},
-        {"No with Esc after the close button",
-         false,
+        {"Cancel with Esc after the close button",
+         true,
          0,
          KEY_ESC,
          UNSAVED_CANCEL,
          "",
-         {"Want to quit?"}},
+         {"You have unsaved changes."}},
     };
     for (const Case &c : cases) {
         open_marked_avatar();
@@ -321,7 +372,7 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
         prompts.alert3_default = c.answer3;
         prompts.path_default = c.chosen;
         if (c.command_key)
-            key[c.command_key] = 1;
+            press_key(c.command_key);
         else
             request_close();
         poll_shortcut_keys();
@@ -335,13 +386,11 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
 }
 
 TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
-    for (int k : {KEY_F2, KEY_F5, KEY_A, KEY_H, KEY_RIGHT}) {
-        key[k] = 1;
-        poll_shortcut_keys();
-        EXPECT_EQ(key[k], 0);
-    }
-    key[KEY_F2] = 1;
+    for (int k : {KEY_F2, KEY_F5, KEY_A, KEY_H, KEY_RIGHT})
+        press_key(k);
+    poll_shortcut_keys();
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_F2);
     poll_shortcut_keys();
     EXPECT_TRUE(prompts.dialogs.empty());
     EXPECT_EQ(session.avatar, nullptr);
@@ -361,8 +410,8 @@ TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
         {KEY_PGDN, true, 0},  {KEY_4, false, 3},
     };
     for (const Step &st : steps) {
-        key[st.key] = 1;
         key[KEY_LCONTROL] = st.ctrl;
+        press_key(st.key);
         poll_shortcut_keys();
         EXPECT_EQ(session.current_frame, st.face) << "after key " << st.key;
         clear_keys();
@@ -385,8 +434,8 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
     };
     for (const Case &c : cases) {
         session.current_tool = TOOL_SELECT == c.tool ? TOOL_PENCIL : TOOL_SELECT;
-        key[c.key] = 1;
         key[KEY_LSHIFT] = c.shift;
+        press_key(c.key);
         poll_shortcut_keys();
         EXPECT_EQ(session.current_tool, c.tool)
             << "key " << c.key << (c.shift ? " with Shift" : "");
@@ -397,8 +446,8 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
     // Ctrl+P have no command and choose nothing.
     ASSERT_TRUE(run_command(*find_command("select all"), 0));
     for (int k : {KEY_C, KEY_M, KEY_P}) {
-        key[k] = 1;
         key[KEY_LCONTROL] = 1;
+        press_key(k);
         poll_shortcut_keys();
         EXPECT_EQ(session.current_tool, TOOL_SELECT) << "Ctrl with key " << k;
         clear_keys();
@@ -406,19 +455,19 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
     EXPECT_NE(session.clipboard, nullptr);
 
     // Y is mirror drawing, Ctrl+Y redo.
-    key[KEY_Y] = 1;
+    press_key(KEY_Y);
     poll_shortcut_keys();
     EXPECT_EQ(session.mirror_drawing, 1);
-    key[KEY_Y] = 1;
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_Y);
     poll_shortcut_keys();
     EXPECT_EQ(session.mirror_drawing, 1) << "Ctrl+Y is no mirror key";
     clear_keys();
-    key[KEY_O] = 1;
+    press_key(KEY_O);
     poll_shortcut_keys();
     EXPECT_EQ(session.onion_skin, 1);
-    key[KEY_O] = 1;
     key[KEY_LCONTROL] = 1;
+    press_key(KEY_O);
     poll_shortcut_keys();
     EXPECT_EQ(session.onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
     EXPECT_EQ(prompts.dialogs, std::vector<std::string>{"Select Avatar File"});
@@ -440,9 +489,8 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
         canvas_input_tick();
         mouse_x = mouse_x + 5 * 15;
         canvas_input_tick();
-        key[c.key] = 1;
+        press_key(c.key);
         poll_shortcut_keys();
-        clear_keys();
         // The button still held draws nothing more, on either face.
         mouse_x = mouse_x + 5 * 10;
         canvas_input_tick();
