@@ -120,16 +120,12 @@ int cmd_copy(void) {
 int cmd_paste(void) {
     if (!session.avatar)
         return 1;
+    // What another program put there since the editor's copy is what the
+    // user copied last: the older copy does not stand in for it.
     if (clipboard_changed_by_others()) {
-        SystemPaste outcome = paste_from_system();
-        if (outcome != NOTHING_THERE)
-            return 1;
-        // Something other than a picture is newer: the editor's own copy
-        // is the last picture copied.
-        if (!session.clipboard) {
+        if (paste_from_system() == NOTHING_THERE)
             tell_problem("The clipboard holds no picture.", NULL);
-            return 1;
-        }
+        return 1;
     }
     return paste_selection();
 }

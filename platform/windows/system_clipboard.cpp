@@ -1,6 +1,7 @@
 // Windows: pictures as device-independent bitmaps, CF_DIBV5 (with alpha)
 // and CF_DIB, handed to the system whole, so they stay on the clipboard
-// after the editor ends.
+// after the editor ends. Other programs' pictures are also taken in the
+// registered "PNG" format, which keeps their alpha whole.
 #include "platform/system_clipboard.h"
 
 #include <allegro.h>
@@ -23,6 +24,12 @@ void set_reason(char *reason, size_t size, const char *text) {
 
 UINT system_format(ClipboardFormat format) {
     switch (format) {
+    case CLIPBOARD_PNG: {
+        // Registered once by the first program that asked; the same number
+        // for every program of the session.
+        static UINT png = RegisterClipboardFormatW(L"PNG");
+        return png;
+    }
     case CLIPBOARD_DIB:
         return CF_DIB;
     case CLIPBOARD_DIBV5:
@@ -99,7 +106,8 @@ ClipboardTake take_clipboard_picture(const ClipboardFormat *wanted, int wanted_c
                                      size_t max_bytes, const ClipboardWait &,
                                      ClipboardPicture *picture, char *reason, size_t reason_size) {
     int w = 0;
-    while (w < wanted_count && !IsClipboardFormatAvailable(system_format(wanted[w])))
+    while (w < wanted_count &&
+           (!system_format(wanted[w]) || !IsClipboardFormatAvailable(system_format(wanted[w]))))
         w++;
     if (w == wanted_count)
         return CLIPBOARD_NO_PICTURE;

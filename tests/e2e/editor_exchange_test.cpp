@@ -274,6 +274,12 @@ TEST_F(Exchange, ClipboardTroublesAreToldAndChangeNothing) {
     click_cell(0, 0, RED);
     FrameModel kept;
     kept.set(0, 0, RED);
+    // A copy of the editor's own, older than each program's offer below,
+    // which Paste does not take in its place.
+    select_cells(0, 0, 3, 3);
+    hold_keys({XK_Control_L, XK_c});
+    ASSERT_TRUE(clipboard_offers("image/png"));
+    hold_keys({XK_Control_L, XK_d});
     rest_pointer();
     std::string png = two_halves_png("good.png", 8, 8, RED, BLUE);
     struct Case {
