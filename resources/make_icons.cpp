@@ -1,6 +1,6 @@
-// Draws the editor's desktop icon in the sizes desktops ask for, from its own
-// tool bar picture in zarvo.dat, as PNG files
-// <output>/<size>x<size>/apps/zarvo-avatar-editor.png.
+// Draws the editor's desktop icon in the sizes desktops ask for (or in the
+// sizes named after the output folder), from its own tool bar picture in
+// zarvo.dat, as PNG files <output>/<size>x<size>/apps/zarvo-avatar-editor.png.
 #include <allegro.h>
 #include <errno.h>
 #include <spng.h>
@@ -14,7 +14,8 @@
 
 namespace {
 
-const int SIZES[] = {16, 32, 48, 64, 128};
+const int DESKTOP_SIZES[] = {16, 32, 48, 64, 128};
+const int LARGEST = 1024;
 // The select tool's picture: the pencil button is raised in it.
 const char *const SOURCE_OBJECT = "drawing_tool_8.pcx";
 
@@ -59,8 +60,19 @@ int write_png(const char *path, const std::vector<unsigned char> &rgba, int size
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: make_icons ZARVO_DAT OUTPUT_DIR\n");
+    std::vector<int> sizes(DESKTOP_SIZES, DESKTOP_SIZES + sizeof(DESKTOP_SIZES) / sizeof(int));
+    if (argc > 3)
+        sizes.clear();
+    for (int i = 3; i < argc; i++) {
+        int size = atoi(argv[i]);
+        if (size < 1 || size > LARGEST) {
+            fprintf(stderr, "make_icons: no icon of size '%s'\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back(size);
+    }
+    if (argc < 3) {
+        fprintf(stderr, "usage: make_icons ZARVO_DAT OUTPUT_DIR [SIZE]...\n");
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
@@ -74,7 +86,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "make_icons: cannot read %s\n", name);
         return 1;
     }
-    for (int size : SIZES) {
+    for (int size : sizes) {
         char path[1200];
         snprintf(path, sizeof(path), "%s/%dx%d", argv[2], size, size);
         mkdir(path, 0755);

@@ -96,7 +96,7 @@ stage_done "resources"
 cmake -S "$top" -B "$out/editor" -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZARVO_WERROR="$werror" -DZARVO_BENCH=ON -DZARVO_ALLEGRO_PREFIX="$allegro_prefix" $launcher \
     -DZARVO_PNG=ON -DZARVO_PNG_PREFIX="$png_prefix" \
-    -DZARVO_HOST_RUN_DIR="$out/host/run" -DZARVO_HOST_ICON_DIR="$out/host/icons" >/dev/null
+    -DZARVO_HOST_RUN_DIR="$out/host/run" -DZARVO_HOST_ICON_DIR="$out/host/windows-icons" >/dev/null
 cmake --build "$out/editor" -j"$jobs"
 exe="$out/editor/run/zarvo-avatar-editor.exe"
 console_exe="$out/editor/run/zarvo-avatar-editor-console.exe"

@@ -2,10 +2,12 @@
 // information and a manifest, read back from each .exe as Windows reads them.
 #include <gtest/gtest.h>
 
+#include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/command_output.h"
 
@@ -35,16 +37,77 @@ class ProgramResources : public ::testing::TestWithParam<const char *> {
     }
 };
 
-TEST_P(ProgramResources, IconInTheSizesWindowsAsksFor) {
+uint32_t le32(const std::string &b, size_t at) {
+    return at + 4 > b.size()
+               ? 0
+               : (uint32_t)(unsigned char)b[at] | (uint32_t)(unsigned char)b[at + 1] << 8 |
+                     (uint32_t)(unsigned char)b[at + 2] << 16 |
+                     (uint32_t)(unsigned char)b[at + 3] << 24;
+}
+
+uint32_t be32(const std::string &b, size_t at) {
+    return at + 4 > b.size()
+               ? 0
+               : (uint32_t)(unsigned char)b[at] << 24 | (uint32_t)(unsigned char)b[at + 1] << 16 |
+                     (uint32_t)(unsigned char)b[at + 2] << 8 | (uint32_t)(unsigned char)b[at + 3];
+}
+
+// One picture of an icon file, as its directory and its data tell it.
+struct IconImage {
+    int size;        // width and height
+    int bits;        // bits a pixel: as the directory says, and the data
+    bool png;        // kept as a PNG
+    bool alpha_used; // some pixel's alpha is not 0 (all 0 means the mask alone counts)
+};
+
+// The pictures of the .ico file Windows builds from the program's icon group.
+std::vector<IconImage> icon_images(const std::string &ico) {
+    std::vector<IconImage> images;
+    int count = ico.size() >= 6 ? (unsigned char)ico[4] | (unsigned char)ico[5] << 8 : 0;
+    for (int i = 0; i < count && 6 + 16 * (size_t)(i + 1) <= ico.size(); i++) {
+        size_t entry = 6 + 16 * (size_t)i;
+        IconImage image = {};
+        image.size = (unsigned char)ico[entry] ? (unsigned char)ico[entry] : 256;
+        int listed_bits = (unsigned char)ico[entry + 6] | (unsigned char)ico[entry + 7] << 8;
+        uint32_t bytes = le32(ico, entry + 8), at = le32(ico, entry + 12);
+        std::string data = at < ico.size() ? ico.substr(at, bytes) : "";
+        image.png = data.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+        if (image.png) {
+            // IHDR: 8-bit red, green, blue and alpha is 32 bits a pixel.
+            bool rgba = data.size() > 25 && data[24] == 8 && data[25] == 6;
+            image.bits = rgba ? 32 : 0;
+            image.alpha_used = rgba;
+            image.size = be32(data, 16) == be32(data, 20) ? (int)be32(data, 16) : -1;
+        } else {
+            int data_bits = data.size() >= 16 ? (unsigned char)data[14] : 0;
+            image.bits = data_bits == listed_bits ? data_bits : -data_bits;
+            size_t pixels = le32(data, 0);
+            for (size_t p = pixels + 3;
+                 data_bits == 32 && p < pixels + 4u * image.size * image.size && p < data.size();
+                 p += 4)
+                image.alpha_used = image.alpha_used || data[p] != 0;
+        }
+        images.push_back(image);
+    }
+    return images;
+}
+
+TEST_P(ProgramResources, IconInEverySizeWindowsShowsWithAlpha) {
     int status = 0;
-    std::string list = output_of("wrestool -x -t 14 '" + program() + "' | icotool -l -", &status);
-    ASSERT_EQ(status, 0) << list;
+    std::string ico = output_of("wrestool -x -t 14 '" + program() + "'", &status);
+    ASSERT_EQ(status, 0);
     // The library's window takes its icon from the group of this name.
     std::string names = output_of("wrestool -l -t 14 '" + program() + "'", &status);
     EXPECT_NE(names.find("--name='ALLEGRO_ICON'"), std::string::npos) << names;
-    for (const char *size : {"--width=16 --height=16", "--width=32 --height=32",
-                             "--width=48 --height=48", "--width=128 --height=128"})
-        EXPECT_NE(list.find(size), std::string::npos) << size << " missing in\n" << list;
+    std::vector<int> sizes;
+    for (const IconImage &image : icon_images(ico)) {
+        sizes.push_back(image.size);
+        EXPECT_EQ(image.bits, 32) << image.size << " px";
+        EXPECT_TRUE(image.alpha_used) << image.size << " px: no alpha";
+        // Windows takes the largest as PNG, which keeps the file small.
+        EXPECT_EQ(image.png, image.size == 256) << image.size << " px";
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64, 256}));
 }
 
 TEST_P(ProgramResources, VersionInformationNamesTheProductAndVersion) {
