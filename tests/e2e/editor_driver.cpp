@@ -258,7 +258,7 @@ void EditorTest::SetUp() {
     XAutoRepeatOff(dpy());
     XSync(dpy(), False);
     editor = start_editor();
-    w = find_window(dpy(), "Zarvo Avatar Editor", start_timeout_ms());
+    w = find_editor_window(start_timeout_ms());
     ASSERT_NE(w, 0u) << editor->stderr_text();
     // The first frame is on screen once the background shows.
     if (starts_empty) {

@@ -144,6 +144,10 @@ class EditorTest : public ::testing::Test {
     // Starts the editor in the working directory; a test of another build of
     // the editor starts that one instead, and may need longer to show it.
     virtual std::unique_ptr<Program> start_editor();
+    // The editor's window, by its title, as it first shows.
+    virtual Window find_editor_window(int timeout_ms) {
+        return find_window(dpy(), "Zarvo Avatar Editor", timeout_ms);
+    }
     virtual int start_timeout_ms() const {
         return 15000;
     }

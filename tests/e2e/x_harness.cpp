@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 std::string to_string(const Rgb &c) {
@@ -360,7 +361,9 @@ std::vector<std::string> window_titles(Display *dpy) {
     return titles;
 }
 
-Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms, Window except) {
+// A shown window whose title passes the test, looked for until the time is up.
+static Window find_titled(Display *dpy, const std::function<bool(const std::string &)> &wanted,
+                          int timeout_ms, Window except) {
     long long deadline = now_ms() + timeout_ms;
     do {
         std::vector<Window> all;
@@ -369,12 +372,30 @@ Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms
             XWindowAttributes attr;
             if (w == except || !XGetWindowAttributes(dpy, w, &attr) || attr.map_state != IsViewable)
                 continue;
-            if (window_title(dpy, w).compare(0, title_prefix.size(), title_prefix) == 0)
+            if (wanted(window_title(dpy, w)))
                 return w;
         }
         sleep_ms(20);
     } while (now_ms() < deadline);
     return 0;
+}
+
+Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms, Window except) {
+    return find_titled(
+        dpy,
+        [&](const std::string &t) { return t.compare(0, title_prefix.size(), title_prefix) == 0; },
+        timeout_ms, except);
+}
+
+Window find_window_ending(Display *dpy, const std::string &title_end, int timeout_ms,
+                          Window except) {
+    return find_titled(
+        dpy,
+        [&](const std::string &t) {
+            return t.size() >= title_end.size() &&
+                   t.compare(t.size() - title_end.size(), title_end.size(), title_end) == 0;
+        },
+        timeout_ms, except);
 }
 
 bool window_exists(Display *dpy, Window w) {

@@ -118,6 +118,9 @@ long long process_wakeups(pid_t pid);
 // The top-level window whose title starts with prefix, or 0 after timeout_ms.
 Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms,
                    Window except = 0);
+// The same for a title that ends so.
+Window find_window_ending(Display *dpy, const std::string &title_end, int timeout_ms,
+                          Window except = 0);
 // The titles of every window shown on the server now.
 std::vector<std::string> window_titles(Display *dpy);
 std::string window_title(Display *dpy, Window w);

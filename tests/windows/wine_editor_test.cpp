@@ -1,9 +1,11 @@
 // The Windows build of the editor, as packed in its zip, run under Wine in a
-// private X server: its window and layout, drawing, Save As through the
-// system's save dialog, the exit through the prompts, names outside the ANSI
-// code page, pictures traded with other programs over the clipboard and by
-// dropping files, a folder or device named on the command line, and its
-// console twin's batch command line.
+// private X server: its window, layout and title, drawing, Save As through
+// the system's save dialog, the exit through the prompts and Alt+F4, keys
+// tapped faster than a frame, names outside the ANSI code page, pictures
+// traded with other programs over the clipboard (a Windows program's PNG
+// among them) and by dropping files, a folder, device or missing file named
+// on the command line (told in Windows' words), the settings' folder, and
+// its console twin, which never opens a window.
 #include "tests/e2e/editor_driver.h"
 #include "tests/e2e/x_peer.h"
 
@@ -20,6 +22,18 @@ namespace {
 
 // A drop-down menu's face.
 const Rgb MENU_WHITE = palette_rgb(63, 63, 63);
+
+// The words Windows' message table has for a file that is not there, as
+// Windows and as Wine word them.
+const std::vector<std::string> FILE_NOT_FOUND_WORDS = {"The system cannot find the file specified",
+                                                       "File not found"};
+
+bool says_file_not_found(const std::string &text) {
+    for (const std::string &words : FILE_NOT_FOUND_WORDS)
+        if (text.find(words) != std::string::npos)
+            return true;
+    return false;
+}
 
 class WineEditor : public EditorTest {
   protected:
@@ -76,6 +90,20 @@ class WineEditor : public EditorTest {
     }
     static std::string windows_local_app_data() {
         return "C:\\users\\" + user_name() + "\\AppData\\Local";
+    }
+    // The title names the program alone until a document is open, and then
+    // the document first: an avatar named on the command line may be open
+    // before the window is first looked for.
+    Window find_editor_window(int timeout_ms) override {
+        long long deadline = now_ms() + timeout_ms;
+        do {
+            if (Window found = find_window(dpy(), "Zarvo Avatar Editor", 0))
+                return found;
+            if (Window found = find_window_ending(dpy(), " - Zarvo Avatar Editor", 0))
+                return found;
+            sleep_ms(20);
+        } while (now_ms() < deadline);
+        return 0;
     }
     // Wine starts its own services with the first program of the prefix.
     int start_timeout_ms() const override {
@@ -198,7 +226,7 @@ class WineEditor : public EditorTest {
     }
     void new_avatar() {
         choose(FILE_MENU, FILE_NEW);
-        ASSERT_TRUE(title_becomes("Zarvo Avatar Editor - Untitled"));
+        ASSERT_TRUE(title_becomes("Untitled - Zarvo Avatar Editor"));
         capture_blank();
     }
 };
@@ -226,7 +254,7 @@ TEST_F(WineEditor, ClickDrawsAndSaveAsWritesAPcxThroughTheSaveDialog) {
     expected.set(10, 20, RED);
     expected.set(40, 50, BLUE);
     ASSERT_TRUE(frame_shows(expected));
-    ASSERT_TRUE(title_becomes("*Zarvo Avatar Editor - Untitled"));
+    ASSERT_TRUE(title_becomes("*Untitled - Zarvo Avatar Editor"));
 
     ASSERT_TRUE(tap_until({XK_Control_L, XK_F2}, window_shown("Save Avatar As")));
     Window save = system_window("Save Avatar As");
@@ -242,7 +270,7 @@ TEST_F(WineEditor, ClickDrawsAndSaveAsWritesAPcxThroughTheSaveDialog) {
     rest_pointer();
     // The dialog gives the name the filter's extension.
     ASSERT_TRUE(file_appears("face.pcx"));
-    ASSERT_TRUE(wait_for(title_names("\\face.pcx")));
+    ASSERT_TRUE(wait_for(title_is("face.pcx - Zarvo Avatar Editor")));
 
     ForeignPicture pic;
     ASSERT_TRUE(read_with_imagemagick(dir.file("face.pcx"), &pic));
@@ -339,7 +367,23 @@ TEST_F(WineEditor, AltTapsOnTheBarOpenTheMenuEachTimeAndAltF4AsksAsTheCloseButto
     ASSERT_TRUE(editor_exits(20000));
 }
 
+// With nothing unsaved, Esc still asks whether to quit (a stray key must
+// not end the program) but Alt+F4 closes at once, as Windows programs do.
+TEST_F(WineEditor, AltF4WithNothingUnsavedClosesWithoutAQuestionButEscAsks) {
+    new_avatar();
+    point_at(100, 200);
+    AlertBox box;
+    ASSERT_TRUE(tap_until({XK_Escape}, alert_is(2, {"Want to quit?"}, &box)));
+    ASSERT_TRUE(press_button(box, 1)); // No
+    ASSERT_TRUE(wait_for(no_alert()));
+    point_at(100, 200);
+    key_chord(dpy(), {XK_Alt_L, XK_F4}, 120);
+    EXPECT_TRUE(editor_exits(20000)) << "Alt+F4 did not close the editor";
+}
+
 TEST_F(WineEditor, ASecondCopyOpensCascadedFromTheFirst) {
+    // The first copy names its document in its title.
+    new_avatar();
     auto origin = [this](Window win) {
         int ox = 0, oy = 0;
         Window child;
@@ -380,6 +424,24 @@ class WineScaled : public WineEditor {
         scale = 2;
         editor_args = {"--scale", "2"};
     }
+    // The environment names another roaming folder than the one the system
+    // keeps for the user, as a script or an old set-up may leave it; the
+    // setting lives in the registry's volatile part, which goes with the
+    // server the test stops at its end.
+    void SetUp() override {
+        setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
+        setenv("WINEDEBUG", "-all", 1);
+        ASSERT_TRUE(run_command("mkdir -p '" + elsewhere() + "'"));
+        ASSERT_TRUE(run_command("DISPLAY='" + x.name() +
+                                "' '" ZARVO_WINE
+                                "' reg add 'HKCU\\Volatile Environment' /v APPDATA /d "
+                                "'C:\\users\\" +
+                                user_name() + "\\Elsewhere' /f >/dev/null 2>&1"));
+        WineEditor::SetUp();
+    }
+    static std::string elsewhere() {
+        return std::string(ZARVO_WINE_PREFIX) + "/drive_c/users/" + user_name() + "/Elsewhere";
+    }
 };
 
 TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
@@ -396,8 +458,8 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     expected.set(10, 20, RED);
     EXPECT_TRUE(frame_shows(expected));
     EXPECT_TRUE(shot().crisp());
-    // The colour chosen is remembered, in the roaming application data; the
-    // scale asked on the command line is not.
+    // The colour chosen is remembered, in the roaming application data the
+    // system keeps for the user; the scale asked on the command line is not.
     std::string text;
     EXPECT_TRUE(wait_for([&text](const Shot &, std::string *why) {
         std::ifstream in(settings_folder() + "/settings.ini");
@@ -406,6 +468,8 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
         return text.find("left-colour=" + std::to_string(RED) + "\n") != std::string::npos;
     }));
     EXPECT_EQ(text.find("scale="), std::string::npos) << text;
+    EXPECT_FALSE(std::ifstream(elsewhere() + "/zarvo-avatar-editor/settings.ini").good())
+        << "the settings went where the environment points";
 
     // A scale change opens the window anew: Ctrl+- makes it the editor's own
     // size and Ctrl+= brings it back, each showing the drawing at once.
@@ -417,8 +481,11 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
             return width == wanted;
         };
     };
+    // Ctrl+- as a remote session or a macro tool sends it: press and
+    // release at once, sooner than a frame, and only once.
     rest_pointer();
-    ASSERT_TRUE(tap_until({XK_Control_L, XK_minus}, width_is(408)));
+    key_flick(dpy(), {XK_Control_L, XK_minus});
+    ASSERT_TRUE(wait_for(width_is(408)));
     scale = 1;
     EXPECT_TRUE(frame_shows(expected));
     rest_pointer();
@@ -469,7 +536,7 @@ class WineNonAsciiCommandLine : public WineEditor {
 };
 
 TEST_F(WineNonAsciiCommandLine, TheNamedAvatarOpensAndSaveWritesItBack) {
-    ASSERT_TRUE(wait_for(title_names(std::string("\\") + NON_ANSI_PICTURE)));
+    ASSERT_TRUE(wait_for(title_is(std::string(NON_ANSI_PICTURE) + " - Zarvo Avatar Editor")));
     FrameModel model;
     for (const Quadrant &q : quadrants)
         model.fill_rect(q.x1, q.y1, q.x1 + 31, q.y1 + 28, q.index);
@@ -552,14 +619,16 @@ TEST_F(WineNonAsciiHistory, UndoStepsAndTheRecoveryStateAreKeptThere) {
     EXPECT_TRUE(wait_for(both(cell_is(5, 5, GREEN), cell_is(6, 5, 0))));
 }
 
-// Named on the command line like an avatar but no file: a folder, and the
-// device every name "nul" stands for on Windows, whatever its extension.
-// Each is told with its reason, and no avatar is open.
+// Named on the command line like an avatar but no file: a folder, the
+// device every name "nul" stands for on Windows, whatever its extension,
+// and a name with an accent that nothing has. Each is told with its reason,
+// in Windows' words where Windows has them, the name with its accent, and
+// no avatar is open.
 struct WineNotAFile {
     const char *name;
     const char *arg;
     bool folder;
-    const char *reason;
+    std::vector<std::string> reasons; // any of them
 };
 
 void PrintTo(const WineNotAFile &c, std::ostream *os) {
@@ -567,8 +636,9 @@ void PrintTo(const WineNotAFile &c, std::ostream *os) {
 }
 
 const WineNotAFile wine_not_files[] = {
-    {"Folder", "folder.pcx", true, "Is a directory"},
-    {"Device", "nul.pcx", false, "not a file but a device or a pipe"},
+    {"Folder", "folder.pcx", true, {"Is a directory"}},
+    {"Device", "nul.pcx", false, {"not a file but a device or a pipe"}},
+    {"Missing", "Mon avatar \xC3\xBC.pcx", false, FILE_NOT_FOUND_WORDS},
 };
 
 class WineNotAFileAtStart : public WineEditor, public ::testing::WithParamInterface<WineNotAFile> {
@@ -576,6 +646,7 @@ class WineNotAFileAtStart : public WineEditor, public ::testing::WithParamInterf
     WineNotAFileAtStart() {
         starts_empty = false;
         editor_args = {GetParam().arg};
+        wine_env = UTF8_LOCALE;
     }
     void SetUp() override {
         if (GetParam().folder) {
@@ -593,7 +664,7 @@ class WineNotAFileAtStart : public WineEditor, public ::testing::WithParamInterf
             std::replace(path.begin(), path.end(), '/', '\\');
             paths.push_back(path);
         }
-        if (!c.folder)
+        if (std::string(c.arg) == "nul.pcx")
             paths.push_back("\\\\.\\nul");
         return paths;
     }
@@ -603,7 +674,8 @@ TEST_P(WineNotAFileAtStart, IsToldWithItsReason) {
     const WineNotAFile &c = GetParam();
     std::vector<Check> told;
     for (const std::string &path : shown_paths(c))
-        told.push_back(alert_is(1, {"Could not read the avatar file:", path, c.reason}));
+        for (const std::string &reason : c.reasons)
+            told.push_back(alert_is(1, {"Could not read the avatar file:", path, reason}));
     ASSERT_TRUE(wait_for(
         [&](const Shot &s, std::string *why) {
             for (const Check &check : told)
@@ -647,7 +719,7 @@ class WineExchange : public WineEditor {
             ")' -draw 'rectangle 2,1 3,2' -depth 8 face.ppm && ppmtopcx -8bit face.ppm > "
             "face.pcx 2>/dev/null"));
         WineEditor::SetUp();
-        ASSERT_TRUE(wait_for(title_names("\\face.pcx")));
+        ASSERT_TRUE(wait_for(title_is("face.pcx - Zarvo Avatar Editor")));
     }
     Check clipboard_offers(const std::string &target) const {
         return [this, target](const Shot &, std::string *why) {
@@ -655,6 +727,13 @@ class WineExchange : public WineEditor {
             *why = "the clipboard offers " + ::testing::PrintToString(offered);
             return std::find(offered.begin(), offered.end(), target) != offered.end();
         };
+    }
+    // A Windows program of the prefix, on the editor's display, puts the
+    // file's bytes on the clipboard in the format named and ends.
+    bool copied_by_windows_program(const std::string &format, const std::string &file) const {
+        return run_command("cd '" + dir.path() + "' && DISPLAY='" + x.name() +
+                           "' '" ZARVO_WINE "' '" ZARVO_CLIPBOARD_PUT "' " + format + " '" + file +
+                           "' >/dev/null 2>&1");
     }
     ::testing::AssertionResult dropped(const std::string &path) {
         DropOutcome o = drop_uri_list(x.name(), w, 200, 200, file_uri(path) + "\r\n");
@@ -717,11 +796,40 @@ TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
     EXPECT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
 }
 
+// Another Windows program copies after the editor did: its picture, in the
+// registered "PNG" format alone, is what Paste takes, not the editor's older
+// copy; its text is no picture, which Paste says.
+TEST_F(WineExchange, APngCopiedByAWindowsProgramIsPastedAndTextIsToldNoPicture) {
+    pick_tool(SELECT_TOOL);
+    drag_cells({{1, 1}, {3, 2}}, selection_outline_row(block_x(1), block_x(1) + 4, block_y(1)),
+               selection_outline_row(block_x(1), block_x(3) + 4, block_y(2) + 4));
+    rest_pointer();
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_c}, clipboard_offers("image/bmp")));
+
+    halves("PNG32:other.png", 8, 4, BLUE, GREEN);
+    ASSERT_TRUE(copied_by_windows_program("PNG", "other.png"));
+    FrameModel pasted;
+    pasted.fill_rect(0, 0, 63, 28, RED);
+    pasted.fill_rect(0, 29, 63, 57, GREEN);
+    pasted.fill_rect(2, 1, 3, 2, 0);
+    pasted.fill_rect(0, 0, 3, 3, BLUE);
+    pasted.fill_rect(4, 0, 7, 3, GREEN);
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
+
+    std::ofstream(dir.file("words.txt")) << "not a picture";
+    ASSERT_TRUE(copied_by_windows_program("text", "words.txt"));
+    AlertBox box;
+    ASSERT_TRUE(
+        tap_until({XK_Control_L, XK_v}, alert_is(1, {"The clipboard holds no picture."}, &box)));
+    ASSERT_TRUE(press_button(box, 0));
+    EXPECT_TRUE(frame_shows(pasted, 0, true)) << "the paste that found no picture changed the face";
+}
+
 TEST_F(WineExchange, DroppedAvatarOpensAndDroppedPictureComesIn) {
     ASSERT_TRUE(run_command("cd '" + dir.path() + "' && cp face.pcx other.pcx"));
     halves("BMP3:picture.bmp", 32, 29, YELLOW, GREEN);
     ASSERT_TRUE(dropped(dir.file("other.pcx")));
-    ASSERT_TRUE(wait_for(title_names("\\other.pcx")));
+    ASSERT_TRUE(wait_for(title_is("other.pcx - Zarvo Avatar Editor")));
     std::string opened = title();
 
     ASSERT_TRUE(dropped(dir.file("picture.bmp")));
@@ -736,32 +844,98 @@ TEST_F(WineExchange, DroppedAvatarOpensAndDroppedPictureComesIn) {
 
 namespace {
 
-// The console twin of the zip under Wine, as a script on Windows runs it:
-// four PNG pictures made by ImageMagick become an avatar, which it finds
+// The console twin of the zip under Wine, as a script on Windows runs it,
+// without a display and in a server of its own: a server started for a
+// console program keeps no display for the window programs after it.
+class WineConsoleTwin : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char *name : {"zarvo-avatar-editor-console.exe", "zarvo.dat"})
+            dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + name, name);
+        setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        stop_server();
+        display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+        unsetenv("DISPLAY");
+    }
+    void TearDown() override {
+        stop_server();
+        if (!display.empty())
+            setenv("DISPLAY", display.c_str(), 1);
+    }
+    static void stop_server() {
+        EXPECT_EQ(system("wineserver -k 2>/dev/null; wineserver -w"), 0);
+    }
+    // Runs the program to its end (a window it opened would keep it from
+    // ending), with Windows' line ends made Unix ones.
+    Finished run(const std::vector<std::string> &words) {
+        Finished f;
+        EXPECT_TRUE(run_to_end(ZARVO_WINE, words, dir.path(), &f, 120000)) << "did not end";
+        for (std::string *text : {&f.out, &f.err})
+            text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+        return f;
+    }
+    Workdir dir{false};
+    std::string display;
+};
+
+// /? and -? answer with the usage, which names the program by its own file
+// name and offers only the forms without a window; what needs the window
+// is refused with the editor's name; a missing file is told in Windows'
+// words. Nothing waits for a display.
+TEST_F(WineConsoleTwin, HelpAnswersAndWhatNeedsTheWindowIsRefused) {
+    const std::string twin = "zarvo-avatar-editor-console.exe";
+    dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + twin, "avatar-tool.exe");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out_starts, err_has;
+    };
+    const std::string usage = "Usage: zarvo-avatar-editor-console --export-png OUT.png";
+    const Case cases[] = {
+        {{twin, "/?"}, 0, usage, ""},
+        {{twin, "-?"}, 0, usage, ""},
+        {{twin, "--help"}, 0, usage, ""},
+        {{"avatar-tool.exe", "/?"}, 0, "Usage: avatar-tool --export-png OUT.png", ""},
+        {{twin, "face.pcx"},
+         2,
+         "",
+         "zarvo-avatar-editor-console: this program has no window: open 'face.pcx' with "
+         "zarvo-avatar-editor.exe\n"},
+        {{twin},
+         2,
+         "",
+         "zarvo-avatar-editor-console: this program has no window: the editor opens with "
+         "zarvo-avatar-editor.exe\n"},
+        {{twin, "--scale", "2"}, 2, "", "this program has no window"},
+        {{"avatar-tool.exe", "face.pcx"}, 2, "", "avatar-tool: this program has no window"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        Finished f = run(c.args);
+        EXPECT_EQ(f.status, c.status) << f.err;
+        EXPECT_EQ(f.out.compare(0, c.out_starts.size(), c.out_starts), 0) << f.out;
+        EXPECT_NE(f.err.find(c.err_has), std::string::npos) << f.err;
+        if (c.status == 0) {
+            EXPECT_EQ(f.out.find("[OPTION]... [FILE]"), std::string::npos) << f.out;
+            EXPECT_EQ(f.out.find("--scale"), std::string::npos) << f.out;
+        }
+    }
+
+    // A missing file, in the system's words and not the C library's.
+    Finished f = run({twin, "--check", "missing.pcx"});
+    EXPECT_EQ(f.status, 1);
+    EXPECT_EQ(f.err.rfind("zarvo-avatar-editor-console: could not read missing.pcx: ", 0), 0u)
+        << f.err;
+    EXPECT_TRUE(says_file_not_found(f.err)) << f.err;
+    EXPECT_EQ(f.err.find("No such file or directory"), std::string::npos) << f.err;
+}
+
+// Four PNG pictures made by ImageMagick become an avatar, which it finds
 // valid and exports as a PNG that ImageMagick reads back at 4x; a wrong
 // command line gets status 2.
-TEST(WineConsoleTwin, BatchCommandLineImportsChecksAndExports) {
-    Workdir dir(false);
-    for (const char *name : {"zarvo-avatar-editor-console.exe", "zarvo.dat"})
-        dir.copy_in(std::string(ZARVO_WINDOWS_PACKAGE_DIR) + "/" + name, name);
-    setenv("WINEPREFIX", ZARVO_WINE_PREFIX, 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    // Without a display, in a server of its own: a server started for a
-    // console program keeps no display for the window programs after it.
-    auto stop_server = [] { EXPECT_EQ(system("wineserver -k 2>/dev/null; wineserver -w"), 0); };
-    stop_server();
-    std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
-    struct Restore {
-        std::function<void()> stop;
-        std::string display;
-        ~Restore() {
-            stop();
-            if (!display.empty())
-                setenv("DISPLAY", display.c_str(), 1);
-        }
-    } restore{stop_server, display};
+TEST_F(WineConsoleTwin, BatchCommandLineImportsChecksAndExports) {
     EditorResources res;
     ASSERT_TRUE(res.ok);
     auto rgb = [&](int i) {
@@ -778,12 +952,6 @@ TEST(WineConsoleTwin, BatchCommandLineImportsChecksAndExports) {
         args.push_back(name);
     }
     args.insert(args.end(), {"--output", "made.pcx", "--dither", "diffusion"});
-    auto run = [&](const std::vector<std::string> &words) {
-        Finished f;
-        EXPECT_TRUE(run_to_end(ZARVO_WINE, words, dir.path(), &f, 120000)) << "did not end";
-        f.out.erase(std::remove(f.out.begin(), f.out.end(), '\r'), f.out.end());
-        return f;
-    };
     Finished f = run(args);
     ASSERT_EQ(f.status, 0) << f.err;
 
