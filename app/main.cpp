@@ -13,6 +13,8 @@
 int main(int argc, char **argv) {
     // A file's name on the command line is UTF-8, as every name in the editor.
     utf8_program_arguments(&argc, &argv);
+    // Names and the system's words printed on a console keep their letters.
+    utf8_console_output();
     // Help, version and usage errors are answered before any window opens.
     CommandLine line = parse_command_line(argc, argv);
     int status = answer_command_line(line);

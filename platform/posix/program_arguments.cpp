@@ -2,3 +2,5 @@
 
 // The bytes the program was started with are the names themselves.
 void utf8_program_arguments(int *, char ***) {}
+
+void utf8_console_output(void) {}

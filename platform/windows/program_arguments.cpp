@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <shellapi.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -30,4 +31,20 @@ void utf8_program_arguments(int *argc, char ***argv) {
     pointers.push_back(nullptr);
     *argc = count;
     *argv = pointers.data();
+}
+
+// The console's code page before the program set it.
+static UINT console_page = 0;
+
+static void put_console_page_back(void) {
+    SetConsoleOutputCP(console_page);
+}
+
+void utf8_console_output(void) {
+    // Without a console (the window program) there is nothing to set.
+    if (!GetConsoleWindow() || console_page)
+        return;
+    console_page = GetConsoleOutputCP();
+    if (console_page && console_page != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        atexit(put_console_page_back);
 }
