@@ -41,7 +41,7 @@ endfunction()
 # The layers from the bottom up to top (document or app).
 function(zarvo_add_layers top)
   zarvo_layer(platform LIBS ${ZARVO_BASE_LIBS}
-    SOURCES ${ZARVO_TOP}/platform/${ZARVO_PLATFORM_DIR}/*.cpp)
+    SOURCES ${ZARVO_TOP}/platform/*.cpp ${ZARVO_TOP}/platform/${ZARVO_PLATFORM_DIR}/*.cpp)
   target_include_directories(zarvo_platform PRIVATE ${ZARVO_PLATFORM_INCLUDES})
   zarvo_layer(state LIBS ${ZARVO_BASE_LIBS} SOURCES ${ZARVO_TOP}/state/*.cpp)
   zarvo_layer(document BELOW platform state LIBS ${SPNG_LIB}

@@ -1,9 +1,8 @@
-#include "platform/file_read.h"
+#include "platform/file_read_system.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,46 +12,10 @@ static FileReadResult kind_problem(const struct stat &st) {
     return S_ISREG(st.st_mode) ? FILE_READ_DONE : FILE_READ_NOT_A_FILE;
 }
 
-// Reads to the end of fd, expecting expected bytes; a file that grew past
-// max_bytes meanwhile is too large.
-static FileReadResult read_all(int fd, uint64_t expected, uint64_t max_bytes,
-                               unsigned char **buffer, size_t *got,
-                               void (*progress)(uint64_t done, uint64_t total)) {
-    const size_t CHUNK = 1 << 20;
-    // One byte more than expected, to see a file that grew.
-    size_t capacity = (size_t)expected + 1;
-    *buffer = (unsigned char *)malloc(capacity);
-    if (!*buffer) {
-        errno = ENOMEM;
-        return FILE_READ_FAILED;
-    }
-    for (;;) {
-        if (*got == capacity) {
-            if (*got > max_bytes)
-                return FILE_READ_TOO_LARGE;
-            size_t grown_size = capacity + CHUNK;
-            if (grown_size > max_bytes + 1)
-                grown_size = (size_t)max_bytes + 1;
-            unsigned char *grown = (unsigned char *)realloc(*buffer, grown_size);
-            if (!grown) {
-                errno = ENOMEM;
-                return FILE_READ_FAILED;
-            }
-            *buffer = grown;
-            capacity = grown_size;
-        }
-        size_t want = capacity - *got < CHUNK ? capacity - *got : CHUNK;
-        ssize_t n = read(fd, *buffer + *got, want);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FILE_READ_FAILED;
-        if (n == 0)
-            return FILE_READ_DONE;
-        *got += (size_t)n;
-        if (progress)
-            progress(*got, expected);
-    }
+static void close_keeping_errno(int fd) {
+    int saved = errno;
+    close(fd);
+    errno = saved;
 }
 
 // Opens the regular file at path for reading. Anything else is refused
@@ -67,9 +30,7 @@ static int open_regular(const char *path, struct stat *st, FileReadResult *resul
     if (fstat(handle, st) != 0 || (*result = kind_problem(*st)) != FILE_READ_DONE) {
         if (*result == FILE_READ_DONE)
             *result = FILE_READ_FAILED;
-        int saved = errno;
-        close(handle);
-        errno = saved;
+        close_keeping_errno(handle);
         return -1;
     }
     char through[64];
@@ -87,63 +48,33 @@ static int open_regular(const char *path, struct stat *st, FileReadResult *resul
             errno = EAGAIN;
         }
     }
-    int saved = errno;
-    close(handle);
-    errno = saved;
+    close_keeping_errno(handle);
     if (fd < 0)
         *result = FILE_READ_FAILED;
     return fd;
 }
 
-FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned char **data,
-                               size_t *size, void (*progress)(uint64_t done, uint64_t total)) {
-    *data = NULL;
-    *size = 0;
+int open_file_to_read(const char *path, intptr_t *handle, uint64_t *size, FileReadResult *result) {
     struct stat st;
-    FileReadResult result;
-    int fd = open_regular(path, &st, &result);
+    int fd = open_regular(path, &st, result);
     if (fd < 0)
-        return result;
-    unsigned char *buffer = NULL;
-    size_t got = 0;
-    result = (uint64_t)st.st_size > max_bytes
-                 ? FILE_READ_TOO_LARGE
-                 : read_all(fd, (uint64_t)st.st_size, max_bytes, &buffer, &got, progress);
-    int saved = errno;
-    close(fd);
-    errno = saved;
-    if (result != FILE_READ_DONE) {
-        free(buffer);
-        // The size told: the file's, or what it grew to while it was read.
-        if (result == FILE_READ_TOO_LARGE)
-            *size = got > (uint64_t)st.st_size ? got : (size_t)st.st_size;
-        return result;
-    }
-    *data = buffer;
-    *size = got;
+        return 0;
+    *handle = fd;
+    *size = (uint64_t)st.st_size;
+    return 1;
+}
+
+FileReadResult read_from_file(intptr_t handle, unsigned char *buffer, size_t want, size_t *got) {
+    ssize_t n;
+    do
+        n = read((int)handle, buffer, want);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return FILE_READ_FAILED;
+    *got = (size_t)n;
     return FILE_READ_DONE;
 }
 
-FileReadResult read_file_start(const char *path, unsigned char *buffer, size_t want, size_t *got) {
-    *got = 0;
-    struct stat st;
-    FileReadResult result;
-    int fd = open_regular(path, &st, &result);
-    if (fd < 0)
-        return result;
-    result = FILE_READ_DONE;
-    while (*got < want) {
-        ssize_t n = read(fd, buffer + *got, want - *got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            result = FILE_READ_FAILED;
-        if (n <= 0)
-            break;
-        *got += (size_t)n;
-    }
-    int saved = errno;
-    close(fd);
-    errno = saved;
-    return result;
+void close_read_file(intptr_t handle) {
+    close_keeping_errno((int)handle);
 }

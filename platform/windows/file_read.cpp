@@ -1,9 +1,8 @@
-#include "platform/file_read.h"
+#include "platform/file_read_system.h"
 
 #include <windows.h>
 
 #include <errno.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -17,43 +16,10 @@ static FileReadResult failed_with(DWORD error) {
     return FILE_READ_FAILED;
 }
 
-// Reads to the end of the file, expecting expected bytes; a file that grew
-// past max_bytes meanwhile is too large.
-static FileReadResult read_all(HANDLE file, uint64_t expected, uint64_t max_bytes,
-                               unsigned char **buffer, size_t *got,
-                               void (*progress)(uint64_t done, uint64_t total)) {
-    const size_t CHUNK = 1 << 20;
-    size_t capacity = (size_t)expected + 1;
-    *buffer = (unsigned char *)malloc(capacity);
-    if (!*buffer) {
-        errno = ENOMEM;
-        return FILE_READ_FAILED;
-    }
-    for (;;) {
-        if (*got == capacity) {
-            if (*got > max_bytes)
-                return FILE_READ_TOO_LARGE;
-            size_t grown_size = capacity + CHUNK;
-            if (grown_size > max_bytes + 1)
-                grown_size = (size_t)max_bytes + 1;
-            unsigned char *grown = (unsigned char *)realloc(*buffer, grown_size);
-            if (!grown) {
-                errno = ENOMEM;
-                return FILE_READ_FAILED;
-            }
-            *buffer = grown;
-            capacity = grown_size;
-        }
-        DWORD want = (DWORD)(capacity - *got < CHUNK ? capacity - *got : CHUNK);
-        DWORD n = 0;
-        if (!ReadFile(file, *buffer + *got, want, &n, NULL))
-            return failed_with(GetLastError());
-        if (n == 0)
-            return FILE_READ_DONE;
-        *got += n;
-        if (progress)
-            progress(*got, expected);
-    }
+static void close_keeping_errno(HANDLE handle) {
+    int saved = errno;
+    CloseHandle(handle);
+    errno = saved;
 }
 
 // Opens the disk file at path for reading. What is not one is refused
@@ -95,61 +61,30 @@ static HANDLE open_regular(const char *path, LARGE_INTEGER *length, FileReadResu
             *result = failed_with(GetLastError());
         }
     }
-    int saved = errno;
-    CloseHandle(look);
-    errno = saved;
+    close_keeping_errno(look);
     return file;
 }
 
-FileReadResult read_whole_file(const char *path, uint64_t max_bytes, unsigned char **data,
-                               size_t *size, void (*progress)(uint64_t done, uint64_t total)) {
-    *data = NULL;
-    *size = 0;
+int open_file_to_read(const char *path, intptr_t *handle, uint64_t *size, FileReadResult *result) {
     LARGE_INTEGER length;
-    FileReadResult result;
-    HANDLE file = open_regular(path, &length, &result);
+    HANDLE file = open_regular(path, &length, result);
     if (!file)
-        return result;
-    unsigned char *buffer = NULL;
-    size_t got = 0;
-    result = (uint64_t)length.QuadPart > max_bytes
-                 ? FILE_READ_TOO_LARGE
-                 : read_all(file, (uint64_t)length.QuadPart, max_bytes, &buffer, &got, progress);
-    int saved = errno;
-    CloseHandle(file);
-    errno = saved;
-    if (result != FILE_READ_DONE) {
-        free(buffer);
-        // The size told: the file's, or what it grew to while it was read.
-        if (result == FILE_READ_TOO_LARGE)
-            *size = got > (uint64_t)length.QuadPart ? got : (size_t)length.QuadPart;
-        return result;
-    }
-    *data = buffer;
-    *size = got;
+        return 0;
+    *handle = (intptr_t)file;
+    *size = (uint64_t)length.QuadPart;
+    return 1;
+}
+
+FileReadResult read_from_file(intptr_t handle, unsigned char *buffer, size_t want, size_t *got) {
+    // ReadFile counts in DWORDs; a chunk or a file's start is far less.
+    const size_t MOST = 1u << 30;
+    DWORD n = 0;
+    if (!ReadFile((HANDLE)handle, buffer, (DWORD)(want < MOST ? want : MOST), &n, NULL))
+        return failed_with(GetLastError());
+    *got = n;
     return FILE_READ_DONE;
 }
 
-FileReadResult read_file_start(const char *path, unsigned char *buffer, size_t want, size_t *got) {
-    *got = 0;
-    LARGE_INTEGER length;
-    FileReadResult result;
-    HANDLE file = open_regular(path, &length, &result);
-    if (!file)
-        return result;
-    result = FILE_READ_DONE;
-    while (*got < want) {
-        DWORD n = 0;
-        if (!ReadFile(file, buffer + *got, (DWORD)(want - *got), &n, NULL)) {
-            result = failed_with(GetLastError());
-            break;
-        }
-        if (n == 0)
-            break;
-        *got += n;
-    }
-    int saved = errno;
-    CloseHandle(file);
-    errno = saved;
-    return result;
+void close_read_file(intptr_t handle) {
+    close_keeping_errno((HANDLE)handle);
 }

@@ -22,6 +22,7 @@
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
+#include "platform/file_read.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
 #include "tests/support/scripted_prompts.h"
@@ -414,5 +415,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileNamedLikeAPicture, ::testing::ValuesIn(n
                          [](const ::testing::TestParamInfo<NotAFile> &info) {
                              return std::string(info.param.name);
                          });
+
+// A file the system gives no size for beforehand, as one that grows while it
+// is read: read whole while it stays under the cap, else told too large
+// with as much as was seen, one byte past the cap, and nothing kept.
+TEST(FileRead, AFileLongerThanItsSizeIsReadWholeOrToldTooLarge) {
+    const char *path = "/proc/self/cmdline";
+    struct stat st;
+    ASSERT_EQ(stat(path, &st), 0);
+    ASSERT_EQ(st.st_size, 0) << "a size the system knows beforehand";
+    std::string whole = read_bytes(path);
+    ASSERT_GT(whole.size(), 10u);
+
+    unsigned char *data = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(read_whole_file(path, 1 << 20, &data, &size, nullptr), FILE_READ_DONE);
+    EXPECT_EQ(std::string((const char *)data, size), whole);
+    free(data);
+
+    data = nullptr;
+    EXPECT_EQ(read_whole_file(path, 10, &data, &size, nullptr), FILE_READ_TOO_LARGE);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 11u);
+}
 
 } // namespace
