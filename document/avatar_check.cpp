@@ -105,10 +105,7 @@ AvatarCheck check_avatar_bytes(const unsigned char *data, size_t size, const RGB
 AvatarCheck check_avatar_file(const char *path, const RGB *game_palette, char *problems,
                               size_t problems_size) {
     FileBytes bytes;
-    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, problems, problems_size))
+    if (!read_picture_bytes(path, &bytes, problems, problems_size))
         return AVATAR_UNREADABLE;
-    AvatarCheck result =
-        check_avatar_bytes(bytes.data, bytes.size, game_palette, problems, problems_size);
-    free_file_bytes(&bytes);
-    return result;
+    return check_avatar_bytes(bytes.data.get(), bytes.size, game_palette, problems, problems_size);
 }

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
+#include "document/file_bytes.h"
 #include "platform/error_text.h"
 #include "platform/file_open.h"
-#include "platform/file_read.h"
 #include "platform/file_replace.h"
 
 namespace {
@@ -228,36 +228,17 @@ std::string format_settings(const Settings &s) {
 
 SettingsRead read_settings_file(const char *path, Settings *settings, char *reason,
                                 size_t reason_size) {
-    unsigned char *data = NULL;
-    size_t size = 0;
-    switch (read_whole_file(path, SETTINGS_FILE_MAX, &data, &size, NULL)) {
-    case FILE_READ_DONE:
-        break;
-    case FILE_READ_FAILED:
+    FileBytes bytes;
+    FileReadResult result = read_file_bytes(path, SETTINGS_FILE_MAX, &bytes, reason, reason_size);
+    if (result == FILE_READ_FAILED && errno == ENOENT) {
         // A link to nothing is not the editor's to write through.
-        if (errno == ENOENT && names_link(path)) {
-            fail(reason, reason_size, "It is a link to a file that is not there.");
-            return SETTINGS_IGNORED;
-        }
-        if (errno == ENOENT)
+        if (!names_link(path))
             return SETTINGS_MISSING;
-        fail(reason, reason_size, error_text(errno));
-        return SETTINGS_IGNORED;
-    case FILE_READ_FOLDER:
-        fail(reason, reason_size, "It is a folder, not a file.");
-        return SETTINGS_IGNORED;
-    case FILE_READ_NOT_A_FILE:
-        fail(reason, reason_size, "It is not a file.");
-        return SETTINGS_IGNORED;
-    case FILE_READ_TOO_LARGE:
-        fail(reason, reason_size, "It is too large for a settings file.");
-        return SETTINGS_IGNORED;
-    case FILE_READ_IN_USE:
-        fail(reason, reason_size, "Another program holds it open.");
-        return SETTINGS_IGNORED;
+        fail(reason, reason_size, "It is a link to a file that is not there.");
     }
-    int ok = parse_settings(data, size, settings, reason, reason_size);
-    free(data);
+    if (result != FILE_READ_DONE)
+        return SETTINGS_IGNORED;
+    int ok = parse_settings(bytes.data.get(), bytes.size, settings, reason, reason_size);
     return ok ? SETTINGS_READ : SETTINGS_IGNORED;
 }
 

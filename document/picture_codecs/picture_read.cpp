@@ -10,16 +10,12 @@
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/read_progress.h"
 #include "platform/error_text.h"
-#include "platform/file_read.h"
 
 const char *const REASON_UNREADABLE = "not a picture the editor can read";
 const char *const REASON_DEPTH = "a colour depth the editor cannot read";
 const char *const REASON_TOO_NARROW = "too narrow";
-const char *const REASON_IN_USE = "another program is using the file";
 const char *const REASON_TRUNCATED = "truncated";
 const char *const REASON_DAMAGED = "damaged";
-const char *const REASON_TOO_LARGE = "too large";
-const char *const REASON_NOT_A_FILE = "not a file but a device or a pipe";
 
 void set_reason(char *reason, size_t reason_size, const char *text) {
     if (reason && reason_size)
@@ -30,68 +26,10 @@ static void report_file_read(uint64_t done, uint64_t total) {
     report_read_progress((int64_t)done, (int64_t)total);
 }
 
-// A number of bytes as a person reads it: in KB, MB or GB of 1024 of the
-// one below, with a tenth where it is no whole number, rounded up (so that a
-// file a byte above a limit never reads as the limit).
-static void byte_size_text(uint64_t bytes, char *text, size_t size) {
-    static const char *const units[] = {"bytes", "KB", "MB", "GB", "TB"};
-    int u = 0;
-    uint64_t unit = 1;
-    while (u < 4 && bytes >= unit * 1024) {
-        unit *= 1024;
-        u++;
-    }
-    if (u == 0) {
-        snprintf(text, size, "%llu bytes", (unsigned long long)bytes);
-        return;
-    }
-    uint64_t tenths = bytes / unit * 10 + ((bytes % unit) * 10 + unit - 1) / unit;
-    if (tenths % 10)
-        snprintf(text, size, "%llu.%llu %s", (unsigned long long)(tenths / 10),
-                 (unsigned long long)(tenths % 10), units[u]);
-    else
-        snprintf(text, size, "%llu %s", (unsigned long long)(tenths / 10), units[u]);
-}
-
-// "too large: 95.4 MB, at most 80 MB", as a picture too large to read is told.
-static void too_large_file(uint64_t seen, uint64_t max_bytes, char *reason, size_t reason_size) {
-    char shown[32], limit[32];
-    byte_size_text(seen, shown, sizeof(shown));
-    byte_size_text(max_bytes, limit, sizeof(limit));
-    if (reason && reason_size)
-        snprintf(reason, reason_size, "%s: %s, at most %s", REASON_TOO_LARGE, shown, limit);
-}
-
-int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *reason,
-                    size_t reason_size) {
+int read_picture_bytes(const char *path, FileBytes *out, char *reason, size_t reason_size) {
     begin_read_step(READ_STEP_FILE);
-    switch (read_whole_file(path, max_bytes, &out->data, &out->size, report_file_read)) {
-    case FILE_READ_DONE:
-        return 1;
-    case FILE_READ_FAILED:
-        set_reason(reason, reason_size, error_text(errno));
-        return 0;
-    case FILE_READ_FOLDER:
-        set_reason(reason, reason_size, error_text(EISDIR));
-        return 0;
-    case FILE_READ_NOT_A_FILE:
-        set_reason(reason, reason_size, REASON_NOT_A_FILE);
-        return 0;
-    case FILE_READ_IN_USE:
-        set_reason(reason, reason_size, REASON_IN_USE);
-        return 0;
-    case FILE_READ_TOO_LARGE:
-        break;
-    }
-    too_large_file(out->size, max_bytes, reason, reason_size);
-    out->size = 0;
-    return 0;
-}
-
-void free_file_bytes(FileBytes *bytes) {
-    free(bytes->data);
-    bytes->data = NULL;
-    bytes->size = 0;
+    return read_file_bytes(path, PICTURE_MAX_FILE_BYTES, out, reason, reason_size,
+                           report_file_read) == FILE_READ_DONE;
 }
 
 const char *picture_size_problem(int64_t w, int64_t h) {
@@ -313,9 +251,8 @@ int read_picture_colours(const char *path, const ColourRows *rows, char *reason,
                          size_t reason_size) {
     ReadProgressScope progress;
     FileBytes bytes;
-    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
+    if (!read_picture_bytes(path, &bytes, reason, reason_size))
         return 0;
-    int ok = picture_colours_from_bytes(bytes.data, bytes.size, path, rows, reason, reason_size);
-    free_file_bytes(&bytes);
-    return ok;
+    return picture_colours_from_bytes(bytes.data.get(), bytes.size, path, rows, reason,
+                                      reason_size);
 }

@@ -10,6 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "document/file_bytes.h"
+
 struct PictureFormat;
 
 enum {
@@ -21,29 +23,17 @@ enum {
 // bytes a pixel, with room for headers, palettes and a little padding.
 const uint64_t PICTURE_MAX_FILE_BYTES = 4096ull * 4096 * 4 + 16ull * 1024 * 1024;
 
-// Reasons given for a refused picture.
+// Reasons given for a refused picture, besides those of a file that is not
+// read (file_bytes.h).
 extern const char *const REASON_UNREADABLE; // "not a picture the editor can read"
 extern const char *const REASON_DEPTH;      // "a colour depth the editor cannot read"
 extern const char *const REASON_TOO_NARROW; // "too narrow"
 extern const char *const REASON_TRUNCATED;  // "truncated"
 extern const char *const REASON_DAMAGED;    // "damaged"
-extern const char *const REASON_TOO_LARGE;  // "too large"
-extern const char *const REASON_NOT_A_FILE; // "not a file but a device or a pipe"
-extern const char *const REASON_IN_USE;     // "another program is using the file"
 
-// A file's whole contents, read only after its size was checked.
-struct FileBytes {
-    unsigned char *data;
-    size_t size;
-};
-
-// Reads a regular file of at most max_bytes into memory. 1 on success; else
-// 0 with the reason: the system's error text, that it is no regular file, or
-// that it is too large, with its size and the limit ("too large: 95.4 MB, at
-// most 80 MB", as the size check of a picture says it).
-int read_file_bytes(const char *path, uint64_t max_bytes, FileBytes *out, char *reason,
-                    size_t reason_size);
-void free_file_bytes(FileBytes *bytes);
+// Reads the regular file at path, under the size cap for pictures, into
+// out, as the first step of a picture's read. 1, or 0 with the reason.
+int read_picture_bytes(const char *path, FileBytes *out, char *reason, size_t reason_size);
 
 // Copies text into reason, when there is room for a reason.
 void set_reason(char *reason, size_t reason_size, const char *text);
@@ -82,9 +72,7 @@ template <typename Decode>
 auto read_and_decode(const char *path, char *reason, size_t reason_size, Decode decode)
     -> decltype(decode((const unsigned char *)nullptr, (size_t)0)) {
     FileBytes bytes;
-    if (!read_file_bytes(path, PICTURE_MAX_FILE_BYTES, &bytes, reason, reason_size))
+    if (!read_picture_bytes(path, &bytes, reason, reason_size))
         return nullptr;
-    auto made = decode(bytes.data, bytes.size);
-    free_file_bytes(&bytes);
-    return made;
+    return decode(bytes.data.get(), bytes.size);
 }

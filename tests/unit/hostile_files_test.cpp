@@ -437,6 +437,11 @@ TEST(FileRead, AFileLongerThanItsSizeIsReadWholeOrToldTooLarge) {
     EXPECT_EQ(read_whole_file(path, 10, &data, &size, nullptr), FILE_READ_TOO_LARGE);
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 11u);
+    char reason[80];
+    FileBytes bytes;
+    EXPECT_EQ(read_file_bytes(path, 10, &bytes, reason, sizeof(reason)), FILE_READ_TOO_LARGE);
+    EXPECT_STREQ(reason, "too large: 11 bytes, at most 10 bytes");
+    EXPECT_FALSE(bytes.data);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "document/file_bytes.h"
 #include "document/settings_file.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
@@ -154,7 +155,7 @@ const FileCase file_cases[] = {
          text_file(p, std::string(HEADER) + "recent=/" + std::string(PATH_SIZE, 'a') + "\n");
      },
      "\"recent\""},
-    {"AFolder", [](const char *p) { ASSERT_EQ(mkdir(p, 0700), 0); }, "folder"},
+    {"AFolder", [](const char *p) { ASSERT_EQ(mkdir(p, 0700), 0); }, strerror(EISDIR)},
     {"AFifo", [](const char *p) { ASSERT_EQ(mkfifo(p, 0600), 0); }, "not a file"},
 };
 
@@ -364,13 +365,16 @@ std::vector<StartCase> start_cases() {
              }
              ASSERT_EQ(symlink("../device", "settings.ini"), 0);
          },
-         true, "It is not a file.",
+         true, REASON_NOT_A_FILE,
          [] { EXPECT_NE(node_kind("../device"), (mode_t)S_IFREG) << "the device was replaced"; }},
         {"LinkToNothing", [] { ASSERT_EQ(symlink("../made-by-link", "settings.ini"), 0); }, true,
          "It is a link to a file that is not there.",
          [] { EXPECT_EQ(node_kind("../made-by-link"), 0u) << "a file was made through the link"; }},
-        {"Fifo", [] { ASSERT_EQ(mkfifo("settings.ini", 0600), 0); }, true, "It is not a file.",
+        {"Fifo", [] { ASSERT_EQ(mkfifo("settings.ini", 0600), 0); }, true, REASON_NOT_A_FILE,
          [] { EXPECT_EQ(node_kind("settings.ini.damaged"), (mode_t)S_IFIFO); }},
+        // Told as every file the editor cannot read is told.
+        {"Folder", [] { ASSERT_EQ(mkdir("settings.ini", 0700), 0); }, true, strerror(EISDIR),
+         [] { EXPECT_EQ(node_kind("settings.ini.damaged"), (mode_t)S_IFDIR); }},
         // The user's own settings kept elsewhere and linked: written through.
         {"LinkToTheEditorsOwnFile",
          [] {
