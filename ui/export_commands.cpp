@@ -10,6 +10,7 @@
 #include "editing/editing_state.h"
 #include "platform/error_text.h"
 #include "platform/file_open.h"
+#include "platform/path_names.h"
 #include "state/session.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_filters.h"
@@ -147,12 +148,7 @@ int export_file_name(const char *avatar_path, const char *folder, int face, char
     }
     if (!avatar_path[0])
         return (size_t)snprintf(name, size, "%savatar%s", folder, suffix) < size;
-    const char *base = avatar_path;
-    for (const char *p = avatar_path; *p; p++)
-        if (*p == '/' || *p == OTHER_PATH_SEPARATOR)
-            base = p + 1;
-    const char *dot = strrchr(base, '.');
-    int keep = (int)(dot && dot != base ? dot - avatar_path : (long)strlen(avatar_path));
+    int keep = (int)stem_length(avatar_path);
     return (size_t)snprintf(name, size, "%.*s%s", keep, avatar_path, suffix) < size;
 }
 

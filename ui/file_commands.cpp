@@ -21,6 +21,7 @@
 #include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "platform/file_open.h"
+#include "platform/path_names.h"
 #include "ui/file_select.h"
 #include "ui/import_dialog.h"
 #include "ui/menus.h"
@@ -66,12 +67,7 @@ static int write_avatar_to(const char *path) {
 // for its extension, or added when it has none. The bytes of the name stay
 // as they are. 0 when the result would not fit.
 static int avatar_file_name(const char *path, char *target) {
-    const char *name = path;
-    for (const char *p = path; *p; p++)
-        if (*p == '/' || *p == OTHER_PATH_SEPARATOR)
-            name = p + 1;
-    const char *dot = strrchr(name, '.');
-    size_t keep = dot ? (size_t)(dot - path) : strlen(path);
+    size_t keep = stem_length(path);
     if (keep + 5 > PATH_SIZE)
         return 0;
     memcpy(target, path, keep);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/path_names.h"
 #include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_select.h"
@@ -350,8 +351,7 @@ int run_file_selector(const char *title, char *path, const char *extensions, int
     // OK takes the text as Enter does.
     settle_path(path);
     const char *ext = single_extension(extensions);
-    char *name = get_filename(path);
-    if (ext && ugetc(name) && !ugetc(get_extension(path))) {
+    if (ext && *file_name_of(path) && !extension_of(path)) {
         // Room for the dot and the extension, never a name ending in '.'.
         int used = (int)ustrsize(path);
         if (used + ucwidth('.') + (int)ustrsize(ext) < size) {

@@ -1,7 +1,8 @@
 #include "document/picture_codecs/picture_formats.h"
 
-#include <string.h>
 #include <strings.h>
+
+#include "platform/path_names.h"
 
 // Formats with a signature come first, in the order they are tried; TGA has
 // none and is known by its extension alone.
@@ -9,15 +10,11 @@ static const PictureFormat *const formats[] = {&PNG_FORMAT, &BMP_FORMAT, &LBM_FO
                                                &TGA_FORMAT};
 
 const PictureFormat *picture_format_named(const char *path) {
-    if (!path)
-        return NULL;
-    const char *dot = strrchr(path, '.');
-    const char *slash = strrchr(path, '/');
-    const char *backslash = strrchr(path, '\\');
-    if (!dot || (slash && slash > dot) || (backslash && backslash > dot))
+    const char *extension = path ? extension_of(path) : NULL;
+    if (!extension)
         return NULL;
     for (const PictureFormat *f : formats) {
-        if (strcasecmp(dot + 1, f->extension) == 0)
+        if (strcasecmp(extension, f->extension) == 0)
             return f;
     }
     return NULL;

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
-#include <wchar.h>
+#include <string.h>
+#include <strings.h>
 
 #include <string>
 
+#include "platform/path_names.h"
 #include "platform/windows/wide_text.h"
 
 const char *program_name(void) {
@@ -14,16 +16,13 @@ const char *program_name(void) {
         return name.c_str();
     wchar_t path[32768];
     DWORD n = GetModuleFileNameW(NULL, path, sizeof(path) / sizeof(path[0]));
-    if (n > 0 && n < sizeof(path) / sizeof(path[0])) {
-        const wchar_t *base = path;
-        for (const wchar_t *p = path; *p; p++)
-            if (*p == L'\\' || *p == L'/')
-                base = p + 1;
-        size_t length = wcslen(base);
-        if (length > 4 && _wcsicmp(base + length - 4, L".exe") == 0)
-            length -= 4;
-        if (!wide_to_utf8(base, length, &name))
-            name.clear();
+    std::string whole;
+    if (n > 0 && n < sizeof(path) / sizeof(path[0]) && wide_to_utf8(path, n, &whole)) {
+        const char *base = file_name_of(whole.c_str());
+        const char *extension = extension_of(base);
+        name = base;
+        if (extension && strcasecmp(extension, "exe") == 0)
+            name.resize(stem_length(base));
     }
     if (name.empty())
         name = "zarvo-avatar-editor";

@@ -465,6 +465,8 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
         {dir + "/face", "face.pcx"},
         {dir + "/.hidden.bmp", ".hidden.pcx"},
         {dir + "/.hidden.pcx", ".hidden.pcx"},
+        // A hidden file's dot begins no extension.
+        {dir + "/.hidden", ".hidden.pcx"},
     };
     for (const Case &c : cases) {
         script.clear();

@@ -139,6 +139,13 @@ TEST_F(Selector, ATypedNameIsConfirmedWithEnterAndGetsTheExtension) {
     chosen = choose(folder);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(std::string(chosen), folder + "planet.bmp");
+
+    // A hidden file's dot begins no extension.
+    type(".planet");
+    typed.push_back(ENTER);
+    chosen = choose(folder);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), folder + ".planet.pcx");
 }
 
 TEST_F(Selector, EscGivesNothingAndKeepsTheStartPath) {
