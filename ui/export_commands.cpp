@@ -1,15 +1,12 @@
 #include "ui/export_commands.h"
 
 #include <ctype.h>
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
 #include "document/avatar.h"
 #include "document/avatar_export.h"
 #include "editing/editing_state.h"
-#include "platform/error_text.h"
-#include "platform/file_open.h"
 #include "platform/path_names.h"
 #include "state/session.h"
 #include "ui/dialog_runner.h"
@@ -17,6 +14,7 @@
 #include "ui/file_select.h"
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
+#include "ui/target_question.h"
 #include "ui/win95_theme.h"
 
 ExportChoice remembered_export_choice = {1, 4};
@@ -73,15 +71,6 @@ void build_dialog(const ExportChoice &start) {
                                           BUTTON_W, BUTTON_H, 0, D_EXIT, 0, "Cancel");
 }
 
-// Text that fits size whole, or the empty text.
-void copy_whole(char *to, size_t size, const char *from) {
-    size_t n = strlen(from);
-    if (n >= size)
-        n = 0;
-    memcpy(to, from, n);
-    to[n] = 0;
-}
-
 const FileFilterList *png_filters(void) {
     static FileFilterList *list = NULL;
     if (!list) {
@@ -90,37 +79,6 @@ const FileFilterList *png_filters(void) {
             add_filter(list, "png", "PNG Files (*.png)", 1);
     }
     return list;
-}
-
-// Asks where to write, starting at proposal; replacing a file is asked
-// about. The path, or 0 when the user let go.
-int choose_target(const char *proposal, char *target, size_t size) {
-    char start[SELECTED_PATH_MAX + 1];
-    copy_whole(start, sizeof(start), proposal);
-    for (;;) {
-        const char *chosen = ask_for_file(1, start, "Export PNG", png_filters());
-        if (!chosen)
-            return 0;
-        if (strlen(chosen) >= size) {
-            tell_file_problem("Could not write the picture:", chosen, error_text(ENAMETOOLONG));
-            continue;
-        }
-        FileInfo info;
-        if (look_up_file(chosen, &info)) {
-            if (info.kind == FILE_KIND_FOLDER) {
-                tell_file_problem("Could not write the picture:", chosen,
-                                  "It is a folder, not a file.");
-                start_folder_of(chosen, "", start, sizeof(start));
-                continue;
-            }
-            if (!selection_asked_replace() && !ask_replace_file(chosen)) {
-                copy_whole(start, sizeof(start), chosen);
-                continue;
-            }
-        }
-        copy_whole(target, size, chosen);
-        return 1;
-    }
 }
 
 } // namespace
@@ -165,9 +123,11 @@ int cmd_export_png(void) {
     start_folder_of(session.avatar_path, session.image_path, folder, sizeof(folder));
     char proposal[PATH_SIZE];
     if (!export_file_name(session.avatar_path, folder, face, proposal, sizeof(proposal)))
-        copy_whole(proposal, sizeof(proposal), folder);
+        snprintf(proposal, sizeof(proposal), "%s", folder);
+    const TargetQuestion question = {"Export PNG", png_filters(),
+                                     "Could not write the picture:", NULL};
     char target[PATH_SIZE];
-    if (!choose_target(proposal, target, sizeof(target)))
+    if (!ask_target_file(question, proposal, target, sizeof(target)))
         return 1;
     char reason[256] = "";
     if (!write_avatar_png(session.avatar, session.game_palette, face, choice.scale, target, reason,

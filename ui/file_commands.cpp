@@ -28,6 +28,7 @@
 #include "ui/prompts.h"
 #include "ui/remembered_settings.h"
 #include "ui/start_folder.h"
+#include "ui/target_question.h"
 
 // Paths are never cut: one that does not fit is refused before this.
 static void set_path(char *field, const char *path) {
@@ -66,57 +67,23 @@ static int write_avatar_to(const char *path) {
 // The file an avatar saved under path is written to: the name with ".pcx"
 // for its extension, or added when it has none. The bytes of the name stay
 // as they are. 0 when the result would not fit.
-static int avatar_file_name(const char *path, char *target) {
+static int avatar_file_name(const char *path, char *target, size_t size) {
     size_t keep = stem_length(path);
-    if (keep + 5 > PATH_SIZE)
+    if (keep + 5 > size)
         return 0;
     memcpy(target, path, keep);
     memcpy(target + keep, ".pcx", 5);
     return 1;
 }
 
-// Where the file selector starts for a path: the path itself when the
-// selector can take it whole, else its folder, else the working folder.
-static void selector_start(const char *path, char *start) {
-    if (strlen(path) <= SELECTED_PATH_MAX)
-        set_path(start, path);
-    else
-        start_folder_of(path, "", start, SELECTED_PATH_MAX + 1);
-}
-
 // Asks for a path, starting at proposal, and saves there. Replacing a file
 // is asked about once, for the file that will be written; No goes back to
 // the file selector. 1 only when written.
 static int save_as_from(const char *proposal) {
-    char start[PATH_SIZE];
-    selector_start(proposal, start);
-    for (;;) {
-        const char *chosen = ask_for_file(1, start, "Save Avatar As", session.avatar_filters);
-        if (!chosen)
-            return 0;
-        char target[PATH_SIZE];
-        if (!avatar_file_name(chosen, target)) {
-            tell_file_problem("Could not write the avatar file:", chosen, error_text(ENAMETOOLONG));
-            continue;
-        }
-        // Unlike Allegro's exists, this also sees a name beginning with a dot.
-        FileInfo info;
-        if (look_up_file(target, &info)) {
-            if (info.kind == FILE_KIND_FOLDER) {
-                tell_file_problem("Could not write the avatar file:", target,
-                                  "It is a folder, not a file.");
-                selector_start(target, start);
-                continue;
-            }
-            // The system's dialog asked about the name it gave back.
-            int asked = selection_asked_replace() && strcmp(chosen, target) == 0;
-            if (!asked && !ask_replace_file(target)) {
-                selector_start(target, start);
-                continue;
-            }
-        }
-        return write_avatar_to(target);
-    }
+    const TargetQuestion question = {"Save Avatar As", session.avatar_filters,
+                                     "Could not write the avatar file:", avatar_file_name};
+    char target[PATH_SIZE];
+    return ask_target_file(question, proposal, target, sizeof(target)) && write_avatar_to(target);
 }
 
 // An untitled avatar is proposed in the folder avatars were last used in.
@@ -131,7 +98,7 @@ static int save(void) {
     if (!session.avatar_path[0])
         return save_as();
     char target[PATH_SIZE];
-    if (!avatar_file_name(session.avatar_path, target)) {
+    if (!avatar_file_name(session.avatar_path, target, sizeof(target))) {
         tell_file_problem("Could not write the avatar file:", session.avatar_path,
                           error_text(ENAMETOOLONG));
         return 0;

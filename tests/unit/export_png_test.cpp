@@ -17,6 +17,7 @@
 #include "tests/support/headless.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/export_commands.h"
+#include "ui/file_commands.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(ExportPng, AFolderAndAFileKeptAreAskedAgainAndAFailedWriteIsTold) {
     script.answers = {1, 2, 1};
     cmd_export_png();
     ASSERT_EQ(script.dialogs.size(), 3u);
-    EXPECT_EQ(script.starts[1], dir + "/") << "where the folder lies, without a name";
+    EXPECT_EQ(script.starts[1], dir + "/pictures") << "the folder's name, to be changed";
     EXPECT_EQ(script.starts[2], dir + "/kept.png") << "the file kept is offered again";
     ASSERT_EQ(script.first_lines.size(), 3u);
     EXPECT_EQ(script.third_lines[0], "It is a folder, not a file.");
@@ -129,6 +130,45 @@ TEST_F(ExportPng, AFolderAndAFileKeptAreAskedAgainAndAFailedWriteIsTold) {
     ASSERT_EQ(script.first_lines.size(), 1u);
     EXPECT_EQ(script.first_lines[0], "Could not write the picture:");
     EXPECT_EQ(script.third_lines[0], "No such file or directory");
+}
+
+// Save As and Export PNG ask for their file alike: a folder in the file's
+// place is told, and the dialog opens again at its name, in the folder that
+// holds it, for the user to change; No to replacing a file opens it again at
+// that file. Nothing is written until a file is let go.
+TEST_F(ExportPng, SaveAsAndExportAnswerAFolderAndAFileKeptAlike) {
+    ASSERT_EQ(mkdir((dir + "/pictures.pcx").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir + "/pictures.png").c_str(), 0755), 0);
+    write_bytes((dir + "/kept.pcx").c_str(), "the user's own");
+    write_bytes((dir + "/kept.png").c_str(), "the user's own");
+    answer = {1, 2};
+    struct Case {
+        const char *name;
+        int (*command)(void);
+        std::string typed;     // the extension typed
+        std::string extension; // of the file written
+        const char *failure;
+    } cases[] = {
+        {"Save As", cmd_save_as, "", ".pcx", "Could not write the avatar file:"},
+        {"Export PNG", cmd_export_png, ".png", ".png", "Could not write the picture:"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        script.clear();
+        // The folder's name as typed, the file kept, then let go.
+        script.paths = {dir + "/pictures" + c.typed, dir + "/kept" + c.typed, ""};
+        script.answers = {1, 2};
+        c.command();
+        ASSERT_EQ(script.dialogs.size(), 3u);
+        ASSERT_EQ(script.first_lines.size(), 2u);
+        EXPECT_EQ(script.first_lines[0], c.failure);
+        EXPECT_EQ(script.third_lines[0], "It is a folder, not a file.");
+        EXPECT_EQ(script.starts[1], dir + "/pictures" + c.extension);
+        EXPECT_EQ(script.second_lines[1], "already exists.");
+        EXPECT_EQ(script.starts[2], dir + "/kept" + c.extension);
+        EXPECT_EQ(read_bytes((dir + "/kept" + c.extension).c_str()), "the user's own");
+    }
+    EXPECT_EQ(session.modified, 1);
 }
 
 TEST(AvatarExport, AFaceOrEnlargementThatDoesNotExistIsRefusedByName) {
