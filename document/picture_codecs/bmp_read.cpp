@@ -74,6 +74,38 @@ int run_length(const BmpHeader *h) {
     return h->compression == BI_RLE8_ || h->compression == BI_RLE4_;
 }
 
+int bit_fields(uint32_t compression) {
+    return compression == BI_BITFIELDS_ || compression == BI_ALPHABITFIELDS_;
+}
+
+// The masks of the bit fields: in the header from 52 bytes on (OS/2's
+// second version has none there), else after a 40-byte header for bit
+// field compressions, which moves its end past them. None, or why they are
+// refused.
+const char *read_masks(ByteReader *r, uint32_t info_size, int os2_second, BmpHeader *h,
+                       size_t *info_end) {
+    uint32_t masks[4] = {0, 0, 0, 0};
+    int mask_count = 0;
+    if (!os2_second && info_size >= 52)
+        mask_count = info_size >= 56 ? 4 : 3;
+    else if (bit_fields(h->compression))
+        mask_count = h->compression == BI_ALPHABITFIELDS_ ? 4 : 3;
+    if (info_size == WIN_INFO)
+        *info_end += 4 * (size_t)mask_count;
+    for (int i = 0; i < mask_count; i++)
+        masks[i] = read_le32(r);
+    if (!bit_fields(h->compression))
+        return NULL;
+    for (uint32_t m : masks)
+        if (!contiguous(m))
+            return REASON_UNREADABLE;
+    h->red = channel(masks[0]);
+    h->green = channel(masks[1]);
+    h->blue = channel(masks[2]);
+    h->alpha = channel(masks[3]);
+    return NULL;
+}
+
 // The info header's size, kind and bit fields. None or why it is refused.
 const char *read_info(ByteReader *r, uint32_t info_size, BmpHeader *h) {
     if (info_size == OS2_INFO) {
@@ -100,28 +132,54 @@ const char *read_info(ByteReader *r, uint32_t info_size, BmpHeader *h) {
     if (os2_second && h->compression > BI_RLE4_)
         return REASON_UNREADABLE;
     skip_bytes(r, 20); // image size, resolution, colours used and important
-    uint32_t masks[4] = {0, 0, 0, 0};
-    int mask_count = 0;
-    if (!os2_second && info_size >= 52)
-        mask_count = info_size >= 56 ? 4 : 3;
-    else if (h->compression == BI_BITFIELDS_ || h->compression == BI_ALPHABITFIELDS_)
-        mask_count = h->compression == BI_ALPHABITFIELDS_ ? 4 : 3; // after the header
-    // The masks of a 40-byte header follow it, before the palette.
-    if (info_size == WIN_INFO)
-        info_end += 4 * (size_t)mask_count;
-    for (int i = 0; i < mask_count; i++)
-        masks[i] = read_le32(r);
-    if (h->compression == BI_BITFIELDS_ || h->compression == BI_ALPHABITFIELDS_) {
-        for (uint32_t m : masks)
-            if (!contiguous(m))
-                return REASON_UNREADABLE;
-        h->red = channel(masks[0]);
-        h->green = channel(masks[1]);
-        h->blue = channel(masks[2]);
-        h->alpha = channel(masks[3]);
-    }
+    const char *problem = read_masks(r, info_size, os2_second, h, &info_end);
     r->pos = info_end;
-    return NULL;
+    return problem;
+}
+
+// Plain 32 bits: 8-8-8 with a fourth byte.
+void plain_32_bit_channels(BmpHeader *h) {
+    h->red = channel(0x00FF0000);
+    h->green = channel(0x0000FF00);
+    h->blue = channel(0x000000FF);
+    // The fourth byte, unused in the oldest files, holds alpha in many; it
+    // is taken as alpha when any pixel has some.
+    h->alpha = channel(0xFF000000u);
+}
+
+int known_depth(uint32_t bits) {
+    switch (bits) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// Whether the compression goes with the depth.
+int compression_fits(const BmpHeader *h) {
+    if (h->compression == BI_RGB_)
+        return 1;
+    if (run_length(h))
+        return h->bits == (h->compression == BI_RLE8_ ? 8u : 4u);
+    return bit_fields(h->compression) && (h->bits == 16 || h->bits == 32);
+}
+
+// Where the palette lies, between the headers (which end at header_end)
+// and the pixels, and where the pixels begin.
+void place_palette(BmpHeader *h, uint32_t info_size, size_t header_end, uint32_t pixels_at) {
+    h->entry_bytes = info_size == OS2_INFO ? 3 : 4;
+    h->palette_at = header_end;
+    size_t room = pixels_at > header_end ? pixels_at - header_end : 0;
+    h->palette_entries = indexed(h) ? room / h->entry_bytes : 0;
+    if (h->palette_entries > 256)
+        h->palette_entries = 256;
+    h->pixels_at = pixels_at > header_end ? pixels_at : header_end;
 }
 
 // The header, from the file header to the palette's place. None or why it
@@ -136,47 +194,27 @@ const char *parse_header(const unsigned char *data, size_t size, BmpHeader *h) {
     uint32_t info_size = read_le32(&r);
     if (r.short_read)
         return REASON_TRUNCATED;
-    // Plain 16 and 32 bits: 5-5-5, and 8-8-8 with a fourth byte.
+    // Plain 16 bits: 5-5-5.
     h->red = channel(0x7C00);
     h->green = channel(0x03E0);
     h->blue = channel(0x001F);
     const char *problem = read_info(&r, info_size, h);
     if (problem)
         return problem;
-    if (h->bits == 32 && h->compression == BI_RGB_) {
-        h->red = channel(0x00FF0000);
-        h->green = channel(0x0000FF00);
-        h->blue = channel(0x000000FF);
-        // The fourth byte, unused in the oldest files, holds alpha in many;
-        // it is taken as alpha when any pixel has some.
-        h->alpha = channel(0xFF000000u);
-    }
+    if (h->bits == 32 && h->compression == BI_RGB_)
+        plain_32_bit_channels(h);
     if (r.short_read)
         return REASON_TRUNCATED;
-    int64_t rows = h->h < 0 ? -h->h : h->h;
-    if (picture_size_problem(h->w, rows))
+    if (picture_size_problem(h->w, h->h < 0 ? -h->h : h->h))
         return NULL;
-    int known = h->bits == 1 || h->bits == 4 || h->bits == 8 || h->bits == 16 || h->bits == 24 ||
-                h->bits == 32;
-    int fits = h->compression == BI_RGB_ || (h->compression == BI_RLE8_ && h->bits == 8) ||
-               (h->compression == BI_RLE4_ && h->bits == 4) ||
-               ((h->compression == BI_BITFIELDS_ || h->compression == BI_ALPHABITFIELDS_) &&
-                (h->bits == 16 || h->bits == 32));
-    if (!known)
+    if (!known_depth(h->bits))
         return REASON_DEPTH;
     // Compressed rows run from the bottom up only.
-    if (!fits || (h->h < 0 && run_length(h)))
+    if (!compression_fits(h) || (h->h < 0 && run_length(h)))
         return REASON_UNREADABLE;
     if (pixels_at > size)
         return REASON_TRUNCATED;
-    // The palette lies between the headers and the pixels.
-    h->entry_bytes = info_size == OS2_INFO ? 3 : 4;
-    h->palette_at = r.pos;
-    size_t room = pixels_at > r.pos ? pixels_at - r.pos : 0;
-    h->palette_entries = indexed(h) ? room / h->entry_bytes : 0;
-    if (h->palette_entries > 256)
-        h->palette_entries = 256;
-    h->pixels_at = pixels_at > r.pos ? pixels_at : r.pos;
+    place_palette(h, info_size, r.pos, pixels_at);
     return NULL;
 }
 
@@ -243,72 +281,122 @@ const char *read_rows(const unsigned char *data, size_t size, const BmpHeader *h
     return NULL;
 }
 
+// Where run-length decoding stands: the pixel it puts next, from the bottom
+// row up, and that row's colours, matched when the runs leave it.
+struct Runs {
+    ByteReader r;
+    DecodedPicture *picture;
+    int four; // RLE4: two pixels a byte, high nibble first
+    int64_t x, y;
+};
+
+void clear_run_row(const Runs &runs) {
+    const PictureColour clear = {0, 0, 0, 0};
+    for (int32_t i = 0; i < runs.picture->w; i++)
+        runs.picture->row[i] = clear;
+}
+
+// The row is matched when the runs leave it; rows they skip stay clear.
+void leave_run_row(const Runs &runs) {
+    DecodedPicture *picture = runs.picture;
+    put_colour_row(picture, runs.y, picture->row);
+    clear_run_row(runs);
+    report_read_progress(picture->h - runs.y, picture->h);
+}
+
+// Whether count more pixels fit in the row.
+int run_room(const Runs &runs, uint32_t count) {
+    return runs.y >= 0 && (int64_t)count <= runs.picture->w - runs.x;
+}
+
+void put_run_pixel(Runs *runs, uint32_t index) {
+    runs->picture->row[runs->x++] = runs->picture->palette[index];
+}
+
+// A run of count pixels of value; with RLE4 its two pixels in turn.
+const char *put_run(Runs *runs, uint32_t count, uint32_t value) {
+    if (!run_room(*runs, count))
+        return REASON_UNREADABLE;
+    for (uint32_t j = 0; j < count; j++)
+        put_run_pixel(runs, !runs->four ? value : j % 2 ? value & 15 : value >> 4);
+    return NULL;
+}
+
+// End of line: the next row up, where the picture ends after its top row.
+const char *end_run_line(Runs *runs, int *done) {
+    if (runs->y < 0)
+        return REASON_UNREADABLE;
+    leave_run_row(*runs);
+    runs->x = 0;
+    *done = --runs->y < 0;
+    return NULL;
+}
+
+// A move right and up, which leaves the row when it goes up.
+const char *move_runs(Runs *runs) {
+    if (bytes_left(&runs->r) < 2)
+        return REASON_TRUNCATED;
+    int64_t dx = read_u8(&runs->r), dy = read_u8(&runs->r);
+    if (dy > 0 && runs->y >= 0)
+        leave_run_row(*runs);
+    runs->x += dx;
+    runs->y -= dy;
+    if (runs->x > runs->picture->w || runs->y < 0)
+        return REASON_UNREADABLE;
+    return NULL;
+}
+
+// count literal pixels, padded to a whole word.
+const char *put_literal(Runs *runs, uint32_t count) {
+    size_t bytes = runs->four ? (count + 1) / 2 : count;
+    size_t padded = (bytes + 1) & ~(size_t)1;
+    if (bytes_left(&runs->r) < padded)
+        return REASON_TRUNCATED;
+    if (!run_room(*runs, count))
+        return REASON_UNREADABLE;
+    const unsigned char *p = runs->r.data + runs->r.pos;
+    for (uint32_t j = 0; j < count; j++)
+        put_run_pixel(runs, !runs->four ? p[j] : j % 2 ? p[j / 2] & 15 : p[j / 2] >> 4);
+    runs->r.pos += padded;
+    return NULL;
+}
+
+// What follows a zero count: end of line, end of picture, a move, or
+// literal pixels. *done when the picture ends.
+const char *run_escape(Runs *runs, uint32_t code, int *done) {
+    switch (code) {
+    case 0:
+        return end_run_line(runs, done);
+    case 1:
+        if (runs->y >= 0)
+            leave_run_row(*runs);
+        *done = 1;
+        return NULL;
+    case 2:
+        return move_runs(runs);
+    default:
+        return put_literal(runs, code);
+    }
+}
+
 // RLE8 and RLE4: runs and literal strings within a row, end of line, end of
 // picture and moves. Anything that would land outside the picture refuses
 // the file. Pixels it never sets stay see-through.
 const char *read_runs(const unsigned char *data, size_t size, const BmpHeader *h,
                       DecodedPicture *picture) {
-    ByteReader r = byte_reader(data, size);
-    r.pos = h->pixels_at;
-    int four = h->compression == BI_RLE4_;
-    int64_t x = 0, y = picture->h - 1;
-    PictureColour *row = picture->row;
-    const PictureColour clear = {0, 0, 0, 0};
-    for (int32_t i = 0; i < picture->w; i++)
-        row[i] = clear;
-    auto put = [&](uint32_t index) { row[x++] = picture->palette[index]; };
-    // The row is matched when the runs leave it; rows they skip stay clear.
-    auto leave_row = [&]() {
-        put_colour_row(picture, y, row);
-        for (int32_t i = 0; i < picture->w; i++)
-            row[i] = clear;
-        report_read_progress(picture->h - y, picture->h);
-    };
+    Runs runs = {byte_reader(data, size), picture, h->compression == BI_RLE4_, 0, picture->h - 1};
+    runs.r.pos = h->pixels_at;
+    clear_run_row(runs);
     for (;;) {
-        if (bytes_left(&r) < 2)
+        if (bytes_left(&runs.r) < 2)
             return REASON_TRUNCATED;
-        uint32_t count = read_u8(&r);
-        uint32_t value = read_u8(&r);
-        if (count > 0) {
-            if (y < 0 || (int64_t)count > picture->w - x)
-                return REASON_UNREADABLE;
-            for (uint32_t j = 0; j < count; j++)
-                put(four ? (j % 2 ? value & 15 : value >> 4) : value);
-            continue;
-        }
-        if (value == 0) { // end of line
-            if (y < 0)
-                return REASON_UNREADABLE;
-            leave_row();
-            x = 0;
-            if (--y < 0)
-                return NULL;
-        } else if (value == 1) { // end of picture
-            if (y >= 0)
-                leave_row();
-            return NULL;
-        } else if (value == 2) { // move right and up
-            if (bytes_left(&r) < 2)
-                return REASON_TRUNCATED;
-            int64_t dx = read_u8(&r), dy = read_u8(&r);
-            if (dy > 0 && y >= 0)
-                leave_row();
-            x += dx;
-            y -= dy;
-            if (x > picture->w || y < 0)
-                return REASON_UNREADABLE;
-        } else { // literal pixels, padded to a whole word
-            size_t bytes = four ? (value + 1) / 2 : value;
-            size_t padded = (bytes + 1) & ~(size_t)1;
-            if (bytes_left(&r) < padded)
-                return REASON_TRUNCATED;
-            if (y < 0 || (int64_t)value > picture->w - x)
-                return REASON_UNREADABLE;
-            const unsigned char *p = r.data + r.pos;
-            for (uint32_t j = 0; j < value; j++)
-                put(four ? (j % 2 ? p[j / 2] & 15 : p[j / 2] >> 4) : p[j]);
-            r.pos += padded;
-        }
+        uint32_t count = read_u8(&runs.r);
+        uint32_t value = read_u8(&runs.r);
+        int done = 0;
+        const char *problem =
+            count ? put_run(&runs, count, value) : run_escape(&runs, value, &done);
+        if (problem || done)
+            return problem;
     }
 }
 

@@ -30,30 +30,19 @@ struct LbmHeader {
     size_t cmap_size, body_size;
 };
 
-// The chunks of the form that matter, and the picture header's fields.
-const char *parse_header(const unsigned char *data, size_t size, LbmHeader *h) {
-    *h = LbmHeader{};
-    ByteReader r = byte_reader(data, size);
-    uint32_t form = read_be32(&r);
-    uint32_t form_size = read_be32(&r);
-    h->kind = read_be32(&r);
-    if (form != ID_FORM || (h->kind != ID_ILBM && h->kind != ID_PBM))
-        return r.short_read && size >= 4 && form == ID_FORM ? REASON_TRUNCATED : REASON_UNREADABLE;
-    // The chunks lie within the form and the file, whichever ends first.
-    if ((uint64_t)form_size + 8 < r.size)
-        r.size = (size_t)form_size + 8;
-    const unsigned char *bmhd = NULL;
-    h->cmap = h->body = NULL;
-    h->cmap_size = h->body_size = 0;
-    while (bytes_left(&r) >= 8) {
-        uint32_t id = read_be32(&r);
-        uint32_t len = read_be32(&r);
-        const unsigned char *chunk = r.data + r.pos;
-        size_t available = bytes_left(&r) < len ? bytes_left(&r) : len;
+// The chunks of the form that matter: the picture header (its 20 bytes at
+// *bmhd), the colour map and the body, as far as the file has it. None, or
+// why the file is refused.
+const char *find_chunks(ByteReader *r, LbmHeader *h, const unsigned char **bmhd) {
+    while (bytes_left(r) >= 8) {
+        uint32_t id = read_be32(r);
+        uint32_t len = read_be32(r);
+        const unsigned char *chunk = r->data + r->pos;
+        size_t available = bytes_left(r) < len ? bytes_left(r) : len;
         if (id == ID_BMHD) {
             if (len != 20 || available < 20)
                 return available < len ? REASON_TRUNCATED : REASON_UNREADABLE;
-            bmhd = chunk;
+            *bmhd = chunk;
         } else if (id == ID_CMAP) {
             if (len > CMAP_MAX_BYTES)
                 return REASON_UNREADABLE;
@@ -65,11 +54,14 @@ const char *parse_header(const unsigned char *data, size_t size, LbmHeader *h) {
             h->body = chunk;
             h->body_size = available;
         }
-        if (!skip_bytes(&r, (uint64_t)len + (len & 1)))
+        if (!skip_bytes(r, (uint64_t)len + (len & 1)))
             break;
     }
-    if (!bmhd || !h->body)
-        return bmhd ? REASON_TRUNCATED : REASON_UNREADABLE;
+    return NULL;
+}
+
+// The picture header's fields. None, or why the picture is refused.
+const char *read_bmhd(const unsigned char *bmhd, LbmHeader *h) {
     ByteReader b = byte_reader(bmhd, 20);
     h->w = read_be16(&b);
     h->h = read_be16(&b);
@@ -89,6 +81,27 @@ const char *parse_header(const unsigned char *data, size_t size, LbmHeader *h) {
     if (h->planes <= 8 && !h->cmap)
         return REASON_UNREADABLE;
     return NULL;
+}
+
+// The form's chunks that matter, and the picture header's fields.
+const char *parse_header(const unsigned char *data, size_t size, LbmHeader *h) {
+    *h = LbmHeader{};
+    ByteReader r = byte_reader(data, size);
+    uint32_t form = read_be32(&r);
+    uint32_t form_size = read_be32(&r);
+    h->kind = read_be32(&r);
+    if (form != ID_FORM || (h->kind != ID_ILBM && h->kind != ID_PBM))
+        return r.short_read && size >= 4 && form == ID_FORM ? REASON_TRUNCATED : REASON_UNREADABLE;
+    // The chunks lie within the form and the file, whichever ends first.
+    if ((uint64_t)form_size + 8 < r.size)
+        r.size = (size_t)form_size + 8;
+    const unsigned char *bmhd = NULL;
+    const char *problem = find_chunks(&r, h, &bmhd);
+    if (problem)
+        return problem;
+    if (!bmhd || !h->body)
+        return bmhd ? REASON_TRUNCATED : REASON_UNREADABLE;
+    return read_bmhd(bmhd, h);
 }
 
 int has_signature(const unsigned char *data, size_t size) {

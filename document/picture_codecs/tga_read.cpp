@@ -23,6 +23,32 @@ struct TgaHeader {
     int top_first, right_first;
 };
 
+int known_depth(const TgaHeader *h) {
+    switch (h->kind) {
+    case MAPPED:
+        return h->bits == 8;
+    case GREY:
+        return h->bits == 8 || h->bits == 16;
+    default:
+        return h->bits == 15 || h->bits == 16 || h->bits == 24 || h->bits == 32;
+    }
+}
+
+// Whether the image type and the colour map go together: none, or why not.
+const char *kind_problem(const TgaHeader *h, uint32_t image_type) {
+    if ((image_type & ~(8u | 3u)) != 0 || h->kind < MAPPED || h->kind > GREY || h->map_type > 1)
+        return REASON_UNREADABLE;
+    if (h->kind == MAPPED && h->map_type != 1)
+        return REASON_UNREADABLE;
+    // A map in a picture that does not use it is skipped, but must be sound.
+    uint32_t entry = h->map_entry_bits;
+    if (h->map_type == 1 && entry != 15 && entry != 16 && entry != 24 && entry != 32)
+        return REASON_UNREADABLE;
+    if (h->kind == MAPPED && (uint64_t)h->map_first + h->map_length > 256)
+        return REASON_UNREADABLE;
+    return known_depth(h) ? NULL : REASON_DEPTH;
+}
+
 const char *parse_header(const unsigned char *data, size_t size, TgaHeader *h) {
     *h = TgaHeader{};
     if (size < TGA_HEADER)
@@ -44,23 +70,7 @@ const char *parse_header(const unsigned char *data, size_t size, TgaHeader *h) {
     h->right_first = (descriptor & 0x10) != 0;
     h->compressed = (image_type & 8) != 0;
     h->kind = image_type & ~8u;
-    if ((image_type & ~(8u | 3u)) != 0 || h->kind < MAPPED || h->kind > GREY || h->map_type > 1)
-        return REASON_UNREADABLE;
-    if (h->kind == MAPPED && h->map_type != 1)
-        return REASON_UNREADABLE;
-    // A map in a picture that does not use it is skipped, but must be sound.
-    if (h->map_type == 1 && h->map_entry_bits != 15 && h->map_entry_bits != 16 &&
-        h->map_entry_bits != 24 && h->map_entry_bits != 32)
-        return REASON_UNREADABLE;
-    if (h->kind == MAPPED && (uint64_t)h->map_first + h->map_length > 256)
-        return REASON_UNREADABLE;
-    int known = h->kind == MAPPED ? h->bits == 8
-                : h->kind == GREY
-                    ? h->bits == 8 || h->bits == 16
-                    : h->bits == 15 || h->bits == 16 || h->bits == 24 || h->bits == 32;
-    if (!known)
-        return REASON_DEPTH;
-    return NULL;
+    return kind_problem(h, image_type);
 }
 
 int read_header(const unsigned char *data, size_t size, PictureHeader *header,
