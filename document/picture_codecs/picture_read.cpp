@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_decode.h"
 #include "document/picture_codecs/picture_formats.h"
@@ -85,8 +87,19 @@ static void release_decode(DecodedPicture *picture) {
     picture->match = NULL;
 }
 
+// What a decode made, freed when it leaves the scope unless handed on.
+struct Decoding {
+    DecodedPicture picture{};
+    Decoding() = default;
+    Decoding(const Decoding &) = delete;
+    Decoding &operator=(const Decoding &) = delete;
+    ~Decoding() {
+        release_decode(&picture);
+    }
+};
+
 // What a picture of the header's size and kind is decoded into: 1, or 0
-// when memory ran out.
+// when memory ran out (what was made is freed with the picture's owner).
 static int make_decode(const PictureHeader &header, const RGB *target,
                        const ColourRows *colour_rows, DecodedPicture *picture) {
     picture->w = (int32_t)header.w;
@@ -107,10 +120,8 @@ static int make_decode(const PictureHeader &header, const RGB *target,
         picture->row = (PictureColour *)calloc((size_t)picture->w, sizeof(PictureColour));
         if (header.kind == PICTURE_TRUE_COLOUR && !colour_rows)
             picture->match = new_palette_match(target);
-        if (!picture->row || (!colour_rows && !picture->match)) {
-            release_decode(picture);
+        if (!picture->row || (!colour_rows && !picture->match))
             return 0;
-        }
     }
     return 1;
 }
@@ -123,6 +134,51 @@ static void hand_index_rows(DecodedPicture *picture) {
             picture->row[x] = picture->palette[indices[x]];
         picture->colour_rows->row(picture->colour_rows->to, y, picture->row);
     }
+}
+
+// 1 when a picture of the header's size and kind is not read for what is
+// asked, with the reason.
+static int header_refused(const PictureFormat *format, const PictureHeader &header,
+                          const RGB *target, const ColourRows *colour_rows, char *reason,
+                          size_t reason_size) {
+    if (!format->decoded) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "a %s picture, which this editor cannot read",
+                     format->name);
+        return 1;
+    }
+    const char *why = picture_size_problem(header.w, header.h);
+    if (why == REASON_TOO_LARGE && header.w <= 99999 && header.h <= 99999) {
+        if (reason && reason_size)
+            snprintf(reason, reason_size, "too large: %d x %d, at most %d x %d", (int)header.w,
+                     (int)header.h, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
+        return 1;
+    }
+    if (!why && !target && !colour_rows && header.kind != PICTURE_INDEXED)
+        why = REASON_DEPTH;
+    if (why)
+        set_reason(reason, reason_size, why);
+    return why != NULL;
+}
+
+// The file's indices in out become target's. 0 when memory ran out.
+static int match_indices(BITMAP *out, const PictureColour *palette, const RGB *target) {
+    std::unique_ptr<PaletteMatch, void (*)(PaletteMatch *)> match(new_palette_match(target),
+                                                                  free_palette_match);
+    if (!match)
+        return 0;
+    unsigned char table[256];
+    for (int i = 0; i < 256; i++) {
+        const PictureColour &c = palette[i];
+        table[i] = (unsigned char)match_colour(match.get(), c.r, c.g, c.b, c.a);
+    }
+    for (int y = 0; y < out->h; y++) {
+        unsigned char *row = out->line[y];
+        for (int x = 0; x < out->w; x++)
+            row[x] = table[row[x]];
+        report_read_progress(y + 1, out->h);
+    }
+    return 1;
 }
 
 // Header, size check, the picture made to its size, then the pixels, in
@@ -140,26 +196,10 @@ static int decode_as(const PictureFormat *format, const unsigned char *data, siz
         set_reason(reason, reason_size, why);
         return 0;
     }
-    if (!format->decoded) {
-        if (reason && reason_size)
-            snprintf(reason, reason_size, "a %s picture, which this editor cannot read",
-                     format->name);
+    if (header_refused(format, header, target, colour_rows, reason, reason_size))
         return 0;
-    }
-    why = picture_size_problem(header.w, header.h);
-    if (why == REASON_TOO_LARGE && header.w <= 99999 && header.h <= 99999) {
-        if (reason && reason_size)
-            snprintf(reason, reason_size, "too large: %d x %d, at most %d x %d", (int)header.w,
-                     (int)header.h, PICTURE_MAX_SIDE, PICTURE_MAX_SIDE);
-        return 0;
-    }
-    if (!why && !target && !colour_rows && header.kind != PICTURE_INDEXED)
-        why = REASON_DEPTH;
-    if (why) {
-        set_reason(reason, reason_size, why);
-        return 0;
-    }
-    DecodedPicture picture;
+    Decoding decoding;
+    DecodedPicture &picture = decoding.picture;
     if (!make_decode(header, target, colour_rows, &picture)) {
         set_reason(reason, reason_size, error_text(ENOMEM));
         return 0;
@@ -168,7 +208,6 @@ static int decode_as(const PictureFormat *format, const unsigned char *data, siz
         colour_rows->begin(colour_rows->to, picture.w, picture.h);
     why = format->decode(data, size, &picture);
     if (why) {
-        release_decode(&picture);
         set_reason(reason, reason_size, why);
         return 0;
     }
@@ -176,37 +215,17 @@ static int decode_as(const PictureFormat *format, const unsigned char *data, siz
         if (picture.kind == PICTURE_INDEXED)
             hand_index_rows(&picture);
         report_read_progress(1, 1);
-        release_decode(&picture);
         return 1;
     }
-    BITMAP *out = picture.out;
-    picture.out = NULL;
     begin_read_step(READ_STEP_MATCH);
-    if (picture.kind == PICTURE_INDEXED && target) {
-        // The file's indices become the target's.
-        PaletteMatch *match = new_palette_match(target);
-        if (!match) {
-            destroy_bitmap(out);
-            release_decode(&picture);
-            set_reason(reason, reason_size, error_text(ENOMEM));
-            return 0;
-        }
-        unsigned char table[256];
-        for (int i = 0; i < 256; i++) {
-            const PictureColour &c = picture.palette[i];
-            table[i] = (unsigned char)match_colour(match, c.r, c.g, c.b, c.a);
-        }
-        free_palette_match(match);
-        for (int y = 0; y < out->h; y++) {
-            unsigned char *row = out->line[y];
-            for (int x = 0; x < out->w; x++)
-                row[x] = table[row[x]];
-            report_read_progress(y + 1, out->h);
-        }
+    if (picture.kind == PICTURE_INDEXED && target &&
+        !match_indices(picture.out, picture.palette, target)) {
+        set_reason(reason, reason_size, error_text(ENOMEM));
+        return 0;
     }
     report_read_progress(1, 1);
-    release_decode(&picture);
-    *made = out;
+    *made = picture.out;
+    picture.out = NULL;
     return 1;
 }
 

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 const int PNG_PICTURES_WRITTEN = 1;
 
 namespace {
@@ -59,21 +61,21 @@ int encode_png_indexed(BITMAP *picture, int w, int h, const RGB *palette,
         snprintf(reason, reason_size, "There is no picture to write.");
         return 0;
     }
-    spng_ctx *ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    std::unique_ptr<spng_ctx, void (*)(spng_ctx *)> ctx(spng_ctx_new(SPNG_CTX_ENCODER),
+                                                        spng_ctx_free);
     if (!ctx) {
         snprintf(reason, reason_size, "Not enough memory.");
         return 0;
     }
-    int error = encode(ctx, picture, w, h, palette);
+    int error = encode(ctx.get(), picture, w, h, palette);
     size_t size = 0;
-    void *png = error ? NULL : spng_get_png_buffer(ctx, &size, &error);
-    if (png) {
-        const unsigned char *bytes = (const unsigned char *)png;
-        out->assign(bytes, bytes + size);
-        free(png);
-    } else {
+    std::unique_ptr<void, void (*)(void *)> png(
+        error ? NULL : spng_get_png_buffer(ctx.get(), &size, &error), free);
+    if (!png) {
         snprintf(reason, reason_size, "The PNG could not be made: %s.", spng_strerror(error));
+        return 0;
     }
-    spng_ctx_free(ctx);
-    return png != NULL;
+    const unsigned char *bytes = (const unsigned char *)png.get();
+    out->assign(bytes, bytes + size);
+    return 1;
 }
