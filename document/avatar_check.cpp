@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <memory>
+
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
@@ -50,6 +52,41 @@ int palette_differences(const unsigned char *colours, const RGB *palette, int *f
     return count;
 }
 
+// Why bytes that are no PCX file of this editor's kind are not an avatar
+// file: another picture, a cut header, or nothing known.
+void tell_not_pcx(const unsigned char *data, size_t size, Problems *p) {
+    const PictureFormat *other = picture_format_of(data, size, NULL);
+    if (size >= 1 && data[0] == 10 && size < PCX_HEADER_SIZE)
+        add_problem(p, "damaged data: %s", REASON_TRUNCATED);
+    else if (other)
+        add_problem(p, "a %s picture, not a PCX file", other->name);
+    else
+        add_problem(p, "not a PCX file");
+}
+
+// The palette at the end of a file of 8 bits in one plane, against the game's.
+void check_palette(const unsigned char *data, size_t size, const RGB *game_palette, Problems *p) {
+    if (size < PCX_HEADER_SIZE + PCX_PALETTE_SIZE ||
+        data[size - PCX_PALETTE_SIZE] != PALETTE_MARKER) {
+        add_problem(p, "palette missing: no 256 colours at the end of the file");
+        return;
+    }
+    int first = 0;
+    int differ = palette_differences(data + size - PCX_PALETTE_SIZE + 1, game_palette, &first);
+    if (differ)
+        add_problem(p, "palette not the game's: %d of 256 colours differ, the first at entry %d",
+                    differ, first);
+}
+
+// Whether the pixels decode.
+void check_pixels(const unsigned char *data, size_t size, Problems *p) {
+    char why[160] = "";
+    std::unique_ptr<BITMAP, void (*)(BITMAP *)> picture(
+        picture_from_bytes_as(&PCX_FORMAT, data, size, NULL, why, sizeof(why)), destroy_bitmap);
+    if (!picture)
+        add_problem(p, "damaged data: %s", why);
+}
+
 } // namespace
 
 AvatarCheck check_avatar_bytes(const unsigned char *data, size_t size, const RGB *game_palette,
@@ -58,13 +95,7 @@ AvatarCheck check_avatar_bytes(const unsigned char *data, size_t size, const RGB
     if (problems_size)
         problems[0] = 0;
     if (size < PCX_HEADER_SIZE || data[0] != 10 || data[2] > 1) {
-        const PictureFormat *other = picture_format_of(data, size, NULL);
-        if (size >= 1 && data[0] == 10 && size < PCX_HEADER_SIZE)
-            add_problem(&p, "damaged data: %s", REASON_TRUNCATED);
-        else if (other)
-            add_problem(&p, "a %s picture, not a PCX file", other->name);
-        else
-            add_problem(&p, "not a PCX file");
+        tell_not_pcx(data, size, &p);
         return AVATAR_INVALID;
     }
     unsigned bits = data[3], planes = data[65];
@@ -72,30 +103,12 @@ AvatarCheck check_avatar_bytes(const unsigned char *data, size_t size, const RGB
     long h = (long)le16(data + 10) - (long)le16(data + 6) + 1;
     if (w != FRAME_COUNT * FRAME_W || h != FRAME_H)
         add_problem(&p, "size %ld x %ld, not %d x %d", w, h, FRAME_COUNT * FRAME_W, FRAME_H);
-    int depth_ok = bits == 8 && planes == 1;
-    if (!depth_ok)
+    if (bits == 8 && planes == 1) {
+        check_palette(data, size, game_palette, &p);
+        check_pixels(data, size, &p);
+    } else {
         add_problem(&p, "depth %u bits in %u plane%s, not 8 bits in one plane", bits, planes,
                     planes == 1 ? "" : "s");
-    if (depth_ok) {
-        if (size < PCX_HEADER_SIZE + PCX_PALETTE_SIZE ||
-            data[size - PCX_PALETTE_SIZE] != PALETTE_MARKER) {
-            add_problem(&p, "palette missing: no 256 colours at the end of the file");
-        } else {
-            int first = 0;
-            int differ =
-                palette_differences(data + size - PCX_PALETTE_SIZE + 1, game_palette, &first);
-            if (differ)
-                add_problem(&p,
-                            "palette not the game's: %d of 256 colours differ, the first "
-                            "at entry %d",
-                            differ, first);
-        }
-        char why[160] = "";
-        BITMAP *picture = picture_from_bytes_as(&PCX_FORMAT, data, size, NULL, why, sizeof(why));
-        if (picture)
-            destroy_bitmap(picture);
-        else
-            add_problem(&p, "damaged data: %s", why);
     }
     if (!p.count && problems_size)
         snprintf(problems, problems_size, "ok");

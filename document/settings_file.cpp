@@ -88,6 +88,63 @@ int unescape_path(const std::string &text, char *path) {
     return 1;
 }
 
+// The keys of whole numbers and of folders, with their ranges and fields.
+const struct {
+    const char *key;
+    int min, max;
+    int Settings::*field;
+} NUMBER_KEYS[] = {{"scale", 1, SETTINGS_SCALE_MAX, &Settings::scale},
+                   {"grid", 0, 1, &Settings::grid},
+                   {"left-colour", 0, 255, &Settings::left_colour},
+                   {"right-colour", 0, 255, &Settings::right_colour}};
+const struct {
+    const char *key;
+    char (Settings::*field)[PATH_SIZE];
+} FOLDER_KEYS[] = {{"avatar-folder", &Settings::avatar_folder},
+                   {"picture-folder", &Settings::picture_folder}};
+
+// The value of key into read: 0 when it is not valid. Other keys are a
+// newer editor's: passed over.
+int take_value(const std::string &key, const std::string &value, Settings *read) {
+    for (const auto &n : NUMBER_KEYS)
+        if (key == n.key)
+            return parse_number(value, n.min, n.max, &(read->*n.field));
+    for (const auto &f : FOLDER_KEYS)
+        if (key == f.key)
+            return unescape_path(value, read->*f.field);
+    if (key != "recent")
+        return 1;
+    char path[PATH_SIZE];
+    if (!unescape_path(value, path) || !path[0])
+        return 0;
+    // Past eight, the oldest are dropped as the editor itself would.
+    if (read->recent_count < RECENT_MAX)
+        memcpy(read->recent[read->recent_count++], path, strlen(path) + 1);
+    return 1;
+}
+
+// A line under the first one into read, kept for the next write. 1, or 0
+// with the reason.
+int take_line(const std::string &line, int line_number, Settings *read, char *reason,
+              size_t reason_size) {
+    read->lines.push_back(line);
+    if (line.empty() || line[0] == '#')
+        return 1;
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+        char why[128];
+        snprintf(why, sizeof(why), "Line %d is damaged.", line_number);
+        return fail(reason, reason_size, why);
+    }
+    std::string key = line.substr(0, equals);
+    if (take_value(key, line.substr(equals + 1), read))
+        return 1;
+    char why[PATH_SIZE / 16];
+    snprintf(why, sizeof(why), "The value of \"%.40s\" on line %d is not valid.", key.c_str(),
+             line_number);
+    return fail(reason, reason_size, why);
+}
+
 } // namespace
 
 int parse_settings(const unsigned char *data, size_t size, Settings *settings, char *reason,
@@ -112,48 +169,10 @@ int parse_settings(const unsigned char *data, size_t size, Settings *settings, c
         // A file edited on Windows may end its lines with "\r\n".
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line_number++ == 0) {
-            if (line != HEADER)
-                return fail(reason, reason_size, "It is not a settings file of this editor.");
-            continue;
-        }
-        read.lines.push_back(line);
-        if (line.empty() || line[0] == '#')
-            continue;
-        size_t equals = line.find('=');
-        if (equals == std::string::npos) {
-            char why[128];
-            snprintf(why, sizeof(why), "Line %d is damaged.", line_number);
-            return fail(reason, reason_size, why);
-        }
-        std::string key = line.substr(0, equals), value = line.substr(equals + 1);
-        int ok = 1;
-        if (key == "scale")
-            ok = parse_number(value, 1, SETTINGS_SCALE_MAX, &read.scale);
-        else if (key == "grid")
-            ok = parse_number(value, 0, 1, &read.grid);
-        else if (key == "left-colour")
-            ok = parse_number(value, 0, 255, &read.left_colour);
-        else if (key == "right-colour")
-            ok = parse_number(value, 0, 255, &read.right_colour);
-        else if (key == "avatar-folder")
-            ok = unescape_path(value, read.avatar_folder);
-        else if (key == "picture-folder")
-            ok = unescape_path(value, read.picture_folder);
-        else if (key == "recent") {
-            char path[PATH_SIZE];
-            ok = unescape_path(value, path) && path[0];
-            // Past eight, the oldest are dropped as the editor itself would.
-            if (ok && read.recent_count < RECENT_MAX)
-                memcpy(read.recent[read.recent_count++], path, strlen(path) + 1);
-        }
-        // Other keys are a newer editor's: passed over.
-        if (!ok) {
-            char why[PATH_SIZE / 16];
-            snprintf(why, sizeof(why), "The value of \"%.40s\" on line %d is not valid.",
-                     key.c_str(), line_number);
-            return fail(reason, reason_size, why);
-        }
+        if (line_number++ == 0 && line != HEADER)
+            return fail(reason, reason_size, "It is not a settings file of this editor.");
+        if (line_number > 1 && !take_line(line, line_number, &read, reason, reason_size))
+            return 0;
     }
     *settings = read;
     return 1;
@@ -178,25 +197,17 @@ const char *own_key(const std::string &line) {
 
 // The lines of key as settings have it now: none for a value not set.
 std::string lines_of(const Settings &s, const char *key) {
-    char line[64];
-    const struct {
-        const char *key;
-        int value;
-    } numbers[] = {{"scale", s.scale},
-                   {"grid", s.grid},
-                   {"left-colour", s.left_colour},
-                   {"right-colour", s.right_colour}};
-    for (const auto &n : numbers)
+    for (const auto &n : NUMBER_KEYS)
         if (strcmp(key, n.key) == 0) {
-            if (n.value == SETTINGS_UNSET)
+            if (s.*n.field == SETTINGS_UNSET)
                 return "";
-            snprintf(line, sizeof(line), "%s=%d\n", n.key, n.value);
+            char line[64];
+            snprintf(line, sizeof(line), "%s=%d\n", n.key, s.*n.field);
             return line;
         }
-    if (strcmp(key, "avatar-folder") == 0)
-        return s.avatar_folder[0] ? "avatar-folder=" + escape_path(s.avatar_folder) + "\n" : "";
-    if (strcmp(key, "picture-folder") == 0)
-        return s.picture_folder[0] ? "picture-folder=" + escape_path(s.picture_folder) + "\n" : "";
+    for (const auto &f : FOLDER_KEYS)
+        if (strcmp(key, f.key) == 0)
+            return (s.*f.field)[0] ? std::string(f.key) + "=" + escape_path(s.*f.field) + "\n" : "";
     std::string text;
     for (int i = 0; i < s.recent_count && i < RECENT_MAX; i++)
         text += "recent=" + escape_path(s.recent[i]) + "\n";
