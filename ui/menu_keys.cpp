@@ -25,54 +25,74 @@ int first_choosable_item(const MenuLevel &l) {
     return -1;
 }
 
-int menu_key_action(MenuLevel *levels, int depth, int k) {
-    MenuLevel &l = levels[depth - 1];
-    if ((k & 0xFF) == 27)
-        return MENU_DISMISS;
-    const MenuLevel *parent = depth > 1 ? &levels[depth - 2] : NULL;
-    int has_child = l.sel >= 0 && l.menu[l.sel].child;
-    switch (k >> 8) {
-    case KEY_LEFT:
-        if (parent) {
-            // Out of a drop-down: the previous title's drop-down instead.
-            if (parent->bar) {
-                simulate_keypress(KEY_LEFT << 8);
-                simulate_keypress(KEY_DOWN << 8);
-            }
-            return MENU_DISMISS;
-        }
-        if (l.bar)
-            step_selection(l, -1);
-        return MENU_NOTHING;
-    case KEY_UP:
-        if (!l.bar)
-            step_selection(l, -1);
-        return MENU_NOTHING;
-    case KEY_RIGHT:
-        if (!has_child && parent && parent->bar) {
-            simulate_keypress(KEY_RIGHT << 8);
+static int has_child(const MenuLevel &l) {
+    return l.sel >= 0 && l.menu[l.sel].child;
+}
+
+// Left: out of a drop-down to the previous title's, out of a submenu, or
+// along the bar.
+static int key_left(MenuLevel &l, const MenuLevel *parent) {
+    if (parent) {
+        if (parent->bar) {
+            simulate_keypress(KEY_LEFT << 8);
             simulate_keypress(KEY_DOWN << 8);
-            return MENU_DISMISS;
         }
-        if (!l.bar && has_child)
-            return l.sel;
-        if (l.bar)
-            step_selection(l, 1);
-        return MENU_NOTHING;
+        return MENU_DISMISS;
+    }
+    if (l.bar)
+        step_selection(l, -1);
+    return MENU_NOTHING;
+}
+
+// Right: into a submenu, from a drop-down's plain item to the next title's
+// drop-down, or along the bar.
+static int key_right(MenuLevel &l, const MenuLevel *parent) {
+    if (!has_child(l) && parent && parent->bar) {
+        simulate_keypress(KEY_RIGHT << 8);
+        simulate_keypress(KEY_DOWN << 8);
+        return MENU_DISMISS;
+    }
+    if (!l.bar && has_child(l))
+        return l.sel;
+    if (l.bar)
+        step_selection(l, 1);
+    return MENU_NOTHING;
+}
+
+// What an arrow, Enter or Space does in l: 1 with it in *action; 0 for any
+// other key.
+static int navigation_key(MenuLevel &l, const MenuLevel *parent, int scancode, int *action) {
+    *action = MENU_NOTHING;
+    switch (scancode) {
+    case KEY_LEFT:
+        *action = key_left(l, parent);
+        return 1;
+    case KEY_RIGHT:
+        *action = key_right(l, parent);
+        return 1;
+    case KEY_UP:
     case KEY_DOWN:
-        if (l.bar && has_child)
-            return l.sel;
-        if (!l.bar)
-            step_selection(l, 1);
-        return MENU_NOTHING;
+        if (scancode == KEY_DOWN && l.bar && has_child(l))
+            *action = l.sel;
+        else if (!l.bar)
+            step_selection(l, scancode == KEY_DOWN ? 1 : -1);
+        return 1;
     case KEY_SPACE:
     case KEY_ENTER:
     case KEY_ENTER_PAD:
-        return l.sel >= 0 ? l.sel : MENU_NOTHING;
+        *action = l.sel >= 0 ? l.sel : MENU_NOTHING;
+        return 1;
     default:
-        break;
+        return 0;
     }
-    if (!parent && !(k & 0xFF))
+}
+
+// An item's letter (on the bar, with Alt too) chooses it; below the bar,
+// Alt with a title's letter goes to that title from any depth.
+static int letter_key(MenuLevel *levels, int depth, int k) {
+    MenuLevel &l = levels[depth - 1];
+    int below_bar = depth > 1;
+    if (!below_bar && !(k & 0xFF))
         k = alt_letter(k, l.menu);
     int found = MENU_NOTHING;
     for (int i = 0; i < l.size; i++) {
@@ -81,15 +101,21 @@ int menu_key_action(MenuLevel *levels, int depth, int k) {
             break;
         }
     }
-    if (parent) {
-        // Alt with a title's letter goes to that title from any depth.
-        int letter = alt_letter(k, levels[0].menu);
-        if (letter) {
-            for (int n = depth - 2; n > 0; n--)
-                simulate_keypress(27);
-            simulate_keypress(letter);
-            return MENU_DISMISS;
-        }
-    }
-    return found;
+    int letter = below_bar ? alt_letter(k, levels[0].menu) : 0;
+    if (!letter)
+        return found;
+    for (int n = depth - 2; n > 0; n--)
+        simulate_keypress(27);
+    simulate_keypress(letter);
+    return MENU_DISMISS;
+}
+
+int menu_key_action(MenuLevel *levels, int depth, int k) {
+    if ((k & 0xFF) == 27)
+        return MENU_DISMISS;
+    const MenuLevel *parent = depth > 1 ? &levels[depth - 2] : NULL;
+    int action;
+    if (navigation_key(levels[depth - 1], parent, k >> 8, &action))
+        return action;
+    return letter_key(levels, depth, k);
 }

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <memory>
+
 #include "ui/menu_layout.h"
 
 struct MenuLevel {
@@ -16,7 +18,8 @@ struct MenuLevel {
     int back_from_child; // the pointer came back from a submenu
     int auto_open;       // the pointer, not a key, chose the selection
     long long moved_at;  // when the selection last changed, in ms
-    BITMAP *saved;       // the screen under it
+    // The screen under it, put back when it closes.
+    std::unique_ptr<BITMAP, void (*)(BITMAP *)> saved{nullptr, destroy_bitmap};
 };
 
 // What an update of the open menus leads to, besides an item's index.

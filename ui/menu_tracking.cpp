@@ -91,19 +91,17 @@ void push_level(MENU *menu, int bar, const MenuBox &box) {
     l.back_from_child = 0;
     l.auto_open = 1;
     l.moved_at = now_ms();
-    l.saved = create_bitmap(box.w, box.h);
+    l.saved.reset(create_bitmap(box.w, box.h));
     if (l.saved)
-        blit(gui_bmp, l.saved, box.x, box.y, 0, 0, box.w, box.h);
+        blit(gui_bmp, l.saved.get(), box.x, box.y, 0, 0, box.w, box.h);
     draw_level(l);
 }
 
 void pop_level(void) {
     MenuLevel &l = levels[--depth];
-    if (l.saved) {
-        blit(l.saved, gui_get_screen(), 0, 0, l.box.x, l.box.y, l.box.w, l.box.h);
-        destroy_bitmap(l.saved);
-        l.saved = NULL;
-    }
+    if (l.saved)
+        blit(l.saved.get(), gui_get_screen(), 0, 0, l.box.x, l.box.y, l.box.w, l.box.h);
+    l.saved.reset();
 }
 
 // Opens item i's menu. A submenu opened from the keyboard comes with its
@@ -122,56 +120,103 @@ void open_child(int level, int i, int by_key) {
     }
 }
 
+// What the pointer's button does in l: an item to open or choose, a
+// dismissal, or nothing.
+int button_action(MenuLevel &l, int button) {
+    if (button) {
+        // A press outside closes this menu; so does the pointer, button held,
+        // reaching another item of an outer menu.
+        if (!mouse_in(l.box) && (mouse_in_outer_menus(depth - 2) || !l.button_was_down))
+            return MENU_DISMISS;
+        l.button_was_down = 1;
+        clear_keybuf();
+        return l.sel >= 0 && l.menu[l.sel].child ? l.sel : MENU_NOTHING;
+    }
+    // An item is chosen when the button is let go over it.
+    if (!l.button_was_down)
+        return MENU_NOTHING;
+    l.button_was_down = 0;
+    return l.sel;
+}
+
+// What a key in the buffer does in l; *esc_key when it was Esc pressed,
+// not one put in the buffer on the way to another title.
+int key_action(MenuLevel &l, long long now, int *esc_key) {
+    l.moved_at = now;
+    l.auto_open = 0;
+    int k = readkey();
+    *esc_key = k >> 8 == KEY_ESC;
+    return menu_key_action(levels, depth, k);
+}
+
+// What the pointer resting in l does: back to an outer menu it went to, or
+// the submenu of the item it rests on opened.
+int resting_action(MenuLevel &l, long long now) {
+    int action = MENU_NOTHING;
+    if (!mouse_in(l.box) && mouse_in_outer_menus(depth - 2)) {
+        action = MENU_BACK_TO_PARENT;
+    } else if (l.mouse_sel >= 0 && l.menu[l.mouse_sel].child) {
+        // Back on the bar from a drop-down, it opens the title's at once.
+        if (l.bar ? l.back_from_child : now - l.moved_at > opening_delay_ms)
+            action = l.mouse_sel;
+    }
+    l.back_from_child = 0;
+    return action;
+}
+
+// Item i of l chosen: its submenu opens, or it is the one to run. 1 when
+// the menus are done.
+int take_item(MenuLevel &l, int i, int by_key) {
+    if (l.menu[i].flags & D_DISABLED)
+        return 0;
+    if (l.menu[i].child) {
+        select_item(l, i);
+        open_child(depth - 1, i, by_key);
+        return 0;
+    }
+    chosen = &l.menu[i];
+    return 1;
+}
+
+// The innermost level closed (action MENU_DISMISS or MENU_BACK_TO_PARENT).
+// 1 when the menus are done.
+int close_level(int action, int esc_key, long long now) {
+    // Esc on the first drop-down leaves the menus: the bar alone would stay
+    // unseen under a resting pointer and take the next keys.
+    if (depth == 1 || (depth == 2 && esc_key))
+        return 1;
+    pop_level();
+    MenuLevel &p = levels[depth - 1];
+    p.button_was_down = 0;
+    p.mouse_sel = item_under_mouse(p);
+    if (action == MENU_BACK_TO_PARENT) {
+        p.moved_at = now;
+        p.back_from_child = 1;
+        select_item(p, p.mouse_sel);
+    }
+    return 0;
+}
+
 // One update of the innermost open menu; 1 when the menus are done.
 int update_menus(void) {
     // The close button (or Alt+F4) and Alt tapped alone leave the menus, as
     // in every Windows program; the request itself runs after them.
-    if (close_request_pending())
-        return 1;
-    if (alt_released_alone())
+    if (close_request_pending() || alt_released_alone())
         return 1;
     arm_alt_release();
     MenuLevel &l = levels[depth - 1];
     int old_sel = l.sel;
     int under = item_under_mouse(l);
     int button = gui_mouse_b();
-    int ret = MENU_NOTHING;
-    int by_key = 0, esc_key = 0;
     long long now = now_ms();
-
     if (button || under != l.mouse_sel) {
         l.sel = l.mouse_sel = under;
         l.auto_open = 1;
     }
-    if (button) {
-        // A press outside closes this menu; so does the pointer, button held,
-        // reaching another item of an outer menu.
-        if (!mouse_in(l.box) && (mouse_in_outer_menus(depth - 2) || !l.button_was_down)) {
-            ret = MENU_DISMISS;
-        } else {
-            if (l.sel >= 0 && l.menu[l.sel].child)
-                ret = l.sel;
-            l.button_was_down = 1;
-            clear_keybuf();
-        }
-    } else {
-        // An item is chosen when the button is let go over it.
-        if (l.button_was_down) {
-            ret = l.sel;
-            l.button_was_down = 0;
-        }
-        if (keypressed()) {
-            l.moved_at = now;
-            l.auto_open = 0;
-            int k = readkey();
-            ret = menu_key_action(levels, depth, k);
-            // Esc pressed, not the one put in the buffer on the way to
-            // another title.
-            esc_key = k >> 8 == KEY_ESC;
-            by_key = 1;
-        }
-    }
-
+    int by_key = !button && keypressed(), esc_key = 0;
+    int action = button_action(l, button);
+    if (by_key)
+        action = key_action(l, now, &esc_key);
     if (l.sel != old_sel) {
         l.moved_at = now;
         if (old_sel >= 0)
@@ -179,46 +224,12 @@ int update_menus(void) {
         if (l.sel >= 0)
             draw_item(l, l.sel);
     }
-
-    if (ret == MENU_NOTHING && l.auto_open && opening_delay_ms >= 0) {
-        if (!mouse_in(l.box) && mouse_in_outer_menus(depth - 2)) {
-            ret = MENU_BACK_TO_PARENT;
-        } else if (l.mouse_sel >= 0 && l.menu[l.mouse_sel].child) {
-            // The pointer resting on an item opens its submenu; back on the
-            // bar from a drop-down, it opens the title's at once.
-            if (l.bar ? l.back_from_child : now - l.moved_at > opening_delay_ms)
-                ret = l.mouse_sel;
-        }
-        l.back_from_child = 0;
-    }
-
-    if (ret >= 0) {
-        if (l.menu[ret].flags & D_DISABLED)
-            return 0;
-        if (l.menu[ret].child) {
-            select_item(l, ret);
-            open_child(depth - 1, ret, by_key);
-            return 0;
-        }
-        chosen = &l.menu[ret];
-        return 1;
-    }
-    if (ret == MENU_DISMISS || ret == MENU_BACK_TO_PARENT) {
-        // Esc on the first drop-down leaves the menus: the bar alone would
-        // stay unseen under a resting pointer and take the next keys.
-        if (depth == 1 || (depth == 2 && esc_key))
-            return 1;
-        pop_level();
-        MenuLevel &p = levels[depth - 1];
-        p.button_was_down = 0;
-        p.mouse_sel = item_under_mouse(p);
-        if (ret == MENU_BACK_TO_PARENT) {
-            p.moved_at = now;
-            p.back_from_child = 1;
-            select_item(p, p.mouse_sel);
-        }
-        return 0;
-    }
+    if (action == MENU_NOTHING && l.auto_open && opening_delay_ms >= 0)
+        action = resting_action(l, now);
+    if (action >= 0)
+        return take_item(l, action, by_key);
+    if (action == MENU_DISMISS || action == MENU_BACK_TO_PARENT)
+        return close_level(action, esc_key, now);
     // The bar alone stays while the pointer is on it.
     return l.bar && !button && !keypressed() && !mouse_in(l.box);
 }
