@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 struct StateFolder {
@@ -189,29 +190,25 @@ int read_state_file(StateFolder *folder, const char *name, long max_bytes, unsig
     }
     // One byte more than allowed, to see a file that grew meanwhile.
     size_t capacity = (size_t)st.st_size + 1;
-    unsigned char *bytes = (unsigned char *)malloc(capacity);
+    std::unique_ptr<unsigned char, void (*)(void *)> bytes((unsigned char *)malloc(capacity), free);
     size_t got = 0;
     while (bytes && got < capacity) {
-        ssize_t n = read(fd, bytes + got, capacity - got);
+        ssize_t n = read(fd, bytes.get() + got, capacity - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            if (n < 0) {
-                free(bytes);
-                bytes = NULL;
-            }
+        if (n < 0)
+            bytes.reset();
+        if (n <= 0)
             break;
-        }
         got += (size_t)n;
     }
     int error = errno;
     close(fd);
     if (!bytes || got > (size_t)max_bytes) {
-        free(bytes);
         errno = bytes ? EINVAL : error;
         return 0;
     }
-    *data = bytes;
+    *data = bytes.release();
     *size = got;
     return 1;
 }
@@ -311,36 +308,42 @@ static int make_folders(char *path) {
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A place of the user's own (path, when it is a whole absolute path), added
+// once its folders are made.
+static void add_own_place(const char *path, char places[][STATE_PATH_SIZE], int max, int *count) {
+    if (*count < max && path && path[0] == '/' && strlen(path) < STATE_PATH_SIZE) {
+        snprintf(places[*count], STATE_PATH_SIZE, "%s", path);
+        if (make_folders(places[*count]))
+            (*count)++;
+    }
+}
+
+// A folder of this user's own inside the shared folder base
+// ("/tmp/user-1000"), which the checks of open_state_folder refuse when
+// someone else made it.
+static void add_shared_place(const char *base, char places[][STATE_PATH_SIZE], int max,
+                             int *count) {
+    char path[STATE_PATH_SIZE];
+    if (!base || base[0] != '/' || *count >= max ||
+        (size_t)snprintf(path, sizeof(path), "%s/user-%lu", base, (unsigned long)geteuid()) >=
+            sizeof(path))
+        return;
+    struct stat st;
+    if ((mkdir(path, 0700) == 0 || errno == EEXIST) && lstat(path, &st) == 0 && S_ISDIR(st.st_mode))
+        snprintf(places[(*count)++], STATE_PATH_SIZE, "%s", path);
+}
+
 int user_state_places(char places[][STATE_PATH_SIZE], int max) {
     int count = 0;
-    auto add = [&](const char *path) {
-        if (count < max && path && path[0] == '/' && strlen(path) < STATE_PATH_SIZE) {
-            snprintf(places[count], STATE_PATH_SIZE, "%s", path);
-            if (make_folders(places[count]))
-                count++;
-        }
-    };
-    char path[STATE_PATH_SIZE];
-    add(getenv("XDG_STATE_HOME"));
+    add_own_place(getenv("XDG_STATE_HOME"), places, max, &count);
     const char *home = getenv("HOME");
+    char path[STATE_PATH_SIZE];
     if (home && home[0] == '/' &&
         (size_t)snprintf(path, sizeof(path), "%s/.local/state", home) < sizeof(path))
-        add(path);
-    // Shared folders: a folder of this user's own inside, which the checks
-    // of open_state_folder refuse when someone else made it.
+        add_own_place(path, places, max, &count);
     const char *shared[] = {getenv("XDG_RUNTIME_DIR"), getenv("TMPDIR"), "/tmp"};
-    for (const char *base : shared) {
-        if (!base || base[0] != '/')
-            continue;
-        if ((size_t)snprintf(path, sizeof(path), "%s/user-%lu", base, (unsigned long)geteuid()) >=
-            sizeof(path))
-            continue;
-        if (count < max && (mkdir(path, 0700) == 0 || errno == EEXIST)) {
-            struct stat st;
-            if (lstat(path, &st) == 0 && S_ISDIR(st.st_mode))
-                snprintf(places[count++], STATE_PATH_SIZE, "%s", path);
-        }
-    }
+    for (const char *base : shared)
+        add_shared_place(base, places, max, &count);
     if (count == 0 && max > 0)
         snprintf(places[0], STATE_PATH_SIZE, "no folder for the user's state: %s",
                  strerror(errno ? errno : ENOENT));

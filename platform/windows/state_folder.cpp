@@ -8,6 +8,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/error_text.h"
@@ -220,14 +221,13 @@ int read_state_file(StateFolder *folder, const char *name, long max_bytes, unsig
         return 0;
     }
     size_t capacity = (size_t)length.QuadPart + 1;
-    unsigned char *bytes = (unsigned char *)malloc(capacity);
+    std::unique_ptr<unsigned char, void (*)(void *)> bytes((unsigned char *)malloc(capacity), free);
     size_t got = 0;
     while (bytes && got < capacity) {
         DWORD n = 0;
-        if (!ReadFile(h, bytes + got, (DWORD)(capacity - got), &n, NULL)) {
+        if (!ReadFile(h, bytes.get() + got, (DWORD)(capacity - got), &n, NULL)) {
             set_errno_from_system();
-            free(bytes);
-            bytes = NULL;
+            bytes.reset();
             break;
         }
         if (n == 0)
@@ -238,10 +238,9 @@ int read_state_file(StateFolder *folder, const char *name, long max_bytes, unsig
     if (!bytes || got > (size_t)max_bytes) {
         if (bytes)
             errno = EINVAL;
-        free(bytes);
         return 0;
     }
-    *data = bytes;
+    *data = bytes.release();
     *size = got;
     return 1;
 }
