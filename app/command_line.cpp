@@ -228,6 +228,50 @@ int is_help_switch(const char *arg) {
            strcmp(arg, "/?") == 0;
 }
 
+// What the words read so far ask for, besides what line holds.
+struct Words {
+    int answer = RUN_EDITOR; // SHOW_HELP or SHOW_VERSION, whichever came first
+    int check = 0, import = 0;
+    int options_end = 0; // after "--" every word is a file
+    FormOptions given = {0, 0, "", ""};
+    std::vector<const char *> files;
+};
+
+// The word at argv[*i], with the value it takes, into line and words. 1, or
+// 0 with the problem in line.
+int take_word(CommandLine *line, int argc, char **argv, int *i, Words *words) {
+    const char *arg = argv[*i];
+    if (!words->options_end && is_help_switch(arg)) {
+        // The first of --help and --version wins, as with most programs.
+        if (words->answer == RUN_EDITOR)
+            words->answer = SHOW_HELP;
+        return 1;
+    }
+    if (words->options_end || arg[0] != '-' || !arg[1]) {
+        words->files.push_back(arg);
+        return 1;
+    }
+    const char *value = NULL;
+    const ValueOptionName *option = value_option(argc, argv, i, &value);
+    if (strcmp(arg, "--") == 0) {
+        words->options_end = 1;
+    } else if (strcmp(arg, "--version") == 0 || strcmp(arg, "-V") == 0) {
+        if (words->answer == RUN_EDITOR)
+            words->answer = SHOW_VERSION;
+    } else if (strcmp(arg, "--check") == 0) {
+        words->check = 1;
+    } else if (strcmp(arg, "--import") == 0) {
+        if (!take_import_pictures(line, argc, argv, i))
+            return 0;
+        words->import = 1;
+    } else if (option) {
+        return take_option(line, option, value, &words->given);
+    } else {
+        return bad(line, "unrecognized option '%.100s'", arg);
+    }
+    return 1;
+}
+
 } // namespace
 
 CommandLine parse_command_line(int argc, char **argv) {
@@ -243,48 +287,15 @@ CommandLine parse_command_line(int argc, char **argv) {
         p = NULL;
     line.output = NULL;
     line.import_choice = DEFAULT_IMPORT_CHOICE;
-    int answer = RUN_EDITOR, check = 0, import = 0;
-    FormOptions given = {0, 0, "", ""};
-    std::vector<const char *> files;
-    int options_end = 0;
-    for (int i = 1; i < argc; i++) {
-        const char *arg = argv[i];
-        if (!options_end && is_help_switch(arg)) {
-            // The first of --help and --version wins, as with most programs.
-            if (answer == RUN_EDITOR)
-                answer = SHOW_HELP;
-            continue;
-        }
-        if (options_end || arg[0] != '-' || !arg[1]) {
-            files.push_back(arg);
-            continue;
-        }
-        const char *value = NULL;
-        const ValueOptionName *option = value_option(argc, argv, &i, &value);
-        if (strcmp(arg, "--") == 0) {
-            options_end = 1;
-        } else if (strcmp(arg, "--version") == 0 || strcmp(arg, "-V") == 0) {
-            if (answer == RUN_EDITOR)
-                answer = SHOW_VERSION;
-        } else if (strcmp(arg, "--check") == 0) {
-            check = 1;
-        } else if (strcmp(arg, "--import") == 0) {
-            if (!take_import_pictures(&line, argc, argv, &i))
-                return line;
-            import = 1;
-        } else if (option) {
-            if (!take_option(&line, option, value, &given))
-                return line;
-        } else {
-            bad(&line, "unrecognized option '%.100s'", arg);
+    Words words;
+    for (int i = 1; i < argc; i++)
+        if (!take_word(&line, argc, argv, &i, &words))
             return line;
-        }
-    }
-    if (answer != RUN_EDITOR) {
-        line.action = (CommandLineAction)answer;
+    if (words.answer != RUN_EDITOR) {
+        line.action = (CommandLineAction)words.answer;
         return line;
     }
-    settle_form(&line, check, import, given, files);
+    settle_form(&line, words.check, words.import, words.given, words.files);
     return line;
 }
 

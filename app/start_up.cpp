@@ -289,8 +289,9 @@ static int open_start_window(int scale_asked) {
     return 1;
 }
 
-int start_up(int scale_asked) {
-    init_session(&session);
+// Allegro with its keyboard and mouse, the editor's font and its answer to
+// a logout. 0 after telling what failed.
+static int start_library(void) {
     // A snapshot past the file-size limit fails and is told like any other.
     ignore_file_size_limit_signal();
     if (!init_allegro())
@@ -305,17 +306,13 @@ int start_up(int scale_asked) {
         return fail("Can't set up keyboard!");
     if (install_mouse() < 0)
         return fail("Can't set up mouse!");
+    return 1;
+}
 
-    if (!create_file_filters())
-        return 0;
-
-    frame_pacer_start();
-    set_present_wait(wait_for_retrace);
-    dialog_pacing = DialogPacing{dialog_wait_answering, logic_clock_resync, show_dialogs};
-    prompt_hooks.choose_file = select_file;
-
-    // Resources are looked for before the window opens, so a missing datafile
-    // is reported without an empty window behind the message.
+// Resources are looked for before the window opens, so a missing datafile
+// is reported without an empty window behind the message. 0 after telling
+// what is missing.
+static int find_data(void) {
     char places[4 * sizeof(resource_file_path)];
     if (!locate_data_files(places, sizeof(places))) {
         char text[sizeof(places) + 128];
@@ -326,20 +323,16 @@ int start_up(int scale_asked) {
         return 0;
     }
     const char *missing = find_missing_resource();
-    if (missing)
-        return fail_missing(missing);
+    return missing ? fail_missing(missing) : 1;
+}
 
-    load_remembered_settings();
-    if (!open_start_window(scale_asked))
-        return 0;
-    // Without a handler the window manager's close button does nothing; it,
-    // the mouse and the keys also end the main loop's idle sleep.
-    install_input_wake();
-
+// The window's picture, on which dialogs, alerts and menus draw in editor
+// pixels, the resources, the window's icon and the work pictures. 0 after
+// telling what failed.
+static int make_pictures(void) {
     session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     if (!session.back_buffer)
         return fail_with_reason("Can't make the window's picture!", error_text(ENOMEM));
-    // Dialogs, alerts and menus draw in editor pixels on the editor's picture.
     gui_set_screen(session.back_buffer);
     const char *failed = NULL;
     if (!load_resources(&failed))
@@ -350,6 +343,29 @@ int start_up(int scale_asked) {
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return fail_with_reason("Can't make the editor's work pictures!", error_text(ENOMEM));
+    return 1;
+}
+
+int start_up(int scale_asked) {
+    init_session(&session);
+    if (!start_library() || !create_file_filters())
+        return 0;
+
+    frame_pacer_start();
+    set_present_wait(wait_for_retrace);
+    dialog_pacing = DialogPacing{dialog_wait_answering, logic_clock_resync, show_dialogs};
+    prompt_hooks.choose_file = select_file;
+
+    if (!find_data())
+        return 0;
+    load_remembered_settings();
+    if (!open_start_window(scale_asked))
+        return 0;
+    // Without a handler the window manager's close button does nothing; it,
+    // the mouse and the keys also end the main loop's idle sleep.
+    install_input_wake();
+    if (!make_pictures())
+        return 0;
     apply_remembered_settings();
     accept_dropped_files();
 
