@@ -473,15 +473,20 @@ Check EditorTest::no_help() const {
     };
 }
 
-::testing::AssertionResult EditorTest::wait_for(const Check &check, int timeout_ms) {
-    long long deadline = now_ms() + timeout_ms;
+::testing::AssertionResult EditorTest::wait_for(const Check &check, int timeout_ms,
+                                                int interval_ms) {
+    return wait_on_window(w, check, timeout_ms, interval_ms);
+}
+
+::testing::AssertionResult EditorTest::wait_on_window(Window win, const Check &check,
+                                                      int timeout_ms, int interval_ms) {
     std::string why;
-    do {
-        Shot s = shot();
-        if (s.ok() && check(s, &why))
-            return ::testing::AssertionSuccess();
-        sleep_ms(30);
-    } while (now_ms() < deadline);
+    auto holds = [&] {
+        Shot s(dpy(), win, scale);
+        return s.ok() && check(s, &why);
+    };
+    if (wait_until(holds, timeout_ms, interval_ms))
+        return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << why;
 }
 

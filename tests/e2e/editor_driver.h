@@ -198,7 +198,13 @@ class EditorTest : public ::testing::Test {
     Check status_is(const std::vector<std::string> &lines) const;
     Check no_help() const;
 
-    ::testing::AssertionResult wait_for(const Check &check, int timeout_ms = 5000);
+    // Waits until the window passes check, looking every interval_ms; on
+    // failure, why it did not. wait_on_window does the same for another of
+    // the server's windows, read back at the editor's scale.
+    ::testing::AssertionResult wait_for(const Check &check, int timeout_ms = 5000,
+                                        int interval_ms = 30);
+    ::testing::AssertionResult wait_on_window(Window win, const Check &check, int timeout_ms = 5000,
+                                              int interval_ms = 30);
     ::testing::AssertionResult title_becomes(const std::string &expected) {
         return wait_for(title_is(expected));
     }

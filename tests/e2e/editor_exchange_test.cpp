@@ -98,15 +98,13 @@ class Exchange : public EditorTest {
     }
     // Waits until the CLIPBOARD's owner offers target.
     ::testing::AssertionResult clipboard_offers(const std::string &target) {
-        long long deadline = now_ms() + 5000;
         std::vector<std::string> offered;
-        while (now_ms() < deadline) {
+        auto offers = [&] {
             offered = selection_targets(x.name(), "CLIPBOARD");
-            for (const std::string &t : offered)
-                if (t == target)
-                    return ::testing::AssertionSuccess();
-            sleep_ms(50);
-        }
+            return std::find(offered.begin(), offered.end(), target) != offered.end();
+        };
+        if (wait_until(offers, 5000, 50))
+            return ::testing::AssertionSuccess();
         std::string list;
         for (const std::string &t : offered)
             list += " " + t;

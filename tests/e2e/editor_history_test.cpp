@@ -27,13 +27,15 @@ class HistoryE2E : public EditorTest {
     // is written after the snapshot of the last one.
     ::testing::AssertionResult changes_kept(int steps = -1, int timeout_ms = 5000) {
         std::string current = "\ncurrent " + std::to_string(steps) + "\n";
-        for (int waited = 0; waited <= timeout_ms; waited += 50) {
+        auto kept = [&] {
             for (const std::string &text : history_state_texts())
                 if (text.find("modified 1\n") != std::string::npos &&
                     (steps < 0 || text.find(current) != std::string::npos))
-                    return ::testing::AssertionSuccess();
-            usleep(50 * 1000);
-        }
+                    return true;
+            return false;
+        };
+        if (wait_until(kept, timeout_ms, 50))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "no history keeps the changes";
     }
     // The question a new editor asks about the changes a killed one left.
@@ -47,10 +49,10 @@ class HistoryE2E : public EditorTest {
     }
     // A top-level window of the editor other than but.
     Window other_editor_window(Window but, int timeout_ms) {
-        for (int waited = 0; waited <= timeout_ms; waited += 50) {
+        Window found = 0;
+        auto shown = [&] {
             Window root, parent, *children = nullptr;
             unsigned count = 0;
-            Window found = 0;
             if (XQueryTree(dpy(), DefaultRootWindow(dpy()), &root, &parent, &children, &count)) {
                 for (unsigned k = 0; k < count && !found; k++)
                     if (children[k] != but &&
@@ -60,11 +62,10 @@ class HistoryE2E : public EditorTest {
                 if (children)
                     XFree(children);
             }
-            if (found)
-                return found;
-            usleep(50 * 1000);
-        }
-        return 0;
+            return found != 0;
+        };
+        wait_until(shown, timeout_ms, 50);
+        return found;
     }
     // Starts an editor in the working folder and waits for its window.
     void start_editor(std::unique_ptr<Program> *program, Window *window,
@@ -77,9 +78,7 @@ class HistoryE2E : public EditorTest {
     void kill_editor() {
         Window old = w;
         editor.reset();
-        for (int waited = 0; waited < 10000 && window_exists(dpy(), old); waited += 50)
-            usleep(50 * 1000);
-        ASSERT_FALSE(window_exists(dpy(), old));
+        ASSERT_TRUE(wait_until([&] { return !window_exists(dpy(), old); }, 10000, 50));
         // The server may give the next editor's window the same id.
         w = 0;
     }
@@ -115,16 +114,15 @@ class HistoryE2E : public EditorTest {
     // moves for.
     ::testing::AssertionResult quick_click(int k, int gap_ms, std::vector<FrameModel> *seen) {
         button_down(dpy(), 1);
-        bool shown = false;
-        for (long long end = now_ms() + 3000; !shown && now_ms() < end;) {
-            Shot s = shot();
-            std::string why;
-            shown = s.ok() && cell_is(cell_x(k), cell_y(k), RED)(s, &why);
-            if (shown)
+        Check drawn = cell_is(cell_x(k), cell_y(k), RED);
+        bool shown = wait_for(
+            [&](const Shot &s, std::string *why) {
+                if (!drawn(s, why))
+                    return false;
                 seen->push_back(read_canvas(s, {RED}));
-            else
-                sleep_ms(2);
-        }
+                return true;
+            },
+            3000, 2);
         button_up(dpy(), 1);
         if (gap_ms) {
             sleep_ms(gap_ms / 3);

@@ -46,25 +46,18 @@ class KeysAtOnce : public EditorTest {
     // Once the second window shows an alert, presses key once, without moving
     // the pointer; then waits for the second window to pass taken.
     ::testing::AssertionResult second_takes(KeySym key, const Check &taken) {
-        AlertBox box;
-        for (int waited = 0; waited <= 10000; waited += 30) {
-            Shot s(dpy(), second_w, scale);
-            if (s.ok() && find_alert(s, &box))
-                break;
-            sleep_ms(30);
-        }
+        Check alert_shown = [](const Shot &s, std::string *why) {
+            AlertBox box;
+            *why = "the second window shows no alert";
+            return find_alert(s, &box);
+        };
+        ::testing::AssertionResult shown = wait_on_window(second_w, alert_shown, 10000);
+        if (!shown)
+            return shown;
         key_down(dpy(), key);
         sleep_ms(60);
         key_up(dpy(), key);
-        long long deadline = now_ms() + 3000;
-        std::string why;
-        do {
-            Shot s(dpy(), second_w, scale);
-            if (s.ok() && taken(s, &why))
-                return ::testing::AssertionSuccess();
-            sleep_ms(30);
-        } while (now_ms() < deadline);
-        return ::testing::AssertionFailure() << why;
+        return wait_on_window(second_w, taken, 3000);
     }
     std::unique_ptr<Program> second;
     Window second_w = 0;
@@ -112,9 +105,7 @@ TEST_F(KeysAtOnce, ReturnAtTheRecoveryQuestionBeforeThePointerMoves) {
     ASSERT_TRUE(title_becomes(title_for("", true)));
     rest_pointer();
     // The history is kept a moment after the change.
-    for (int waited = 0; waited < 5000 && history_state_texts().empty(); waited += 50)
-        usleep(50 * 1000);
-    ASSERT_FALSE(history_state_texts().empty());
+    ASSERT_TRUE(wait_until([this] { return !history_state_texts().empty(); }, 5000, 50));
     sleep_ms(500);
     editor.reset();
     // The server may give the next editor's window the same id.

@@ -30,14 +30,13 @@ class Scaled : public EditorTest, public ::testing::WithParamInterface<int> {
         editor_args = {"--scale", std::to_string(scale)};
     }
     ::testing::AssertionResult window_is(int s) {
-        long long deadline = now_ms() + 5000;
         int width = 0, height = 0;
-        do {
+        auto sized = [&] {
             window_size(dpy(), w, &width, &height);
-            if (width == 408 * s && height == 440 * s)
-                return ::testing::AssertionSuccess();
-            sleep_ms(30);
-        } while (now_ms() < deadline);
+            return width == 408 * s && height == 440 * s;
+        };
+        if (wait_until(sized, 5000))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
                << "window " << width << " x " << height << ", not " << 408 * s << " x " << 440 * s;
     }
@@ -241,11 +240,12 @@ TEST(FirstStart, ScaleFromTheScreensSize) {
         Window w = find_window(x.display(), "Zarvo Avatar Editor", 15000);
         ASSERT_NE(w, 0u) << editor.stderr_text();
         int width = 0, height = 0;
-        long long deadline = now_ms() + 5000;
-        do {
-            window_size(x.display(), w, &width, &height);
-        } while ((width != 408 * c.scale || height != 440 * c.scale) && now_ms() < deadline &&
-                 (sleep_ms(30), true));
+        wait_until(
+            [&] {
+                window_size(x.display(), w, &width, &height);
+                return width == 408 * c.scale && height == 440 * c.scale;
+            },
+            5000);
         EXPECT_EQ(width, 408 * c.scale);
         EXPECT_EQ(height, 440 * c.scale);
     }

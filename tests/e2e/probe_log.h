@@ -20,15 +20,17 @@ inline std::vector<std::string> probe_lines(const Workdir &dir) {
 // or -1 after timeout_ms.
 inline int wait_probe_line(const Workdir &dir, size_t from, const std::string &prefix,
                            int timeout_ms) {
-    long long deadline = now_ms() + timeout_ms;
-    do {
-        std::vector<std::string> lines = probe_lines(dir);
-        for (size_t i = from; i < lines.size(); i++)
-            if (lines[i].compare(0, prefix.size(), prefix) == 0)
-                return (int)i;
-        sleep_ms(20);
-    } while (now_ms() < deadline);
-    return -1;
+    int found = -1;
+    wait_until(
+        [&] {
+            std::vector<std::string> lines = probe_lines(dir);
+            for (size_t i = from; i < lines.size() && found < 0; i++)
+                if (lines[i].compare(0, prefix.size(), prefix) == 0)
+                    found = (int)i;
+            return found >= 0;
+        },
+        timeout_ms, 20);
+    return found;
 }
 
 inline bool probe_line_after(const Workdir &dir, size_t from, const std::string &prefix) {

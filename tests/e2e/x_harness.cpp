@@ -43,6 +43,17 @@ long long now_ms(void) {
     return (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
+bool wait_until(const std::function<bool()> &ready, int timeout_ms, int interval_ms) {
+    long long deadline = now_ms() + timeout_ms;
+    for (;;) {
+        if (ready())
+            return true;
+        if (now_ms() >= deadline)
+            return false;
+        sleep_ms(interval_ms);
+    }
+}
+
 static int ignore_x_errors(Display *, XErrorEvent *) {
     return 0;
 }
@@ -172,15 +183,11 @@ bool run_to_end(const std::string &binary, const std::vector<std::string> &args,
         dup2(err, 2);
         exec_program(binary, args);
     }
-    long long deadline = now_ms() + timeout_ms;
     int raw = 0;
-    while (waitpid(pid, &raw, WNOHANG) != pid) {
-        if (now_ms() >= deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &raw, 0);
-            return false;
-        }
-        sleep_ms(10);
+    if (!wait_until([&] { return waitpid(pid, &raw, WNOHANG) == pid; }, timeout_ms, 10)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &raw, 0);
+        return false;
     }
     result->status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
     result->out = read_file(out_path);
@@ -279,19 +286,16 @@ Program::~Program() {
 }
 
 bool Program::wait_exit(int timeout_ms, int *status) {
-    long long deadline = now_ms() + timeout_ms;
-    while (!exited_) {
+    auto ended = [&] {
         int raw;
-        pid_t r = waitpid(pid_, &raw, WNOHANG);
-        if (r == pid_) {
+        if (!exited_ && waitpid(pid_, &raw, WNOHANG) == pid_) {
             exited_ = true;
             exit_status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
-            break;
         }
-        if (now_ms() >= deadline)
-            return false;
-        sleep_ms(10);
-    }
+        return exited_;
+    };
+    if (!wait_until(ended, timeout_ms, 10))
+        return false;
     if (status)
         *status = exit_status_;
     return true;
@@ -364,20 +368,23 @@ std::vector<std::string> window_titles(Display *dpy) {
 // A shown window whose title passes the test, looked for until the time is up.
 static Window find_titled(Display *dpy, const std::function<bool(const std::string &)> &wanted,
                           int timeout_ms, Window except) {
-    long long deadline = now_ms() + timeout_ms;
-    do {
-        std::vector<Window> all;
-        collect_windows(dpy, DefaultRootWindow(dpy), 0, &all);
-        for (Window w : all) {
-            XWindowAttributes attr;
-            if (w == except || !XGetWindowAttributes(dpy, w, &attr) || attr.map_state != IsViewable)
-                continue;
-            if (wanted(window_title(dpy, w)))
-                return w;
-        }
-        sleep_ms(20);
-    } while (now_ms() < deadline);
-    return 0;
+    Window found = 0;
+    wait_until(
+        [&] {
+            std::vector<Window> all;
+            collect_windows(dpy, DefaultRootWindow(dpy), 0, &all);
+            for (Window w : all) {
+                XWindowAttributes attr;
+                if (w != except && XGetWindowAttributes(dpy, w, &attr) &&
+                    attr.map_state == IsViewable && wanted(window_title(dpy, w))) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout_ms, 20);
+    return found;
 }
 
 Window find_window(Display *dpy, const std::string &title_prefix, int timeout_ms, Window except) {
@@ -514,14 +521,7 @@ void Shot::save_ppm(const std::string &path) const {
 }
 
 bool wait_for_pixel(Display *dpy, Window w, int x, int y, Rgb c, int timeout_ms) {
-    long long deadline = now_ms() + timeout_ms;
-    do {
-        Shot shot(dpy, w);
-        if (shot.at(x, y) == c)
-            return true;
-        sleep_ms(20);
-    } while (now_ms() < deadline);
-    return false;
+    return wait_until([&] { return Shot(dpy, w).at(x, y) == c; }, timeout_ms, 20);
 }
 
 void pointer_to(Display *dpy, Window w, int x, int y) {

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ Rgb palette_rgb(int r63, int g63, int b63);
 
 void sleep_ms(int ms);
 long long now_ms(void);
+
+// The tests' one wait: asks ready every interval_ms until it holds, then
+// true; false once timeout_ms have passed, after asking it a last time.
+bool wait_until(const std::function<bool()> &ready, int timeout_ms, int interval_ms = 30);
 
 // A private Xvfb server, started by the constructor and stopped by the
 // destructor. ok() tells whether it came up and a connection is open.

@@ -358,10 +358,7 @@ ClipboardKeeper::~ClipboardKeeper() {
 }
 
 bool ClipboardKeeper::kept(std::map<std::string, std::string> *contents, int timeout_ms) {
-    long long deadline = now_ms() + timeout_ms;
-    while (!done_ && now_ms() < deadline)
-        sleep_ms(20);
-    if (!done_)
+    if (!wait_until([this] { return done_.load(); }, timeout_ms, 20))
         return false;
     *contents = kept_;
     return true;
