@@ -588,9 +588,18 @@ void EditorTest::click_cell(int cx, int cy, int i, int button) {
 void EditorTest::drag_cells(const std::vector<std::pair<int, int>> &cells, const Check &taken,
                             const Check &done, int button) {
     ASSERT_FALSE(cells.empty());
-    point_at(block_x(cells[0].first) + 2, block_y(cells[0].second) + 2);
-    button_down(dpy(), button);
-    ::testing::AssertionResult pressed = wait_for(taken);
+    // A press that reaches a loaded program before the pointer's move is
+    // taken where the pointer was: let go, and press again.
+    ::testing::AssertionResult pressed = ::testing::AssertionFailure();
+    for (int attempt = 0; attempt < 3 && !pressed; attempt++) {
+        if (attempt) {
+            button_up(dpy(), button);
+            sleep_ms(30);
+        }
+        point_at(block_x(cells[0].first) + 2, block_y(cells[0].second) + 2);
+        button_down(dpy(), button);
+        pressed = wait_for(taken, 3000);
+    }
     if (pressed) {
         for (size_t i = 1; i < cells.size(); i++) {
             point_at(block_x(cells[i].first) + 2, block_y(cells[i].second) + 2);

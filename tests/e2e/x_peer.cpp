@@ -142,13 +142,15 @@ bool read_selection(const std::string &display_name, const std::string &selectio
     XSelectInput(d, w, PropertyChangeMask);
     Atom property = atom(d, "PEER_DATA");
     Atom sel = atom(d, selection.c_str());
-    XConvertSelection(d, sel, atom(d, target.c_str()), property, w, CurrentTime);
+    Atom wanted = atom(d, target.c_str());
+    XConvertSelection(d, sel, wanted, property, w, CurrentTime);
     XFlush(d);
     long long deadline = now_ms() + timeout_ms;
     XEvent e;
     bool ok = false;
     if (!wait_event(d, deadline, &e, [&](const XEvent &ev) {
-            return ev.type == SelectionNotify && ev.xselection.selection == sel;
+            return ev.type == SelectionNotify && ev.xselection.requestor == w &&
+                   ev.xselection.selection == sel && ev.xselection.target == wanted;
         })) {
         *why = "no answer from the owner of " + selection;
     } else if (e.xselection.property == None) {

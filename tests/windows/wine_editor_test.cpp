@@ -95,15 +95,16 @@ class WineEditor : public EditorTest {
     // the document first: an avatar named on the command line may be open
     // before the window is first looked for.
     Window find_editor_window(int timeout_ms) override {
-        long long deadline = now_ms() + timeout_ms;
-        do {
-            if (Window found = find_window(dpy(), "Zarvo Avatar Editor", 0))
-                return found;
-            if (Window found = find_window_ending(dpy(), " - Zarvo Avatar Editor", 0))
-                return found;
-            sleep_ms(20);
-        } while (now_ms() < deadline);
-        return 0;
+        Window found = 0;
+        wait_until(
+            [&] {
+                found = find_window(dpy(), "Zarvo Avatar Editor", 0);
+                if (!found)
+                    found = find_window_ending(dpy(), " - Zarvo Avatar Editor", 0);
+                return found != 0;
+            },
+            timeout_ms, 20);
+        return found;
     }
     // Wine starts its own services with the first program of the prefix.
     int start_timeout_ms() const override {
@@ -115,23 +116,18 @@ class WineEditor : public EditorTest {
         return find_window(dpy(), title, timeout_ms);
     }
     ::testing::AssertionResult window_closes(Window win, int timeout_ms = 10000) {
-        long long deadline = now_ms() + timeout_ms;
-        while (now_ms() < deadline) {
+        auto closed = [&] {
             XWindowAttributes attr;
             XSync(dpy(), False);
-            if (!XGetWindowAttributes(dpy(), win, &attr) || attr.map_state != IsViewable)
-                return ::testing::AssertionSuccess();
-            sleep_ms(30);
-        }
+            return !XGetWindowAttributes(dpy(), win, &attr) || attr.map_state != IsViewable;
+        };
+        if (wait_until(closed, timeout_ms))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "\"" << window_title(dpy(), win) << "\" still open";
     }
     ::testing::AssertionResult file_appears(const std::string &name, int timeout_ms = 10000) {
-        long long deadline = now_ms() + timeout_ms;
-        while (now_ms() < deadline) {
-            if (dir.exists(name))
-                return ::testing::AssertionSuccess();
-            sleep_ms(30);
-        }
+        if (wait_until([&] { return dir.exists(name); }, timeout_ms))
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << name << " not written";
     }
     // Allegro repeats a key held on Windows after a quarter of a second, and
@@ -174,12 +170,16 @@ class WineEditor : public EditorTest {
         ::testing::AssertionResult acted = ::testing::AssertionFailure();
         for (int attempt = 0; attempt < 3 && !acted; attempt++) {
             pointer_to(dpy(), w, cx, cy);
-            for (int look = 0; look < 20; look++) {
-                Shot first = shot();
-                sleep_ms(300);
-                if (!face_differs(shot(), first))
-                    break;
-            }
+            // The button's face at rest: the same in two looks 300 ms apart.
+            Shot last;
+            wait_until(
+                [&] {
+                    Shot now = shot();
+                    bool steady = last.ok() && !face_differs(now, last);
+                    last = std::move(now);
+                    return steady;
+                },
+                6000, 300);
             Shot before = shot();
             button_down(dpy(), 1);
             ::testing::AssertionResult pressed = wait_for([&](const Shot &s, std::string *why) {
@@ -395,12 +395,13 @@ TEST_F(WineEditor, ASecondCopyOpensCascadedFromTheFirst) {
     ASSERT_NE(other, 0u) << "the second copy showed no window";
     // It moves off the first once its window is open: one title bar down
     // and as far right.
-    std::pair<int, int> first = origin(w), moved = origin(other);
-    long long deadline = now_ms() + 10000;
-    while (moved == first && now_ms() < deadline) {
-        sleep_ms(50);
-        moved = origin(other);
-    }
+    std::pair<int, int> first = origin(w), moved;
+    wait_until(
+        [&] {
+            moved = origin(other);
+            return moved != first;
+        },
+        10000, 50);
     int dx = moved.first - first.first, dy = moved.second - first.second;
     EXPECT_EQ(dx, dy) << "first at " << first.first << "," << first.second;
     EXPECT_GE(dx, 16);
@@ -767,7 +768,13 @@ TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
     ASSERT_TRUE(tap_until({XK_Control_L, XK_c}, clipboard_offers("image/bmp")));
     SelectionContents got;
     std::string why;
-    ASSERT_TRUE(read_selection(x.name(), "CLIPBOARD", "image/bmp", &got, &why)) << why;
+    // Under load Wine's bridge to the X clipboard now and then sends an
+    // answer that never reaches the asking program: one that got none asks
+    // again.
+    ASSERT_TRUE(wait_until(
+        [&] { return read_selection(x.name(), "CLIPBOARD", "image/bmp", &got, &why, 2000); }, 15000,
+        50))
+        << why;
     std::ofstream(dir.file("copied.bmp"), std::ios::binary) << got.bytes;
     ForeignPicture copied;
     ASSERT_TRUE(read_with_imagemagick(dir.file("copied.bmp"), &copied));
