@@ -564,6 +564,7 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     before_change(); // a blank avatar fits under the limit
     fill_busy(1);
     State busy = document_state();
+    ASSERT_FALSE(busy == blank);
     before_change(); // a busy one does not
     putpixel(session.avatar->frames[0], 0, 0, 3);
     State newest = document_state();
@@ -574,15 +575,18 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     HistoryNotice n;
     while (take_history_notice(&n))
         told.push_back(n);
-    ASSERT_EQ(told.size(), 1u) << told[1].what << told[1].reason;
+    std::string all;
+    for (const HistoryNotice &t : told)
+        all += std::string(" \"") + t.what + " " + t.reason + "\"";
+    ASSERT_EQ(told.size(), 1u) << "told:" << all;
     EXPECT_STREQ(told[0].what, "Could not write the undo history:");
     EXPECT_STREQ(told[0].reason, strerror(EFBIG));
     EXPECT_EQ(session.undo_count, 1);
+    // The busy picture, whose snapshot failed, is no step of its own.
     undo();
     EXPECT_EQ(document_state(), blank);
     redo();
     EXPECT_EQ(document_state(), newest);
-    (void)busy;
 }
 
 // Histories left by other editors: the folder of one that still runs (its
