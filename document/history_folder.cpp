@@ -10,13 +10,11 @@
 
 #include "document/avatar.h"
 #include "document/history.h"
-#include "document/history_state.h"
+#include "document/history_state_file.h"
 #include "platform/error_text.h"
 #include "platform/state_folder.h"
 #include "state/owned.h"
 
-// A slot file is a 256 x 58 PCX: far below this.
-static const long SLOT_FILE_MAX = 1024L * 1024;
 static const long STATE_FILE_MAX = PATH_SIZE + 4096;
 
 StateFolder *open_history_app_folder(char *notice, size_t notice_size, char *reason,

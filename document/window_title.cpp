@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "document/readable_name.h"
+#include "document/history.h"
 #include "state/session.h"
 #include "platform/window_title.h"
 
@@ -73,7 +74,7 @@ void compose_window_title(WindowTitleLayout layout, const char *mark, const char
 void update_window_title(void) {
     static char shown[PATH_SIZE];
     readable_name(session.avatar_path, shown, sizeof(shown));
-    compose_window_title(window_title_layout(), session.modified ? "*" : "", shown, window_title,
+    compose_window_title(window_title_layout(), document_modified() ? "*" : "", shown, window_title,
                          sizeof(window_title));
     set_window_title_utf8(window_title);
 }

@@ -63,13 +63,8 @@ struct EditorSession {
     FileFilterList *image_filters;
     int quit_requested;
 
-    // The document and its history.
+    // The document.
     Avatar *avatar;
-    int undo_top;
-    int undo_count;
-    int redo_available;
-    int change_count;
-    int modified;
     char avatar_path[PATH_SIZE];
     // The avatar's file as it was last read or saved.
     FileStamp avatar_stamp;

@@ -4,6 +4,7 @@
 
 #include "state/session.h"
 #include "document/avatar.h"
+#include "document/history.h"
 #include "editing/colours.h"
 #include "editing/face_and_tool.h"
 #include "editing/replace_colour.h"
@@ -26,10 +27,10 @@ int avatar_open(void) {
     return session.avatar != NULL;
 }
 int undo_step_exists(void) {
-    return session.undo_count > 0;
+    return undo_steps() > 0;
 }
 int redo_step_exists(void) {
-    return session.redo_available;
+    return redo_steps() > 0;
 }
 int selection_exists(void) {
     return session.selection_state != SEL_NONE;

@@ -118,7 +118,7 @@ static int save(void) {
 // Asks about unsaved changes before the document is let go. 1 when the
 // command may go on: the changes were saved or the user discarded them.
 static int may_leave_document(void) {
-    if (!session.avatar || !session.modified)
+    if (!session.avatar || !document_modified())
         return 1;
     switch (ask_unsaved_changes()) {
     case UNSAVED_SAVE:
@@ -306,7 +306,7 @@ int load_image_file(const char *path) {
 int cmd_exit(void) {
     // One question: with unsaved changes, what to do with them (Cancel
     // stays); without, whether to quit.
-    if (session.avatar && session.modified) {
+    if (session.avatar && document_modified()) {
         if (!may_leave_document())
             return 1;
     } else if (!ask_want_to_quit()) {
@@ -318,7 +318,7 @@ int cmd_exit(void) {
 
 int close_window(void) {
     // Closing the window is meant, unlike a stray Esc: only changes are asked about.
-    if (session.avatar && session.modified && !may_leave_document())
+    if (session.avatar && document_modified() && !may_leave_document())
         return 1;
     session.quit_requested = 1;
     return 1;

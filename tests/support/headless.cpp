@@ -13,6 +13,7 @@
 #include "app/start_up.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "document/history_record.h"
 #include "editing/editing_state.h"
 #include "document/window_title.h"
 #include "editing/selection.h"
@@ -192,6 +193,10 @@ void EditorFixture::open_blank_avatar() {
     drop_selection();
     session.avatar_path[0] = 0;
     update_window_title();
+}
+
+void set_document_unsaved(bool unsaved) {
+    the_history().chain.change_count = unsaved ? 1 : 0;
 }
 
 std::string read_bytes(const char *path) {

@@ -39,7 +39,7 @@ TEST_F(NoDocument, IgnoresEveryClick) {
     EXPECT_EQ(session.hover_frame, -1);
     EXPECT_EQ(session.sample_x, 0) << "not even sampled";
     EXPECT_EQ(session.hold_count, 0);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 class CanvasInput : public CanvasFixture {};
@@ -103,7 +103,7 @@ TEST_F(CanvasInput, LeftButtonChoosesFrameColourAndTool) {
     EXPECT_EQ(session.current_frame, 2);
 
     EXPECT_EQ(session.secondary_color, 0);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(CanvasInput, RightButtonOnlyChoosesTheSecondaryColour) {
@@ -173,8 +173,8 @@ TEST_F(CanvasInput, CtrlPicksColoursFromTheFrameWithoutAStroke) {
     release_tick();
 
     EXPECT_EQ(session.stroke_active, 0);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 2);
 }
 
@@ -184,7 +184,7 @@ TEST_F(CanvasInput, BothButtonsDownOnOneTickUseThePrimaryColour) {
     mouse_tick(cell_x(3), cell_y(4), BOTH);
     release_tick();
     EXPECT_EQ(getpixel(current_frame_bitmap(), 3, 4), 11);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 }
 
 TEST_F(CanvasInput, PressOnThePaletteDraggedOntoTheCanvasDrawsNothing) {
@@ -194,7 +194,7 @@ TEST_F(CanvasInput, PressOnThePaletteDraggedOntoTheCanvasDrawsNothing) {
     release_tick();
     EXPECT_EQ(session.primary_color, 10);
     EXPECT_EQ(count_color(current_frame_bitmap(), 0), 64 * 58);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(CanvasInput, StrokeUnderWayIgnoresPaletteToolBarAndThumbnails) {

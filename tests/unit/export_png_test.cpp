@@ -13,6 +13,7 @@
 #include "document/avatar.h"
 #include "document/avatar_export.h"
 #include "state/session.h"
+#include "document/history.h"
 #include "tests/support/command_output.h"
 #include "tests/support/headless.h"
 #include "tests/support/scripted_prompts.h"
@@ -45,7 +46,7 @@ class ExportPng : public EditorFixture {
         dir = scratch->path();
         open_blank_avatar();
         snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx", dir.c_str());
-        session.modified = 1;
+        set_document_unsaved(true);
     }
     void TearDown() override {
         export_question = saved_question;
@@ -76,7 +77,7 @@ TEST_F(ExportPng, TheAnswerChoosesTheFaceAndSizeAndIsOfferedNextTime) {
     EXPECT_TRUE(script.first_lines.empty()) << "nothing told";
     // The document keeps its name and its unsaved change.
     EXPECT_EQ(std::string(session.avatar_path), dir + "/face.pcx");
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 
     // The next export offers what was chosen, and the whole avatar is
     // proposed under the avatar's name.
@@ -168,7 +169,7 @@ TEST_F(ExportPng, SaveAsAndExportAnswerAFolderAndAFileKeptAlike) {
         EXPECT_EQ(script.starts[2], dir + "/kept" + c.extension);
         EXPECT_EQ(read_bytes((dir + "/kept" + c.extension).c_str()), "the user's own");
     }
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 }
 
 TEST(AvatarExport, AFaceOrEnlargementThatDoesNotExistIsRefusedByName) {

@@ -60,8 +60,8 @@ TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
     cmd_save_as();
     EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/face.pcx");
-    EXPECT_EQ(session.modified, 0);
-    EXPECT_EQ(session.change_count, 0);
+    EXPECT_EQ(document_modified(), 0);
+    EXPECT_EQ(unsaved_change_count(), 0);
     Avatar *back = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(getpixel(back->frames[0], 3, 4), 17);
@@ -87,7 +87,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_EQ(script.first_lines[0], "face.pcx");
     EXPECT_EQ(script.second_lines[0], "already exists.");
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
     Avatar *kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(getpixel(kept->frames[0], 1, 1), 21);
@@ -96,7 +96,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
     script.answers = {1};
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(getpixel(kept->frames[0], 1, 1), 22);
@@ -109,7 +109,7 @@ TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing) {
     script.paths = {""};
     cmd_save();
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_STREQ(session.avatar_path, "");
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
 }
@@ -124,8 +124,8 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.first_lines[0].find("Could not write"), std::string::npos);
     EXPECT_NE(script.second_lines[0].find("face.pcx"), std::string::npos);
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_EQ(session.change_count, 1);
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_EQ(unsaved_change_count(), 1);
     EXPECT_EQ(window_title_text()[0], '*');
     EXPECT_STREQ(session.avatar_path, "") << "the avatar has still no file";
 
@@ -141,14 +141,14 @@ TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark) {
     std::string dir = scratch->path();
     script.paths = {dir + "/face.pcx"};
     cmd_save_as();
-    ASSERT_EQ(session.modified, 0);
+    ASSERT_EQ(document_modified(), 0);
     edit(2, 2, 5);
     // The file's place becomes a directory: the next write cannot replace it.
     ASSERT_EQ(remove((dir + "/face.pcx").c_str()), 0);
     ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
     cmd_save();
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_EQ(session.change_count, 1);
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_EQ(unsaved_change_count(), 1);
     EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(window_title_text()[0], '*');
 }
@@ -177,7 +177,7 @@ TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn) {
         cmd_new();
         EXPECT_EQ(script.second_lines.front(), "You have unsaved changes.") << c.name;
         EXPECT_EQ(pixel(0, 5, 6), c.replaced ? 0 : 40) << c.name;
-        EXPECT_EQ(session.modified, c.replaced ? 0 : 1) << c.name;
+        EXPECT_EQ(document_modified(), c.replaced ? 0 : 1) << c.name;
     }
     Avatar *kept = load_avatar((dir + "/kept.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
@@ -194,8 +194,8 @@ TEST_F(FileCommands, CancelledOpenChangesNothing) {
     script.paths = {""};
     cmd_open();
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Select Avatar File"});
-    EXPECT_EQ(session.undo_count, 2);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(undo_steps(), 2);
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_EQ(session.selection_state, SEL_MADE);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
     EXPECT_EQ(pixel(0, 1, 3), 31);
@@ -217,7 +217,7 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     EXPECT_EQ(script.third_lines[1], "not a picture the editor can read");
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(pixel(0, 4, 4), 12);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     EXPECT_STREQ(session.avatar_path, "");
 }
 
@@ -272,8 +272,8 @@ TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory) {
     cmd_open();
     EXPECT_EQ(pixel(0, 7, 8), 50);
     EXPECT_EQ(pixel(0, 0, 0), 0);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/a.pcx");
 }
 
@@ -300,7 +300,7 @@ TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
         {UNSAVED_SAVE, nullptr, false}, // Save As left: nothing written, nothing lost
     };
     for (const Case &c : cases) {
-        session.modified = 0;
+        set_document_unsaved(false);
         cmd_new();
         edit(1, 1, 9);
         session.quit_requested = 0;
@@ -312,7 +312,7 @@ TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
             << "answer " << c.answer;
         EXPECT_EQ(session.quit_requested, c.quits ? 1 : 0) << "answer " << c.answer;
         if (c.path) {
-            EXPECT_EQ(session.modified, 0);
+            EXPECT_EQ(document_modified(), 0);
         }
     }
 }
@@ -340,7 +340,7 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
     script.paths = {path};
     cmd_load_image();
     EXPECT_STREQ(session.image_path, path.c_str());
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     int red = pixel(1, 10, 30), blue = pixel(1, 50, 30);
     EXPECT_EQ(session.game_palette[red].r, 63);
     EXPECT_EQ(session.game_palette[red].g, 0);
@@ -371,7 +371,7 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.second_lines[0].find("bad.bmp"), std::string::npos);
     EXPECT_EQ(script.third_lines[0], "truncated");
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(pixel(0, 2, 2), 9);
     EXPECT_STREQ(session.image_path, bad.c_str());
     EXPECT_EQ(session.selection_state, SEL_NONE);
@@ -479,7 +479,7 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
         // No: the selector again, proposing the file that was asked about.
         ASSERT_EQ(script.dialogs.size(), 2u) << c.chosen;
         EXPECT_EQ(script.starts[1], dir + "/" + c.asked_about);
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
     }
     EXPECT_EQ(read_bytes((dir + "/face.pcx").c_str()), "an avatar to keep");
     EXPECT_EQ(read_bytes((dir + "/.hidden.pcx").c_str()), "a hidden file to keep");
@@ -491,7 +491,7 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
     EXPECT_EQ(script.second_lines.size(), 1u);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
 }
@@ -553,7 +553,7 @@ TEST_F(FileCommands, AlertsNameTheFileSoItFitsAndSayWhy) {
         if (text_length(font, c.path.c_str()) > ALERT_TEXT_WIDTH) {
             EXPECT_NE(shown.find("..."), std::string::npos) << c.name << ": " << shown;
         }
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
     }
 }
 
@@ -578,20 +578,20 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
     EXPECT_EQ(script.starts[0], wide);
     EXPECT_EQ(read_bytes(wide.c_str()), before);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 
     // Saved under a new name; the next Save goes there without a question.
     script.clear();
     script.paths = {dir + "/mine.pcx"};
     cmd_save();
     EXPECT_STREQ(session.avatar_path, (dir + "/mine.pcx").c_str());
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     edit(0, 1, 9);
     script.clear();
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
     EXPECT_TRUE(script.second_lines.empty());
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(read_bytes(wide.c_str()), before);
 
     // An avatar-sized file is saved over without a question.
@@ -604,7 +604,7 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     script.clear();
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
 }
 
 // One file in two editors, and files changed by someone else meanwhile.
@@ -660,12 +660,12 @@ TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
         ASSERT_EQ(script.second_lines,
                   std::vector<std::string>{"changed on disk since it was opened or saved."});
         EXPECT_EQ(read_bytes(file().c_str()), theirs) << "No keeps their file";
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
 
         script.answers = {1}; // Yes
         cmd_save();
         EXPECT_EQ(script.second_lines.size(), 2u);
-        EXPECT_EQ(session.modified, 0);
+        EXPECT_EQ(document_modified(), 0);
         // Saved now: the next Save replaces its own file without a word.
         edit(2, 2, 18);
         cmd_save();

@@ -102,7 +102,7 @@ class KillDuringEditing : public EditorFixture {
   public:
     // The user sees the document as it is now.
     void see() {
-        seen.push_back({pixels_of(session.avatar), session.modified != 0});
+        seen.push_back({pixels_of(session.avatar), document_modified() != 0});
     }
     void keep_as_killed() {
         std::string to = kept + "/editor-killed" + std::to_string(points.size());

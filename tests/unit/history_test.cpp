@@ -74,7 +74,7 @@ void PrintTo(const Counters &c, std::ostream *os) {
 }
 
 Counters counters() {
-    return {session.undo_count, session.redo_available, session.change_count, session.modified};
+    return {undo_steps(), redo_steps(), unsaved_change_count(), document_modified()};
 }
 
 bool exists(const std::string &path) {
@@ -187,8 +187,7 @@ class History : public EditorFixture {
     // Save the way the Save command does.
     void save_file() {
         ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, session.avatar_path));
-        session.modified = 0;
-        session.change_count = 0;
+        mark_document_saved();
         update_window_title();
     }
     int edits = 0;
@@ -205,14 +204,14 @@ TEST_F(History, OneEditPastTheLimitGoesBackAHundredSteps) {
     for (int k = 1; k <= n; k++) {
         EXPECT_EQ(undo(), 1);
         ASSERT_EQ(document_state(), states[n + 1 - k]) << "after undo " << k;
-        EXPECT_EQ(session.undo_count, n - k);
-        EXPECT_EQ(session.change_count, n + 1 - k);
+        EXPECT_EQ(undo_steps(), n - k);
+        EXPECT_EQ(unsaved_change_count(), n + 1 - k);
     }
     Counters before = counters();
     EXPECT_EQ(undo_step(), 0);
     EXPECT_EQ(document_state(), states[1]) << "the state after the first edit stays";
     EXPECT_EQ(counters(), before);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 }
 
 TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
@@ -227,7 +226,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
     for (int k = 3; k <= 10; k++) {
         redo();
         ASSERT_EQ(document_state(), states[k]) << "redo " << k - 2;
-        EXPECT_EQ(session.redo_available, 10 - k);
+        EXPECT_EQ(redo_steps(), 10 - k);
     }
     Counters before = counters();
     EXPECT_EQ(redo_step(), 0);
@@ -246,7 +245,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
         undo();
         ASSERT_EQ(document_state(), states[k]);
     }
-    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(undo_steps(), 2);
     // ... and redo walks forward again to the change.
     for (int k = 0; k < 6; k++)
         redo();
@@ -297,12 +296,12 @@ TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
 
     undo();
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_EQ(session.change_count, -1);
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_EQ(unsaved_change_count(), -1);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - face.pcx");
     redo();
-    EXPECT_EQ(session.modified, 0);
-    EXPECT_EQ(session.change_count, 0);
+    EXPECT_EQ(document_modified(), 0);
+    EXPECT_EQ(unsaved_change_count(), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
 }
 
@@ -315,7 +314,7 @@ TEST_F(History, UndoingEveryEditOfANewDocumentMakesItCleanAgain) {
     for (int k = 0; k < 3; k++)
         undo();
     EXPECT_EQ(document_state(), blank);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
 }
 
@@ -323,7 +322,7 @@ TEST_F(History, NewOrOpenForgetsTheHistory) {
     edit();
     edit();
     undo();
-    ASSERT_EQ(session.redo_available, 1);
+    ASSERT_EQ(redo_steps(), 1);
     session.selection_state = SEL_MADE;
     session.stroke_active = 1;
 
@@ -458,7 +457,7 @@ TEST_F(History, UnreadableSnapshotIsDroppedAndUndoGoesOnToTheOlderOne) {
     EXPECT_EQ(document_state(), states[3]);
     redo();
     EXPECT_EQ(document_state(), states[4]);
-    EXPECT_EQ(session.redo_available, 0);
+    EXPECT_EQ(redo_steps(), 0);
 }
 
 TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
@@ -467,19 +466,19 @@ TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
         states.push_back(edit());
     for (int k = 0; k < 3; k++)
         undo();
-    ASSERT_EQ(session.redo_available, 3);
+    ASSERT_EQ(redo_steps(), 3);
     write_bytes(undo_slot_file(history_slot_at(1)), "not an avatar");
     unlink(undo_slot_file(history_slot_at(2)));
 
     EXPECT_EQ(redo_step(), 0);
-    EXPECT_EQ(session.redo_available, 2);
+    EXPECT_EQ(redo_steps(), 2);
     EXPECT_EQ(notices().size(), 1u);
     EXPECT_EQ(redo_step(), 0);
-    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(redo_steps(), 1);
     EXPECT_EQ(notices().size(), 0u) << "told once";
     EXPECT_EQ(redo_step(), 1);
     EXPECT_EQ(document_state(), states[3]);
-    EXPECT_EQ(session.redo_available, 0);
+    EXPECT_EQ(redo_steps(), 0);
     undo();
     EXPECT_EQ(document_state(), states[0]);
 }
@@ -529,7 +528,7 @@ TEST_F(History, FullDiskIsToldAndUndoNeverLosesTheNewestPicture) {
     }
     std::vector<std::string> told = notices();
     ASSERT_EQ(told, std::vector<std::string>{"Could not write the undo history:"});
-    int kept = session.undo_count;
+    int kept = undo_steps();
     ASSERT_GT(kept, 0);
     ASSERT_LT(kept, 6);
 
@@ -581,7 +580,7 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     ASSERT_EQ(told.size(), 1u) << "told:" << all;
     EXPECT_STREQ(told[0].what, "Could not write the undo history:");
     EXPECT_STREQ(told[0].reason, strerror(EFBIG));
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     // The busy picture, whose snapshot failed, is no step of its own.
     undo();
     EXPECT_EQ(document_state(), blank);
@@ -639,7 +638,7 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemWithTheirUndoSteps) {
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(shown_value(), 42);
     EXPECT_STREQ(session.avatar_path, "/faces/fred.pcx");
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - /faces/fred.pcx");
     EXPECT_FALSE(exists(left)) << "the recovered history now lives in this editor's own";
     EXPECT_FALSE(exists(saved)) << "nothing unsaved: deleted without asking";
@@ -647,10 +646,10 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemWithTheirUndoSteps) {
 
     // Its undo step came along, and undoing it leaves the document clean
     // only where the dead editor's count says so.
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(undo_step(), 1);
     EXPECT_EQ(shown_value(), 41);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_EQ(redo_step(), 1);
     EXPECT_EQ(shown_value(), 42);
 }
@@ -819,7 +818,7 @@ TEST_F(Recovery, SlotsNewerThanTheStateFileAreTheStepsThatFollowed) {
         }
         ASSERT_EQ(alerts_shown.size(), 1u);
         EXPECT_EQ(question, c.question);
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
         EXPECT_EQ(shown_value(), c.offered_then_undone[0]);
         for (size_t u = 1; u < c.offered_then_undone.size(); u++) {
             EXPECT_EQ(undo_step(), 1);
@@ -913,7 +912,7 @@ TEST_F(Recovery, ThePictureOfAChangedFileIsToldAndTheFirstSaveAsks) {
     ASSERT_EQ(last_lines.size(), 2u) << "the first Save asks";
     EXPECT_NE(last_lines[1].find("Do you want to replace it?"), std::string::npos) << last_lines[1];
     EXPECT_EQ(read_bytes(file.c_str()), theirs) << "No keeps their file";
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 }
 
 TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
@@ -924,7 +923,7 @@ TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     // One tick keeps the state file, the next the picture.
     keep_history_recoverable(0);
     keep_history_recoverable(0);
-    Avatar *kept = load_avatar(undo_slot_file(session.undo_top), nullptr);
+    Avatar *kept = load_avatar(undo_slot_file(history_slot_at(0)), nullptr);
     ASSERT_NE(kept, nullptr);
     Avatar *shown = session.avatar;
     session.avatar = kept;
@@ -962,8 +961,8 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(document_state(), states[61]);
     EXPECT_STREQ(session.avatar_path, "/faces/deep.pcx");
-    EXPECT_EQ(session.undo_count, 60);
-    EXPECT_EQ(session.redo_available, 40);
+    EXPECT_EQ(undo_steps(), 60);
+    EXPECT_EQ(redo_steps(), 40);
     for (int k = 62; k <= 101; k++) {
         ASSERT_EQ(redo_step(), 1);
         ASSERT_EQ(document_state(), states[k]) << "redo to " << k;
@@ -972,7 +971,7 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
         ASSERT_EQ(undo_step(), 1);
         ASSERT_EQ(document_state(), states[k]) << "undo to " << k;
     }
-    EXPECT_EQ(session.change_count, 1) << "the dead editor's count of unsaved changes came along";
+    EXPECT_EQ(unsaved_change_count(), 1) << "the dead editor's count of unsaved changes came along";
 }
 
 // The system ends the editor (a logout): unsaved changes stay for the next
@@ -1004,7 +1003,7 @@ TEST_F(History, EndingUnaskedKeepsOnlyUnsavedChanges) {
     ASSERT_EQ(alerts_shown.size(), 1u);
     ASSERT_NE(session.avatar, nullptr);
     EXPECT_EQ(document_state(), newest);
-    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(undo_steps(), 2);
     EXPECT_FALSE(exists(changed));
 }
 

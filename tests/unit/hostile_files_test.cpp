@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "state/session.h"
+#include "document/history.h"
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
@@ -176,8 +177,9 @@ class KeptDocument : public EditorFixture {
     }
     // The open document, pixel for pixel, with its state.
     std::string document() const {
-        std::string s = std::string(session.avatar_path) + "|" + std::to_string(session.modified) +
-                        "|" + std::to_string(session.undo_count) + "|";
+        std::string s = std::string(session.avatar_path) + "|" +
+                        std::to_string(document_modified()) + "|" + std::to_string(undo_steps()) +
+                        "|";
         for (int i = 0; i < FRAME_COUNT; i++)
             for (int y = 0; y < FRAME_H; y++)
                 for (int x = 0; x < FRAME_W; x++)

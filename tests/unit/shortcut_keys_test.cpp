@@ -87,7 +87,7 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
         poll_shortcut_keys();
         poll_shortcut_keys();
         EXPECT_EQ(mark(), c.mark) << "key " << c.key << (c.ctrl ? " with Ctrl" : "");
-        EXPECT_EQ(session.undo_count, 1);
+        EXPECT_EQ(undo_steps(), 1);
         clear_keys();
     }
     EXPECT_TRUE(prompts.dialogs.empty());
@@ -101,7 +101,7 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
         press_key(k);
         poll_shortcut_keys();
         EXPECT_EQ(mark(), std::make_pair(10, 20)) << "Ctrl with key " << k;
-        EXPECT_EQ(session.undo_count, 0) << "Ctrl with key " << k;
+        EXPECT_EQ(undo_steps(), 0) << "Ctrl with key " << k;
         EXPECT_EQ(session.primary_color, 5) << "Ctrl with key " << k;
         EXPECT_EQ(session.show_grid, 0) << "Ctrl with key " << k;
         key[KEY_LCONTROL] = 0;
@@ -120,7 +120,7 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     const CellRect &r = session.selection_rect;
     EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}), (std::vector<int>{0, 0, 63, 57}));
     EXPECT_EQ(mark(), std::make_pair(10, 20)) << "the face did not move";
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 
     // What is selected is the whole face: Copy then Paste brings the mark
     // back where it was.
@@ -133,7 +133,7 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     poll_shortcut_keys();
     EXPECT_EQ(session.selection_state, SEL_NONE);
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
     key[KEY_LCONTROL] = 0;
 }
 
@@ -144,7 +144,7 @@ TEST_F(ShortcutKeys, PressesWaitingTogetherRunInOrderEachOnce) {
         press_key(k);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(11, 19));
-    EXPECT_EQ(session.undo_count, 4);
+    EXPECT_EQ(undo_steps(), 4);
     // A key only held down, with no press waiting, runs nothing.
     key[KEY_D] = 1;
     poll_shortcut_keys();
@@ -188,7 +188,7 @@ TEST_F(ShortcutKeys, TapShorterThanATickRunsWithTheModifiersItWentDownWith) {
     clear_keys();
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(redo_steps(), 1);
 }
 
 TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
@@ -197,7 +197,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
     press_key(KEY_V);
     poll_shortcut_keys(); // no clipboard yet: paste does nothing, and V does not flip
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 
     key[KEY_LCONTROL] = 0;
     press_key(KEY_A);
@@ -209,7 +209,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
     press_key(KEY_Z);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(redo_steps(), 1);
     press_key(KEY_Y);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(9, 20));
@@ -250,11 +250,11 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx",
              scratch->path().c_str());
     putpixel(frame(), 10, 20, 44);
-    session.modified = 1;
+    set_document_unsaved(true);
     press_key(KEY_S);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     PALETTE pal;
     BITMAP *saved_picture = load_pcx(session.avatar_path, pal);
     ASSERT_NE(saved_picture, nullptr) << "nothing written";
@@ -262,7 +262,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     EXPECT_EQ(getpixel(saved_picture, 10, 21), 0);
     destroy_bitmap(saved_picture);
     EXPECT_EQ(prompts.dialogs.size(), 2u);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 
     // Without Ctrl, N and O are nothing and S still shifts down.
     key[KEY_LCONTROL] = 0;
@@ -297,7 +297,7 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     poll_shortcut_keys();
     EXPECT_EQ(session.primary_color, 200);
     EXPECT_EQ(session.show_grid, 0);
-    EXPECT_EQ(session.undo_count, 0) << "neither is an edit of the avatar";
+    EXPECT_EQ(undo_steps(), 0) << "neither is an edit of the avatar";
 }
 
 TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
@@ -311,7 +311,7 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
     // The close button (and Alt+F4) with unsaved changes: the one question
     // about them, whose Cancel keeps the editor.
     open_marked_avatar();
-    session.modified = 1;
+    set_document_unsaved(true);
     request_close(); // as the window's close button does, from another thread
     EXPECT_TRUE(prompts.second_lines.size() == 1u) << "nothing happens before the tick";
     poll_shortcut_keys();
@@ -320,7 +320,7 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
     EXPECT_EQ(session.quit_requested, 0);
 
     // With nothing unsaved it closes without a question.
-    session.modified = 0;
+    set_document_unsaved(false);
     request_close();
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines.size(), 2u);
@@ -366,7 +366,7 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
     };
     for (const Case &c : cases) {
         open_marked_avatar();
-        session.modified = c.modified;
+        set_document_unsaved(c.modified);
         prompts.clear();
         answer_key = c.answer_key;
         prompts.alert3_default = c.answer3;
@@ -379,7 +379,7 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
         answer_key = 0;
         poll_shortcut_keys();
         EXPECT_EQ(prompts.second_lines, c.asked) << c.what;
-        EXPECT_EQ(session.undo_count, 0) << c.what << ": a frame key ran";
+        EXPECT_EQ(undo_steps(), 0) << c.what << ": a frame key ran";
         EXPECT_EQ(session.quit_requested, 0) << c.what;
         clear_keys();
     }
@@ -416,7 +416,7 @@ TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
         EXPECT_EQ(session.current_frame, st.face) << "after key " << st.key;
         clear_keys();
     }
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
@@ -506,7 +506,7 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
         for (int y = 0; y < 58; y++)
             for (int x = 0; x < 64; x++)
                 ASSERT_EQ(getpixel(happy, x, y), 0) << c.what << ": Happy at " << x << "," << y;
-        EXPECT_EQ(session.undo_count, 1) << c.what;
+        EXPECT_EQ(undo_steps(), 1) << c.what;
     }
 }
 
@@ -528,7 +528,7 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 5) | on(edit_menu, 6), 0);
 
     open_blank_avatar();
-    session.undo_count = 1;
+    before_change();
     session.selection_state = SEL_MOVED;
     refresh_menus();
     EXPECT_EQ(on(menu_bar, 1) & on(menu_bar, 2), 1);
@@ -539,8 +539,7 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 4), 0);
     EXPECT_EQ(on(edit_menu, 5) & on(edit_menu, 6), 1) << "Select All and Deselect";
 
-    session.undo_count = 0;
-    session.redo_available = 1;
+    ASSERT_TRUE(undo_step());
     session.selection_state = SEL_NONE;
     session.clipboard = create_bitmap(64, 58);
     refresh_menus();

@@ -159,7 +159,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
 
         c.command();
         EXPECT_TRUE(c.expected());
-        EXPECT_EQ(session.undo_count, c.undo_count);
+        EXPECT_EQ(undo_steps(), c.undo_count);
         BITMAP *after = copy_of(current_frame_bitmap());
         int selection_after = session.selection_state;
 
@@ -167,7 +167,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
         mouse_tick(cell_x(40), cell_y(30), LEFT);
         release_tick();
         EXPECT_TRUE(same_picture(after, current_frame_bitmap()));
-        EXPECT_EQ(session.undo_count, c.undo_count);
+        EXPECT_EQ(undo_steps(), c.undo_count);
         EXPECT_EQ(session.selection_state, selection_after);
 
         // The next press draws again.
@@ -203,7 +203,7 @@ TEST_F(StrokeCommands, PencilJoinsTheCellsOfSuccessiveTicks) {
             mouse_tick(cell_x(cell.first), cell_y(cell.second), LEFT);
         release_tick();
         EXPECT_EQ(count_color(current_frame_bitmap(), 5), c.pixels);
-        EXPECT_EQ(session.undo_count, 1);
+        EXPECT_EQ(undo_steps(), 1);
         // Each tick's cell is set, so the joined cells include every sample.
         for (auto cell : c.cells)
             EXPECT_EQ(getpixel(current_frame_bitmap(), cell.first, cell.second), 5);

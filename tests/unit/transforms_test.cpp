@@ -152,10 +152,10 @@ TEST_F(Transforms, EachIsOneUndoStepEvenOnAUniformFrame) {
         open_blank_avatar();
         clear_to_color(current_frame_bitmap(), 44);
         run();
-        EXPECT_EQ(session.undo_count, 1);
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(undo_steps(), 1);
+        EXPECT_EQ(document_modified(), 1);
         undo();
-        EXPECT_EQ(session.undo_count, 0);
+        EXPECT_EQ(undo_steps(), 0);
         EXPECT_EQ(count_color(current_frame_bitmap(), 44), 64 * 58);
     }
 }
@@ -177,11 +177,11 @@ TEST_F(Transforms, MovedSelectionEndsAndTurnsWithTheFrame) {
     ASSERT_EQ(session.selection_state, SEL_MOVED);
     BITMAP *f = current_frame_bitmap();
     blit(f, source, 0, 0, 0, 0, 64, 58);
-    int steps = session.undo_count;
+    int steps = undo_steps();
     mirror_frame();
     EXPECT_EQ(session.selection_state, SEL_NONE);
     EXPECT_EQ(count_color(session.selection_layer, 0), 64 * 58);
-    EXPECT_EQ(session.undo_count, steps + 1);
+    EXPECT_EQ(undo_steps(), steps + 1);
     EXPECT_TRUE(
         maps_from(f, source, [](int x, int y, int *sx, int *sy) { *sx = 63 - x, *sy = y; }));
     // The select tool's next press starts a new band and brings nothing back.
@@ -200,8 +200,8 @@ TEST_F(TransformsWithoutDocument, ReturnOneAndDoNothing) {
                      mirror_frame,         flip_frame};
     for (Command run : all)
         EXPECT_EQ(run(), 1);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(session.avatar, nullptr);
 }
 

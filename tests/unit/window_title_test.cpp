@@ -38,7 +38,7 @@ TEST_F(WindowTitle, ShowsMarkAndPath) {
     };
     for (const Row &r : rows) {
         strcpy(session.avatar_path, r.path);
-        session.modified = r.modified;
+        set_document_unsaved(r.modified);
         update_window_title();
         EXPECT_STREQ(window_title_text(), r.title);
     }
@@ -110,7 +110,7 @@ TEST_F(WindowTitle, LongPathLosesTheMiddleOfItsFolder) {
          ".../jürgen.pcx"},
         {"a name longer than the title", "/x/" + std::string(200, 'n') + ".pcx", "nnnn", "n..."},
     };
-    session.modified = 1;
+    set_document_unsaved(true);
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_LT(r.path.size(), (size_t)PATH_SIZE);
