@@ -52,7 +52,8 @@ int redo_steps(void);
 // 1 while the document differs from its file as last read or saved (or,
 // untitled, from the blank avatar it started as).
 int document_modified(void);
-// Changes made since then less those undone.
+// Changes made since then less those undone; never 0 again once that state
+// is out of reach (a change made after undoing past it).
 int unsaved_change_count(void);
 
 // The slot holding the state offset steps from the one on screen (below 0

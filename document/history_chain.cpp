@@ -67,8 +67,13 @@ int push_undo_snapshot(void) {
 }
 
 void before_change(void) {
+    UndoChain &c = chain();
+    // The state last saved lay ahead and is gone with the way forward: no
+    // number of undo or redo steps comes back to it.
+    if (c.change_count < 0)
+        c.change_count = c.current + 1;
     push_undo_snapshot();
-    chain().change_count++;
+    c.change_count++;
     update_window_title();
 }
 

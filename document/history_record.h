@@ -26,7 +26,8 @@ struct UndoChain {
     int length;
     int current; // position of the state on screen in slots
     // Steps from the state last read or saved, less those undone: 0 while
-    // the document is that state.
+    // the document is that state. Once that state is out of reach it stays
+    // above the steps Undo can take, so it never comes back to 0.
     int change_count;
     int changed_frame; // the only frame the last undo or redo changed, or -1
     int unreadable_told;

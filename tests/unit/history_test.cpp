@@ -305,6 +305,34 @@ TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
 }
 
+// A change made after undoing past the save cuts the saved state off: no
+// number of undo or redo steps comes back to it, so the document stays
+// unsaved however it is stepped through.
+TEST_F(History, AChangeAfterUndoingPastASaveNeverCountsAsSaved) {
+    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, "face.pcx"));
+    open_file("face.pcx");
+    edit();
+    edit();
+    save_file();
+    undo();
+    undo();
+    edit(); // the saved state was the redo step this drops
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(document_modified(), 1);
+        while (undo_steps() > 0) {
+            undo();
+            EXPECT_EQ(document_modified(), 1) << "undo steps left " << undo_steps();
+        }
+        while (redo_steps() > 0) {
+            redo();
+            EXPECT_EQ(document_modified(), 1) << "redo steps left " << redo_steps();
+        }
+        EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - face.pcx");
+        edit();
+    }
+}
+
 TEST_F(History, UndoingEveryEditOfANewDocumentMakesItCleanAgain) {
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
     State blank = document_state();
