@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app/data_files.h"
+#include "document/document.h"
 #include "platform/data_places.h"
 #include "app/editor_icon.h"
 #include "app/frame_pacer.h"
@@ -111,7 +112,7 @@ static BITMAP *load_matched(const char *object) {
     PALETTE own;
     BITMAP *picture = load_pcx(resource_name(object), own);
     if (picture)
-        remap_to_palette(picture, own, session.game_palette);
+        remap_to_palette(picture, own, game_palette());
     return picture;
 }
 
@@ -126,9 +127,9 @@ int load_game_palette(RGB *palette, const char **failed) {
 }
 
 int load_resources(const char **failed) {
-    if (!load_game_palette(session.game_palette, failed))
+    if (!load_game_palette(game_palette(), failed))
         return 0;
-    set_palette(session.game_palette);
+    set_palette(game_palette());
 
     for (int i = 0; i < TOOL_COUNT; i++) {
         session.tool_icons[i] = load_matched(tool_bar_object(i));
@@ -338,8 +339,7 @@ static int make_pictures(void) {
     if (!load_resources(&failed))
         return fail_missing(failed);
     uint32_t icon[EDITOR_ICON_CELL * EDITOR_ICON_CELL];
-    if (draw_editor_icon(session.tool_icons[TOOL_SELECT], session.game_palette, EDITOR_ICON_CELL,
-                         icon))
+    if (draw_editor_icon(session.tool_icons[TOOL_SELECT], game_palette(), EDITOR_ICON_CELL, icon))
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return fail_with_reason("Can't make the editor's work pictures!", error_text(ENOMEM));

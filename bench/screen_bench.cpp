@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
@@ -21,7 +22,8 @@ void BM_ComposeWithFloatingSelection(benchmark::State &state) {
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                putpixel(session.avatar->frames[i], x, y, (x * 7 + y * 3 + i) % 4 ? 0 : 20 + x);
+                putpixel(the_document().avatar->frames[i], x, y,
+                         (x * 7 + y * 3 + i) % 4 ? 0 : 20 + x);
     rectfill(session.selection_layer, 0, 0, 15, 11, 90);
     session.current_tool = TOOL_SELECT;
     session.selection_state = SEL_MOVED;
@@ -41,8 +43,8 @@ BENCHMARK(BM_ComposeWithFloatingSelection)->Unit(benchmark::kMicrosecond);
 void BM_ComposeWithoutDocument(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     for (auto _ : state) {
         compose_screen();
         benchmark::DoNotOptimize(session.back_buffer->line[200][100]);
@@ -64,7 +66,7 @@ void BM_PresentOneChangedCell(benchmark::State &state) {
     present_back_buffer(window);
     int colour = 0;
     for (auto _ : state) {
-        putpixel(session.avatar->frames[0], 10, 20, colour = colour == 30 ? 31 : 30);
+        putpixel(the_document().avatar->frames[0], 10, 20, colour = colour == 30 ? 31 : 30);
         compose_screen();
         present_back_buffer(window);
     }

@@ -1,5 +1,6 @@
 // The undo chain: taking a step, undoing and redoing it, and the count of
 // unsaved changes that moves with it.
+#include "document/document.h"
 #include "document/history.h"
 
 #include <allegro.h>
@@ -10,7 +11,6 @@
 #include "document/history_record.h"
 #include "document/history_writes.h"
 #include "document/window_title.h"
-#include "state/session.h"
 
 static UndoChain &chain(void) {
     return the_history().chain;
@@ -117,9 +117,9 @@ static int step_to(int position) {
         drop_position(&c, position);
         return 0;
     }
-    c.changed_frame = only_changed_frame(session.avatar, restored);
-    destroy_avatar(session.avatar);
-    session.avatar = restored;
+    c.changed_frame = only_changed_frame(the_document().avatar, restored);
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = restored;
     c.current = position;
     document_read_from_slot(c.slots[position]);
     return 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/avatar.h"
+#include "document/document.h"
 #include "document/file_stamp.h"
 #include "document/history.h"
 #include "document/history_record.h"
@@ -17,7 +18,6 @@
 #include "document/window_title.h"
 #include "platform/state_folder.h"
 #include "state/owned.h"
-#include "state/session.h"
 
 namespace {
 
@@ -257,8 +257,8 @@ static int take_over_steps(LeftHistory *left, int *chain, int *current) {
 }
 
 void recover_left_history(LeftHistory *left) {
-    destroy_avatar(session.avatar);
-    session.avatar = left->picture;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = left->picture;
     left->picture = NULL;
     reset_history();
     const RecoveryState &s = left->state;
@@ -276,9 +276,9 @@ void recover_left_history(LeftHistory *left) {
     } else {
         h.chain.change_count = changes;
     }
-    snprintf(session.avatar_path, sizeof(session.avatar_path), "%s", s.path);
-    session.avatar_stamp = s.stamp;
-    session.avatar_converted = 0;
+    snprintf(the_document().path, sizeof(the_document().path), "%s", s.path);
+    the_document().stamp = s.stamp;
+    the_document().converted = 0;
     update_window_title();
     // The left folder goes only once this editor keeps the picture itself.
     keep_recoverable_now();

@@ -1,18 +1,18 @@
 #include "document/history_tick_writes.h"
 
+#include "document/document.h"
 #include "document/history.h"
 #include "document/history_own_folder.h"
 #include "document/history_record.h"
 #include "document/history_writes.h"
 #include "platform/monotonic_clock.h"
-#include "state/session.h"
 
 // one_write: at most one file is written, so no tick holds the editor for
 // two writes (input that comes meanwhile is seen late).
 static void keep_recoverable(int stroke_going_on, int one_write) {
     History &h = the_history();
     KeptFiles &kept = h.kept;
-    if (!session.avatar || !h.folder.own)
+    if (!the_document().avatar || !h.folder.own)
         return;
     uint64_t now = monotonic_now();
     if (now < kept.retry_after_ns)
@@ -39,7 +39,7 @@ void keep_history_recoverable(int stroke_going_on) {
 
 int history_write_due(void) {
     const History &h = the_history();
-    if (!session.avatar || !h.folder.own || monotonic_now() < h.kept.retry_after_ns)
+    if (!the_document().avatar || !h.folder.own || monotonic_now() < h.kept.retry_after_ns)
         return 0;
     return !document_kept() || !state_file_current();
 }
@@ -53,7 +53,7 @@ int history_state_kept(void) {
 }
 
 void end_history_unasked(void) {
-    if (session.avatar && document_modified() && the_history().folder.own) {
+    if (the_document().avatar && document_modified() && the_history().folder.own) {
         keep_recoverable_now();
         leave_history_folder();
     } else {

@@ -9,12 +9,12 @@
 #include <string.h>
 
 #include "document/avatar.h"
+#include "document/document.h"
 #include "document/history_notices.h"
 #include "document/history_record.h"
 #include "platform/error_text.h"
 #include "platform/monotonic_clock.h"
 #include "platform/state_folder.h"
-#include "state/session.h"
 
 void tell_history_write_problem(const char *reason) {
     OwnFolder &f = the_history().folder;
@@ -33,8 +33,8 @@ static void current_state(const History &h, RecoveryState *state) {
     state->current = c.current;
     state->change_count = c.change_count;
     state->modified = c.change_count != 0;
-    state->stamp = session.avatar_stamp;
-    snprintf(state->path, sizeof(state->path), "%s", session.avatar_path);
+    state->stamp = the_document().stamp;
+    snprintf(state->path, sizeof(state->path), "%s", the_document().path);
 }
 
 static int same_stamp(const FileStamp &a, const FileStamp &b) {
@@ -52,8 +52,8 @@ int state_file_current(void) {
     return kept.length == c.length &&
            memcmp(kept.chain, c.slots, (size_t)c.length * sizeof(int)) == 0 &&
            kept.current == c.current && kept.change_count == c.change_count &&
-           kept.modified == (c.change_count != 0) && same_stamp(kept.stamp, session.avatar_stamp) &&
-           strcmp(kept.path, session.avatar_path) == 0;
+           kept.modified == (c.change_count != 0) && same_stamp(kept.stamp, the_document().stamp) &&
+           strcmp(kept.path, the_document().path) == 0;
 }
 
 // Writes the state file as the history holds it; on failure tells and
@@ -74,14 +74,14 @@ static int write_state_now(History *h) {
 
 int keep_state_file(void) {
     History &h = the_history();
-    if (!session.avatar || !h.folder.own)
+    if (!the_document().avatar || !h.folder.own)
         return 0;
     return state_file_current() || write_state_now(&h);
 }
 
 int document_kept(void) {
     const History &h = the_history();
-    return mirror_matches(&h.kept.slot, slot_on_screen(&h), session.avatar);
+    return mirror_matches(&h.kept.slot, slot_on_screen(&h), the_document().avatar);
 }
 
 int keep_document(char *reason, size_t reason_size) {
@@ -98,10 +98,10 @@ int keep_document(char *reason, size_t reason_size) {
     // is written all the same: Undo needs it.
     keep_state_file();
     int slot = slot_on_screen(&h);
-    if (!write_history_slot(h.folder.own, slot, session.avatar, session.game_palette, reason,
+    if (!write_history_slot(h.folder.own, slot, the_document().avatar, game_palette(), reason,
                             reason_size))
         return 0;
-    set_mirror(&h.kept.slot, slot, session.avatar);
+    set_mirror(&h.kept.slot, slot, the_document().avatar);
     h.folder.write_problem_told = 0;
     return 1;
 }
@@ -119,7 +119,7 @@ Avatar *read_own_slot(int slot) {
 }
 
 void document_read_from_slot(int slot) {
-    set_mirror(&the_history().kept.slot, slot, session.avatar);
+    set_mirror(&the_history().kept.slot, slot, the_document().avatar);
 }
 
 void forget_slot(int slot) {

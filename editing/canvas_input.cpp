@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <limits.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/drawing_tools.h"
@@ -100,7 +101,7 @@ static int same_view(const PointerView &a, const PointerView &b) {
 static void handle_pointer(void);
 
 void canvas_input_tick(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return;
     PointerView before = pointer_view();
     handle_pointer();
@@ -118,7 +119,7 @@ static void handle_pointer(void) {
     session.sample_buttons = mouse_b;
     int x = session.sample_x, y = session.sample_y;
 
-    BITMAP *frame = session.avatar->frames[session.current_frame];
+    BITMAP *frame = the_document().avatar->frames[session.current_frame];
     if (!session.stroke_active) {
         session.hover_frame = thumbnail_at(x, y);
         if (session.hover_frame < 0)
@@ -136,7 +137,7 @@ static void handle_pointer(void) {
         if (session.hover_tool >= 0)
             choose_tool(session.hover_tool);
         // A thumbnail may have switched the frame.
-        frame = session.avatar->frames[session.current_frame];
+        frame = the_document().avatar->frames[session.current_frame];
         if (on_canvas(x, y)) {
             if (ctrl_down())
                 session.primary_color = pixel_under_pointer(frame);

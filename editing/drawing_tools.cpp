@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <stdlib.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -129,7 +130,7 @@ static int redrawn_from_stroke_start(int tool) {
 }
 
 int apply_tool_tick(void) {
-    BITMAP *frame = session.avatar->frames[session.current_frame];
+    BITMAP *frame = the_document().avatar->frames[session.current_frame];
     int starting = set_up_stroke(frame);
 
     int px = canvas_cell_x(session.sample_x), py = canvas_cell_y(session.sample_y);

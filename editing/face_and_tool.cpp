@@ -1,5 +1,6 @@
 #include "editing/face_and_tool.h"
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/editing_state.h"
@@ -17,7 +18,7 @@ void show_face(int frame) {
 }
 
 int show_face_command(int frame) {
-    if (session.avatar)
+    if (the_document().avatar)
         show_face(frame);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "editing/replace_colour.h"
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -15,7 +16,7 @@ static int count_colour(BITMAP *frame, int colour) {
 }
 
 int replace_colour(int first, int last) {
-    if (!session.avatar || first < 0 || last >= FRAME_COUNT || first > last)
+    if (!the_document().avatar || first < 0 || last >= FRAME_COUNT || first > last)
         return 0;
     end_stroke();
     // A moved or pasted selection is already drawn into the frame; letting
@@ -26,12 +27,12 @@ int replace_colour(int first, int last) {
         return 0;
     int found = 0;
     for (int i = first; i <= last; i++)
-        found += count_colour(session.avatar->frames[i], from);
+        found += count_colour(the_document().avatar->frames[i], from);
     if (!found)
         return 0;
     before_change();
     for (int i = first; i <= last; i++) {
-        BITMAP *frame = session.avatar->frames[i];
+        BITMAP *frame = the_document().avatar->frames[i];
         for (int y = 0; y < frame->h; y++)
             for (int x = 0; x < frame->w; x++)
                 if (frame->line[y][x] == from)

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -13,7 +14,7 @@
 static int drag_ticks;
 
 static BITMAP *current_frame(void) {
-    return session.avatar->frames[session.current_frame];
+    return the_document().avatar->frames[session.current_frame];
 }
 
 static int rect_w(const CellRect &r) {
@@ -185,7 +186,7 @@ void selection_release_tick(void) {
 }
 
 int copy_selected_pixels(int *copied_w, int *copied_h) {
-    if (!session.avatar || session.current_tool != TOOL_SELECT ||
+    if (!the_document().avatar || session.current_tool != TOOL_SELECT ||
         session.selection_state < SEL_MADE)
         return 0;
     if (!session.clipboard) {
@@ -229,7 +230,7 @@ static void float_layer(int w, int h) {
 }
 
 int paste_selection(void) {
-    if (!session.avatar || !session.clipboard)
+    if (!the_document().avatar || !session.clipboard)
         return 1;
     // A stroke going on under the paste would keep changing the picture the
     // pasted pixels float over.
@@ -243,7 +244,7 @@ int paste_selection(void) {
 }
 
 void paste_picture(BITMAP *picture) {
-    if (!session.avatar || !picture)
+    if (!the_document().avatar || !picture)
         return;
     end_stroke();
     before_change();
@@ -255,7 +256,7 @@ void paste_picture(BITMAP *picture) {
 }
 
 int select_all(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     drop_selection();

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -13,7 +14,7 @@ typedef void (*DrawTransformed)(BITMAP *frame, BITMAP *source);
 // The frame is cleared to 0 and the source drawn masked onto it, which gives
 // an exact copy of every pixel that lands inside the frame.
 static int transform_frame(DrawTransformed draw) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     before_change();
@@ -21,7 +22,7 @@ static int transform_frame(DrawTransformed draw) {
     // before this change; whatever it drew stays and is transformed.
     if (session.selection_state != SEL_NONE)
         drop_selection();
-    BITMAP *frame = session.avatar->frames[session.current_frame];
+    BITMAP *frame = the_document().avatar->frames[session.current_frame];
     BITMAP *source = session.stroke_backup;
     blit(frame, source, 0, 0, 0, 0, frame->w, frame->h);
     clear_bitmap(frame);

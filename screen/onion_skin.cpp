@@ -1,5 +1,6 @@
 #include "screen/onion_skin.h"
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
@@ -16,13 +17,13 @@ int ghosted_face(void) {
 }
 
 void draw_onion_skin(BITMAP *bb) {
-    if (!session.avatar || !session.onion_skin)
+    if (!the_document().avatar || !session.onion_skin)
         return;
     int face = ghosted_face();
     // A face over its own ghost would hide it wholly.
     if (face == session.current_frame)
         return;
-    BITMAP *ghost = session.avatar->frames[face];
+    BITMAP *ghost = the_document().avatar->frames[face];
     for (int cy = 0; cy < ghost->h; cy++)
         for (int cx = 0; cx < ghost->w; cx++) {
             int c = ghost->line[cy][cx];

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
@@ -39,7 +40,7 @@ static void draw_frame_strip(BITMAP *bb) {
              interface_colour(COLOUR_FRAME_CURRENT));
     int text = interface_colour(COLOUR_TEXT);
     for (int i = 0; i < FRAME_COUNT; i++) {
-        BITMAP *f = session.avatar->frames[i];
+        BITMAP *f = the_document().avatar->frames[i];
         int left = frame_cell_left(i);
         fill_with_pattern(bb, left, FRAME_STRIP_Y, left + f->w - 1, FRAME_STRIP_Y + f->h - 1, left,
                           FRAME_STRIP_Y);
@@ -145,12 +146,12 @@ void compose_screen(void) {
     if (session.hover_color >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, session.hover_color);
-    if (!session.avatar) {
+    if (!the_document().avatar) {
         draw_empty_screen_hint(bb);
         return;
     }
 
-    BITMAP *frame = session.avatar->frames[session.current_frame];
+    BITMAP *frame = the_document().avatar->frames[session.current_frame];
     draw_frame_strip(bb);
     draw_canvas(bb, frame);
     draw_magnifier(session.loupe, frame);

@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "platform/monotonic_clock.h"
@@ -61,7 +62,7 @@ void status_line_text(char *out, size_t size) {
         snprintf(out, size, "%s", notice);
         return;
     }
-    if (!session.avatar)
+    if (!the_document().avatar)
         return;
     if (on_canvas(session.sample_x, session.sample_y))
         snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(session.sample_x),

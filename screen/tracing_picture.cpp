@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "screen/layout.h"
 
@@ -13,8 +14,8 @@ static COLOR_MAP *blends(void) {
     if (!blend_table) {
         blend_table = (COLOR_MAP *)malloc(sizeof(COLOR_MAP));
         if (blend_table)
-            create_trans_table(blend_table, session.game_palette, TRACING_SOLIDITY,
-                               TRACING_SOLIDITY, TRACING_SOLIDITY, NULL);
+            create_trans_table(blend_table, game_palette(), TRACING_SOLIDITY, TRACING_SOLIDITY,
+                               TRACING_SOLIDITY, NULL);
     }
     return blend_table;
 }

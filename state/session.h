@@ -3,7 +3,6 @@
 
 #include <allegro.h>
 
-struct Avatar;
 struct FileFilterList;
 
 enum ToolId {
@@ -38,21 +37,8 @@ struct CellOffset {
     int dx, dy;
 };
 
-// Every path the system accepts (4095 bytes on Linux) and its ending zero.
-enum { PATH_SIZE = 4096 };
-
-// What a file held when the editor last read or wrote it, to see whether
-// someone else changed it since.
-struct FileStamp {
-    int known; // 0: no file read or written yet
-    long long size;
-    long long mtime_ns;
-    unsigned long long checksum;
-};
-
 struct EditorSession {
     // Resources and work bitmaps, made once at start-up.
-    PALETTE game_palette;
     BITMAP *back_buffer;
     BITMAP *loupe;
     BITMAP *tool_icons[TOOL_COUNT];
@@ -62,15 +48,6 @@ struct EditorSession {
     FileFilterList *avatar_filters;
     FileFilterList *image_filters;
     int quit_requested;
-
-    // The document.
-    Avatar *avatar;
-    char avatar_path[PATH_SIZE];
-    // The avatar's file as it was last read or saved.
-    FileStamp avatar_stamp;
-    // Read from a picture that is not avatar-sized: its first Save asks for a name.
-    int avatar_converted;
-    char image_path[PATH_SIZE];
 
     // Tools, colours and pointer.
     int current_frame;

@@ -7,6 +7,7 @@
 
 #include "document/avatar.h"
 #include "document/clipboard_picture.h"
+#include "document/document.h"
 #include "document/picture_codecs/picture_read.h"
 #include "editing/selection.h"
 #include "platform/monotonic_clock.h"
@@ -27,7 +28,7 @@ void offer_to_system(int copied_w, int copied_h) {
     for (int i = 0; i < count; i++) {
         ClipboardPicture e;
         e.format = formats[i];
-        if (encode_clipboard_picture(session.clipboard, copied_w, copied_h, session.game_palette,
+        if (encode_clipboard_picture(session.clipboard, copied_w, copied_h, game_palette(),
                                      formats[i], &e.bytes, reason, sizeof(reason)))
             encodings.push_back(e);
     }
@@ -81,8 +82,8 @@ SystemPaste take_from_system(const ClipboardWait &wait) {
             busy_wait_ended();
             break;
         }
-        BITMAP *picture = clipboard_picture_to_indices(taken, session.game_palette, FRAME_W,
-                                                       FRAME_H, reason, sizeof(reason));
+        BITMAP *picture = clipboard_picture_to_indices(taken, game_palette(), FRAME_W, FRAME_H,
+                                                       reason, sizeof(reason));
         if (picture) {
             paste_picture(picture);
             destroy_bitmap(picture);
@@ -118,7 +119,7 @@ int cmd_copy(void) {
 }
 
 int cmd_paste(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     // What another program put there since the editor's copy is what the
     // user copied last: the older copy does not stand in for it.

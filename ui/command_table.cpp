@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -24,7 +25,7 @@ namespace {
 
 // When a command is offered.
 int avatar_open(void) {
-    return session.avatar != NULL;
+    return the_document().avatar != NULL;
 }
 int undo_step_exists(void) {
     return undo_steps() > 0;
@@ -37,7 +38,7 @@ int selection_exists(void) {
 }
 // The editor's own copy, or a newer one of another program's.
 int paste_offered(void) {
-    return session.avatar && paste_available();
+    return the_document().avatar && paste_available();
 }
 int recent_avatars_listed(void) {
     return recent_avatar_count() > 0;

@@ -28,3 +28,8 @@ int open_avatar_file(const char *path);
 // path with its bytes as given; a name that the system would not take
 // (longer than it allows) is told and not cut.
 int open_named_avatar_file(const char *name);
+
+// The picture last loaded or traced ("" for none), where the next picture
+// selector starts.
+const char *last_picture_path(void);
+void set_last_picture_path(const char *path);

@@ -1,5 +1,6 @@
 #include "ui/history_commands.h"
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "document/window_title.h"
@@ -26,7 +27,7 @@ static void show_changed_frame(void) {
 }
 
 static int history_command(int (*step)(void)) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     if (step())

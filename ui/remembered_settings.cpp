@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/palette_match.h"
 #include "document/readable_name.h"
@@ -112,7 +113,7 @@ void apply_remembered_settings(void) {
         session.show_grid = remembered.grid;
     session.primary_color = remembered.left_colour != SETTINGS_UNSET
                                 ? remembered.left_colour
-                                : darkest_palette_colour(session.game_palette);
+                                : darkest_palette_colour(game_palette());
     session.secondary_color =
         remembered.right_colour != SETTINGS_UNSET ? remembered.right_colour : 0;
     seen_grid = session.show_grid;

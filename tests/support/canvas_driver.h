@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/canvas_input.h"
@@ -45,7 +46,7 @@ inline void drag_cells(int x1, int y1, int x2, int y2, int buttons = LEFT) {
 }
 
 inline BITMAP *current_frame_bitmap(void) {
-    return session.avatar->frames[session.current_frame];
+    return the_document().avatar->frames[session.current_frame];
 }
 
 inline int count_color(BITMAP *b, int color) {

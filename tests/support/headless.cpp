@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "app/logic_clock.h"
+#include "document/document.h"
 #include "state/session.h"
 #include "app/start_up.h"
 #include "document/avatar.h"
@@ -23,6 +24,7 @@
 #include "ui/shortcut_keys.h"
 #include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
+#include "ui/file_commands.h"
 #include "ui/file_filters.h"
 #include "ui/import_dialog.h"
 #include "ui/remembered_settings.h"
@@ -122,7 +124,9 @@ void ScratchDir::copy_from_run_dir(const char *name) const {
 
 void release_session(void) {
     EditorSession &s = session;
-    destroy_avatar(s.avatar);
+    destroy_avatar(the_document().avatar);
+    reset_document();
+    set_last_picture_path("");
     for (BITMAP *b : s.tool_icons)
         if (b)
             destroy_bitmap(b);
@@ -152,6 +156,7 @@ void EditorFixture::SetUp() {
     scratch = new ScratchDir();
     scratch->copy_from_run_dir("zarvo.dat");
     init_session(&session);
+    reset_document();
     logic_clock_reset();
     session.avatar_filters = create_filter_list();
     session.image_filters = create_filter_list();
@@ -186,12 +191,12 @@ void EditorFixture::TearDown() {
 }
 
 void EditorFixture::open_blank_avatar() {
-    destroy_avatar(session.avatar);
-    session.avatar = create_blank_avatar();
-    ASSERT_NE(session.avatar, nullptr);
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = create_blank_avatar();
+    ASSERT_NE(the_document().avatar, nullptr);
     reset_editing_state();
     drop_selection();
-    session.avatar_path[0] = 0;
+    the_document().path[0] = 0;
     update_window_title();
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/read_progress.h"
@@ -52,8 +53,7 @@ class BusySign : public EditorFixture {
     }
     void read_picture() {
         char reason[160] = "";
-        BITMAP *picture =
-            read_picture_file("pic.png", session.game_palette, reason, sizeof(reason));
+        BITMAP *picture = read_picture_file("pic.png", game_palette(), reason, sizeof(reason));
         ASSERT_NE(picture, nullptr) << reason;
         destroy_bitmap(picture);
     }

@@ -12,6 +12,7 @@
 
 #include "document/avatar.h"
 #include "document/avatar_export.h"
+#include "document/document.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "tests/support/command_output.h"
@@ -45,7 +46,7 @@ class ExportPng : public EditorFixture {
         remembered_export_choice = {1, 4};
         dir = scratch->path();
         open_blank_avatar();
-        snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx", dir.c_str());
+        snprintf(the_document().path, sizeof(the_document().path), "%s/face.pcx", dir.c_str());
         set_document_unsaved(true);
     }
     void TearDown() override {
@@ -76,7 +77,7 @@ TEST_F(ExportPng, TheAnswerChoosesTheFaceAndSizeAndIsOfferedNextTime) {
     EXPECT_EQ(identify(dir + "/face-happy.png"), "PNG 192x174");
     EXPECT_TRUE(script.first_lines.empty()) << "nothing told";
     // The document keeps its name and its unsaved change.
-    EXPECT_EQ(std::string(session.avatar_path), dir + "/face.pcx");
+    EXPECT_EQ(std::string(the_document().path), dir + "/face.pcx");
     EXPECT_EQ(document_modified(), 1);
 
     // The next export offers what was chosen, and the whole avatar is
@@ -100,8 +101,8 @@ TEST_F(ExportPng, LettingTheQuestionGoAsksForNoFileAndForgetsNothing) {
     EXPECT_EQ(remembered_export_choice.scale, 4);
 
     // Without an avatar there is nothing to export and nothing to ask.
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     answered = 1;
     cmd_export_png();
     EXPECT_EQ(times_asked, 1);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -35,10 +36,10 @@ class FileCommands : public EditorFixture {
     // An edit as a tool makes it: one undo step, then a pixel.
     void edit(int x, int y, int colour) {
         before_change();
-        putpixel(session.avatar->frames[session.current_frame], x, y, colour);
+        putpixel(the_document().avatar->frames[session.current_frame], x, y, colour);
     }
     int pixel(int frame, int x, int y) {
-        return getpixel(session.avatar->frames[frame], x, y);
+        return getpixel(the_document().avatar->frames[frame], x, y);
     }
     // Answers each prompt in turn and records what it asked.
     ScriptedPrompts script;
@@ -46,7 +47,7 @@ class FileCommands : public EditorFixture {
 
 TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar) {
     cmd_new();
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(pixel(2, 10, 10), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
     EXPECT_TRUE(script.second_lines.empty()) << "nothing to lose, nothing asked";
@@ -58,7 +59,7 @@ TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
     std::string dir = scratch->path();
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
-    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/face.pcx");
     EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(unsaved_change_count(), 0);
@@ -70,7 +71,7 @@ TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
     // A name without extension gets ".pcx".
     script.paths = {dir + "/plain"};
     cmd_save_as();
-    EXPECT_STREQ(session.avatar_path, (dir + "/plain.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/plain.pcx").c_str());
 }
 
 TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
@@ -110,7 +111,7 @@ TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing) {
     cmd_save();
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
     EXPECT_EQ(document_modified(), 1);
-    EXPECT_STREQ(session.avatar_path, "");
+    EXPECT_STREQ(the_document().path, "");
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
 }
 
@@ -127,7 +128,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     EXPECT_EQ(document_modified(), 1);
     EXPECT_EQ(unsaved_change_count(), 1);
     EXPECT_EQ(window_title_text()[0], '*');
-    EXPECT_STREQ(session.avatar_path, "") << "the avatar has still no file";
+    EXPECT_STREQ(the_document().path, "") << "the avatar has still no file";
 
     // Exit still asks about the changes: Cancel.
     script.answers = {UNSAVED_CANCEL};
@@ -149,7 +150,7 @@ TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark) {
     cmd_save();
     EXPECT_EQ(document_modified(), 1);
     EXPECT_EQ(unsaved_change_count(), 1);
-    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(window_title_text()[0], '*');
 }
 
@@ -215,10 +216,10 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     EXPECT_NE(script.first_lines[1].find("Could not read"), std::string::npos);
     EXPECT_NE(script.second_lines[1].find("junk.pcx"), std::string::npos);
     EXPECT_EQ(script.third_lines[1], "not a picture the editor can read");
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(pixel(0, 4, 4), 12);
     EXPECT_EQ(undo_steps(), 1);
-    EXPECT_STREQ(session.avatar_path, "");
+    EXPECT_STREQ(the_document().path, "");
 }
 
 // Open of a picture that Load Image reads, whatever its name, says so and
@@ -249,7 +250,7 @@ TEST_F(FileCommands, OpenOfAPictureSaysThatLoadImageBringsItIntoAFace) {
         EXPECT_EQ(script.second_lines[0],
                   std::string("is a ") + c.kind + " picture, not an avatar file.");
         EXPECT_EQ(script.third_lines[0], "Load Image brings it into a face.");
-        EXPECT_STREQ(session.avatar_path, "");
+        EXPECT_STREQ(the_document().path, "");
         EXPECT_EQ(pixel(0, 20, 20), 0) << "the blank document stays";
 
         script.paths = {scratch->path() + "/" + c.file};
@@ -325,7 +326,7 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
     PALETTE own;
     for (int i = 0; i < 256; i++)
         own[i] = RGB{0, 0, 0, 0};
-    own[0] = session.game_palette[0];
+    own[0] = game_palette()[0];
     own[1] = RGB{63, 0, 0, 0};
     own[2] = RGB{0, 0, 63, 0};
     BITMAP *pic = create_bitmap(128, 116);
@@ -336,16 +337,16 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
     ASSERT_EQ(save_pcx(path.c_str(), pic, own), 0);
     destroy_bitmap(pic);
 
-    putpixel(session.avatar->frames[1], 40, 0, 7);
+    putpixel(the_document().avatar->frames[1], 40, 0, 7);
     script.paths = {path};
     cmd_load_image();
-    EXPECT_STREQ(session.image_path, path.c_str());
+    EXPECT_STREQ(last_picture_path(), path.c_str());
     EXPECT_EQ(undo_steps(), 1);
     int red = pixel(1, 10, 30), blue = pixel(1, 50, 30);
-    EXPECT_EQ(session.game_palette[red].r, 63);
-    EXPECT_EQ(session.game_palette[red].g, 0);
-    EXPECT_EQ(session.game_palette[blue].b, 63);
-    EXPECT_EQ(session.game_palette[blue].r, 0);
+    EXPECT_EQ(game_palette()[red].r, 63);
+    EXPECT_EQ(game_palette()[red].g, 0);
+    EXPECT_EQ(game_palette()[blue].b, 63);
+    EXPECT_EQ(game_palette()[blue].r, 0);
     // Half size: the colour edge at column 32, the top two rows see-through.
     EXPECT_EQ(pixel(1, 31, 30), red);
     EXPECT_EQ(pixel(1, 32, 30), blue);
@@ -373,7 +374,7 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     EXPECT_EQ(script.third_lines[0], "truncated");
     EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(pixel(0, 2, 2), 9);
-    EXPECT_STREQ(session.image_path, bad.c_str());
+    EXPECT_STREQ(last_picture_path(), bad.c_str());
     EXPECT_EQ(session.selection_state, SEL_NONE);
 }
 
@@ -382,7 +383,7 @@ TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne) {
     cmd_save_as();
     cmd_load_image();
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
 }
 
 // A PCX file of the avatar's colours w x h, the left half colour 40.
@@ -390,7 +391,7 @@ void write_picture(const std::string &path, int w, int h) {
     BITMAP *pic = create_bitmap(w, h);
     clear_bitmap(pic);
     rectfill(pic, 0, 0, w / 2 - 1, h - 1, 40);
-    ASSERT_EQ(save_pcx(path.c_str(), pic, session.game_palette), 0);
+    ASSERT_EQ(save_pcx(path.c_str(), pic, game_palette()), 0);
     destroy_bitmap(pic);
 }
 
@@ -416,8 +417,8 @@ TEST_F(FileCommands, OnlyOpenAndLoadImageStartInTheFolderWithNoName) {
     };
     for (const Case &c : cases) {
         cmd_new();
-        snprintf(session.avatar_path, PATH_SIZE, "%s", c.avatar_path.c_str());
-        snprintf(session.image_path, PATH_SIZE, "%s", c.image_path.c_str());
+        snprintf(the_document().path, PATH_SIZE, "%s", c.avatar_path.c_str());
+        set_last_picture_path(c.image_path.c_str());
         script.clear();
         script.paths = {""};
         c.command();
@@ -492,7 +493,7 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
     cmd_save_as();
     EXPECT_EQ(script.second_lines.size(), 1u);
     EXPECT_EQ(document_modified(), 0);
-    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
 }
 
@@ -500,11 +501,11 @@ TEST_F(FileCommands, AFailedSaveKeepsPathAndTitleOnTheSameFile) {
     std::string dir = scratch->path();
     cmd_new();
     std::string odd = dir + "/face.dat";
-    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, odd.c_str()));
+    ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), odd.c_str()));
     script.answers = {UNSAVED_DISCARD};
     script.paths = {odd};
     cmd_open();
-    ASSERT_STREQ(session.avatar_path, odd.c_str());
+    ASSERT_STREQ(the_document().path, odd.c_str());
     edit(2, 2, 5);
     // Save writes "face.pcx", whose place is taken by a folder.
     ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
@@ -512,7 +513,7 @@ TEST_F(FileCommands, AFailedSaveKeepsPathAndTitleOnTheSameFile) {
     cmd_save();
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.second_lines[0].find("face.pcx"), std::string::npos);
-    EXPECT_STREQ(session.avatar_path, odd.c_str());
+    EXPECT_STREQ(the_document().path, odd.c_str());
     EXPECT_EQ(window_title_text(), "*Zarvo Avatar Editor - " + odd);
 }
 
@@ -566,7 +567,7 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     script.answers = {UNSAVED_DISCARD};
     script.paths = {wide};
     cmd_open();
-    ASSERT_STREQ(session.avatar_path, wide.c_str());
+    ASSERT_STREQ(the_document().path, wide.c_str());
     edit(0, 0, 9);
 
     // Cancelled: nothing is written.
@@ -584,7 +585,7 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     script.clear();
     script.paths = {dir + "/mine.pcx"};
     cmd_save();
-    EXPECT_STREQ(session.avatar_path, (dir + "/mine.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/mine.pcx").c_str());
     EXPECT_EQ(document_modified(), 0);
     edit(0, 1, 9);
     script.clear();
@@ -617,7 +618,7 @@ class SharedFile : public FileCommands {
         Avatar *a = create_blank_avatar();
         ASSERT_NE(a, nullptr);
         clear_to_color(a->frames[0], colour);
-        ASSERT_TRUE(save_avatar(a, session.game_palette, file().c_str()));
+        ASSERT_TRUE(save_avatar(a, game_palette(), file().c_str()));
         destroy_avatar(a);
     }
 };
@@ -650,7 +651,7 @@ TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
         write_face(5);
         script.clear();
         open_avatar_file(file().c_str());
-        ASSERT_STREQ(session.avatar_path, file().c_str());
+        ASSERT_STREQ(the_document().path, file().c_str());
         edit(1, 1, 17);
         c.make(this);
         std::string theirs = read_bytes(file().c_str());
@@ -689,7 +690,7 @@ TEST_F(SharedFile, AFileOpenInAnotherRunningEditorIsTold) {
     ASSERT_TRUE(held.held());
     open_avatar_file(file().c_str());
     EXPECT_EQ(script.second_lines, std::vector<std::string>{"is open in another editor too."});
-    ASSERT_STREQ(session.avatar_path, file().c_str()) << "and opened all the same";
+    ASSERT_STREQ(the_document().path, file().c_str()) << "and opened all the same";
 
     // Once that editor has ended, opening it says nothing.
     held.release();
@@ -711,11 +712,11 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     write_bytes((path + ".bak").c_str(), "");
     Avatar *a = create_blank_avatar();
     clear_to_color(a->frames[1], 12);
-    ASSERT_TRUE(save_avatar(a, session.game_palette, path.c_str()));
+    ASSERT_TRUE(save_avatar(a, game_palette(), path.c_str()));
     destroy_avatar(a);
 
     open_named_avatar_file("face.pcx");
-    ASSERT_EQ(std::string(session.avatar_path), path);
+    ASSERT_EQ(std::string(the_document().path), path);
     EXPECT_EQ(pixel(1, 0, 0), 12);
     edit(4, 4, 33);
     cmd_save();
@@ -730,7 +731,7 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     std::string too_long = deep + "/" + std::string(4096 - deep.size(), 'x');
     open_named_avatar_file(too_long.c_str());
     EXPECT_EQ(script.third_lines.back(), strerror(ENAMETOOLONG));
-    EXPECT_EQ(std::string(session.avatar_path), path);
+    EXPECT_EQ(std::string(the_document().path), path);
     ASSERT_EQ(chdir(scratch->path().c_str()), 0);
 }
 
@@ -749,7 +750,7 @@ TEST_F(SharedFile, ANameThatIsNotUtf8IsOpenedByItsBytesAndShownReadably) {
     open_named_avatar_file(latin.c_str());
     ASSERT_TRUE(script.second_lines.empty())
         << script.second_lines[0] << " " << script.third_lines[0];
-    EXPECT_EQ(std::string(session.avatar_path), latin);
+    EXPECT_EQ(std::string(the_document().path), latin);
     EXPECT_EQ(pixel(0, 0, 0), 5) << "the file with those very bytes";
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() +
                                        "/fa\xEF\xBF\xBD"

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -56,7 +57,7 @@ State document_state() {
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                s.pixels.push_back((unsigned char)getpixel(session.avatar->frames[i], x, y));
+                s.pixels.push_back((unsigned char)getpixel(the_document().avatar->frames[i], x, y));
     return s;
 }
 
@@ -121,7 +122,7 @@ void leave_file(const std::string &path, int value) {
     ASSERT_NE(a, nullptr);
     for (int i = 0; i < FRAME_COUNT; i++)
         clear_to_color(a->frames[i], value);
-    ASSERT_TRUE(save_avatar(a, session.game_palette, path.c_str()));
+    ASSERT_TRUE(save_avatar(a, game_palette(), path.c_str()));
     destroy_avatar(a);
 }
 
@@ -171,22 +172,22 @@ class History : public EditorFixture {
     State edit() {
         before_change();
         edits++;
-        putpixel(session.avatar->frames[session.current_frame], edits % FRAME_W, edits / FRAME_W,
-                 1 + edits % 200);
+        putpixel(the_document().avatar->frames[session.current_frame], edits % FRAME_W,
+                 edits / FRAME_W, 1 + edits % 200);
         return document_state();
     }
     // Open the way the Open command does: read with matching, clean history.
     void open_file(const char *path) {
-        destroy_avatar(session.avatar);
-        session.avatar = load_avatar(path, session.game_palette);
-        ASSERT_NE(session.avatar, nullptr);
-        strcpy(session.avatar_path, path);
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = load_avatar(path, game_palette());
+        ASSERT_NE(the_document().avatar, nullptr);
+        strcpy(the_document().path, path);
         reset_editing_state();
         update_window_title();
     }
     // Save the way the Save command does.
     void save_file() {
-        ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, session.avatar_path));
+        ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), the_document().path));
         mark_document_saved();
         update_window_title();
     }
@@ -272,8 +273,8 @@ TEST_F(History, UndoAndRedoShowTheFaceThatChanged) {
 
     // A step that changes two faces leaves the face shown as it is.
     before_change();
-    putpixel(session.avatar->frames[0], 1, 1, 9);
-    putpixel(session.avatar->frames[1], 1, 1, 9);
+    putpixel(the_document().avatar->frames[0], 1, 1, 9);
+    putpixel(the_document().avatar->frames[1], 1, 1, 9);
     session.current_frame = 3;
     undo();
     EXPECT_EQ(session.current_frame, 3);
@@ -285,7 +286,7 @@ TEST_F(History, UndoAndRedoShowTheFaceThatChanged) {
 
 TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
     edit();
-    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), "face.pcx"));
     open_file("face.pcx");
     EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
@@ -309,7 +310,7 @@ TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
 // number of undo or redo steps comes back to it, so the document stays
 // unsaved however it is stepped through.
 TEST_F(History, AChangeAfterUndoingPastASaveNeverCountsAsSaved) {
-    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), "face.pcx"));
     open_file("face.pcx");
     edit();
     edit();
@@ -378,12 +379,12 @@ TEST_F(History, UndoAndRedoWithoutADocumentDoNothing) {
     edit();
     edit();
     undo();
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     Counters before = counters();
     EXPECT_EQ(undo(), 1);
     EXPECT_EQ(redo(), 1);
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
     EXPECT_EQ(counters(), before);
 }
 
@@ -537,7 +538,8 @@ void fill_busy(int seed) {
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                putpixel(session.avatar->frames[i], x, y, (x * 7 + y * 13 + i * 31 + seed) & 255);
+                putpixel(the_document().avatar->frames[i], x, y,
+                         (x * 7 + y * 13 + i * 31 + seed) & 255);
 }
 
 TEST_F(History, FullDiskIsToldAndUndoNeverLosesTheNewestPicture) {
@@ -593,7 +595,7 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     State busy = document_state();
     ASSERT_FALSE(busy == blank);
     before_change(); // a busy one does not
-    putpixel(session.avatar->frames[0], 0, 0, 3);
+    putpixel(the_document().avatar->frames[0], 0, 0, 3);
     State newest = document_state();
 
     setrlimit(RLIMIT_FSIZE, &old_limit);
@@ -622,8 +624,8 @@ class Recovery : public History {
   protected:
     void SetUp() override {
         History::SetUp();
-        destroy_avatar(session.avatar);
-        session.avatar = nullptr;
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = nullptr;
     }
     std::string app() const {
         return scratch->path() + "/state/zarvo-avatar-editor/";
@@ -648,7 +650,7 @@ class Recovery : public History {
         return folder;
     }
     int shown_value() {
-        return session.avatar ? getpixel(session.avatar->frames[2], 5, 5) : -1;
+        return the_document().avatar ? getpixel(the_document().avatar->frames[2], 5, 5) : -1;
     }
 };
 
@@ -663,9 +665,9 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemWithTheirUndoSteps) {
     offer_history_recovery();
     EXPECT_EQ(alerts_shown, std::vector<std::string>{"An editor that ended without closing"});
     EXPECT_EQ(second_lines, std::vector<std::string>{"left unsaved changes to fred.pcx."});
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(shown_value(), 42);
-    EXPECT_STREQ(session.avatar_path, "/faces/fred.pcx");
+    EXPECT_STREQ(the_document().path, "/faces/fred.pcx");
     EXPECT_EQ(document_modified(), 1);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - /faces/fred.pcx");
     EXPECT_FALSE(exists(left)) << "the recovered history now lives in this editor's own";
@@ -688,7 +690,7 @@ TEST_F(Recovery, NoDeletesTheLeftHistoryAndAskingGoesOnToTheNext) {
     answers = {2, 2}; // No, No
     offer_history_recovery();
     EXPECT_EQ(alerts_shown.size(), 2u);
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
     EXPECT_FALSE(exists(first));
     EXPECT_FALSE(exists(second));
     EXPECT_TRUE(exists(history_folder())) << "the own folder stays";
@@ -740,8 +742,8 @@ TEST_F(Recovery, DamagedHistoriesOfferWhatCanBeReadAndKeepItUntilNo) {
         struct timespec older[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
         utimensat(AT_FDCWD, (folder + "/ae.undo3").c_str(), older, 0);
         c.make(folder);
-        destroy_avatar(session.avatar);
-        session.avatar = nullptr;
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = nullptr;
         // As at start-up before the first menu: no window to draw the question over.
         if (session.menu_bar_image)
             destroy_bitmap(session.menu_bar_image);
@@ -750,7 +752,7 @@ TEST_F(Recovery, DamagedHistoriesOfferWhatCanBeReadAndKeepItUntilNo) {
         answers = {1}; // Yes
         offer_history_recovery();
         ASSERT_EQ(alerts_shown.size(), 1u) << "asked, never deleted unasked";
-        ASSERT_NE(session.avatar, nullptr);
+        ASSERT_NE(the_document().avatar, nullptr);
         EXPECT_EQ(shown_value(), c.offered);
         EXPECT_FALSE(exists(folder)) << "taken over once this editor keeps it";
         HistoryNotice n;
@@ -831,8 +833,8 @@ TEST_F(Recovery, SlotsNewerThanTheStateFileAreTheStepsThatFollowed) {
         date_file(folder + "/ae.undo3", -10);
         date_file(folder + "/ae.undo5", -10);
         c.make(folder);
-        destroy_avatar(session.avatar);
-        session.avatar = nullptr;
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = nullptr;
         // As at start-up before the first menu: no window to draw the question over.
         if (session.menu_bar_image)
             destroy_bitmap(session.menu_bar_image);
@@ -877,7 +879,7 @@ TEST_F(Recovery, AHistoryWithNothingReadableIsDeletedOnlyWhenTheUserSaysSo) {
     answers = {2}; // No: keep it
     offer_history_recovery();
     ASSERT_EQ(alerts_shown, std::vector<std::string>{"Changes left by an editor that ended"});
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
     EXPECT_TRUE(exists(folder + "/ae.undo5"));
 }
 
@@ -947,16 +949,16 @@ TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     State blank = document_state();
     edit();
     State drawn = edit();
-    strcpy(session.avatar_path, "/faces/fred.pcx");
+    strcpy(the_document().path, "/faces/fred.pcx");
     // One tick keeps the state file, the next the picture.
     keep_history_recoverable(0);
     keep_history_recoverable(0);
     Avatar *kept = load_avatar(undo_slot_file(history_slot_at(0)), nullptr);
     ASSERT_NE(kept, nullptr);
-    Avatar *shown = session.avatar;
-    session.avatar = kept;
+    Avatar *shown = the_document().avatar;
+    the_document().avatar = kept;
     EXPECT_EQ(document_state(), drawn);
-    session.avatar = shown;
+    the_document().avatar = shown;
     destroy_avatar(kept);
     std::string state = read_bytes(in_history("ae.state").c_str());
     EXPECT_NE(state.find("modified 1\nfile none\n/faces/fred.pcx"), std::string::npos) << state;
@@ -970,7 +972,7 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
     for (int k = 1; k <= 40; k++)
         ASSERT_EQ(undo_step(), 1) << "undo " << k;
     ASSERT_EQ(document_state(), states[61]);
-    strcpy(session.avatar_path, "/faces/deep.pcx");
+    strcpy(the_document().path, "/faces/deep.pcx");
     keep_history_recoverable(0);
 
     // The editor dies: its folder stays as it was, its lock let go. A new
@@ -978,17 +980,17 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
     std::string dead = std::string(history_folder()) + "-dead";
     ASSERT_EQ(system(("cp -a '" + std::string(history_folder()) + "' '" + dead + "'").c_str()), 0);
     delete_history_files();
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     reset_history();
-    session.avatar_path[0] = 0;
+    the_document().path[0] = 0;
     ASSERT_TRUE(open_history());
     answers = {1};
     offer_history_recovery();
     ASSERT_EQ(alerts_shown.size(), 1u);
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(document_state(), states[61]);
-    EXPECT_STREQ(session.avatar_path, "/faces/deep.pcx");
+    EXPECT_STREQ(the_document().path, "/faces/deep.pcx");
     EXPECT_EQ(undo_steps(), 60);
     EXPECT_EQ(redo_steps(), 40);
     for (int k = 62; k <= 101; k++) {
@@ -1019,8 +1021,8 @@ TEST_F(History, EndingUnaskedKeepsOnlyUnsavedChanges) {
     EXPECT_STREQ(history_folder(), "") << "let go of";
 
     // The next start.
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     reset_history();
     if (session.menu_bar_image)
         destroy_bitmap(session.menu_bar_image);
@@ -1029,7 +1031,7 @@ TEST_F(History, EndingUnaskedKeepsOnlyUnsavedChanges) {
     answers = {1}; // Yes
     offer_history_recovery();
     ASSERT_EQ(alerts_shown.size(), 1u);
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(document_state(), newest);
     EXPECT_EQ(undo_steps(), 2);
     EXPECT_FALSE(exists(changed));
@@ -1096,7 +1098,7 @@ TEST_F(History, AFailedRecoveryWriteIsToldWithItsReason) {
     // Something in the way of the state file's temporary name.
     std::string in_the_way = in_history("ae.state.new");
     ASSERT_EQ(mkdir(in_the_way.c_str(), 0700), 0);
-    strcpy(session.avatar_path, "/faces/other.pcx");
+    strcpy(the_document().path, "/faces/other.pcx");
     keep_history_recoverable(0);
     std::vector<HistoryNotice> told;
     HistoryNotice n;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/face_and_tool.h"
@@ -97,8 +98,8 @@ TEST_F(OnionSkin, ThumbnailsAndUndoCountAsFacesShown) {
 }
 
 TEST_F(OnionSkin, GhostShowsOnlyOnTheCanvasWhereTheFaceIsSeeThrough) {
-    BITMAP *normal = session.avatar->frames[NORMAL];
-    BITMAP *happy = session.avatar->frames[HAPPY];
+    BITMAP *normal = the_document().avatar->frames[NORMAL];
+    BITMAP *happy = the_document().avatar->frames[HAPPY];
     putpixel(normal, 10, 20, RED);
     putpixel(normal, 11, 20, BLUE);
     putpixel(happy, 11, 20, GREEN); // a real pixel over the ghost's
@@ -132,21 +133,21 @@ TEST_F(OnionSkin, GhostShowsOnlyOnTheCanvasWhereTheFaceIsSeeThrough) {
 }
 
 TEST_F(OnionSkin, FileIsTheSameWithTheGhostShown) {
-    putpixel(session.avatar->frames[NORMAL], 10, 20, RED);
-    putpixel(session.avatar->frames[HAPPY], 30, 30, GREEN);
+    putpixel(the_document().avatar->frames[NORMAL], 10, 20, RED);
+    putpixel(the_document().avatar->frames[HAPPY], 30, 30, GREEN);
     show_face(HAPPY);
-    ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, "plain.pcx", nullptr, 0));
+    ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "plain.pcx", nullptr, 0));
     toggle_onion_skin();
     compose_screen();
-    ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, "ghost.pcx", nullptr, 0));
+    ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "ghost.pcx", nullptr, 0));
     std::string plain = read_bytes("plain.pcx");
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(read_bytes("ghost.pcx"), plain);
 }
 
 TEST_F(OnionSkin, GhostOfAnyColourNeverLooksLikeARealPixel) {
-    BITMAP *normal = session.avatar->frames[NORMAL];
-    BITMAP *happy = session.avatar->frames[HAPPY];
+    BITMAP *normal = the_document().avatar->frames[NORMAL];
+    BITMAP *happy = the_document().avatar->frames[HAPPY];
     show_face(HAPPY);
     compose_screen();
     const int under = block(10, 20)[0]; // the see-through pattern of that block
@@ -169,7 +170,7 @@ TEST_F(OnionSkin, GhostOfAnyColourNeverLooksLikeARealPixel) {
 }
 
 TEST_F(OnionSkin, EyedropperAndFillSeeOnlyTheFaceShown) {
-    BITMAP *normal = session.avatar->frames[NORMAL];
+    BITMAP *normal = the_document().avatar->frames[NORMAL];
     rectfill(normal, 0, 0, 63, 28, RED); // the upper half
     rect(normal, 20, 35, 40, 50, BLUE);  // a closed box below
     show_face(HAPPY);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
@@ -125,7 +126,7 @@ class Screen : public CanvasFixture {};
 TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
     int black = makecol(0, 0, 0), grey = makecol(64, 58, 64), green = makecol(0, 128, 0);
     int white = makecol(255, 255, 255);
-    putpixel(session.avatar->frames[3], 10, 20, 50);
+    putpixel(the_document().avatar->frames[3], 10, 20, 50);
     session.current_frame = 1;
     struct Case {
         int hover;
@@ -144,7 +145,7 @@ TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
             // canvas; below the thumbnail, the cell's colour marks the face.
             for (int y = 0; y < 58; y++)
                 for (int dx = 0; dx < 64; dx++) {
-                    int p = getpixel(session.avatar->frames[i], dx, y);
+                    int p = getpixel(the_document().avatar->frames[i], dx, y);
                     ASSERT_EQ(back_buffer_pixel(x + dx, 355 + y), p ? p : pattern_pixel(dx, y))
                         << "cell " << i << " at " << dx << ", " << y;
                 }
@@ -179,13 +180,13 @@ TEST_F(Screen, BlackOutlinesShowInEveryThumbnail) {
     // A black ring drawn in a face that is not the current one.
     int black = makecol(0, 0, 0);
     ASSERT_NE(black, 0);
-    circle(session.avatar->frames[2], 32, 29, 10, black);
+    circle(the_document().avatar->frames[2], 32, 29, 10, black);
     session.current_frame = 0;
     compose_screen();
     int x0 = frame_cell_left(2), ring = 0, around = 0;
     for (int y = 0; y < 58; y++)
         for (int x = 0; x < 64; x++) {
-            bool on_ring = getpixel(session.avatar->frames[2], x, y) == black;
+            bool on_ring = getpixel(the_document().avatar->frames[2], x, y) == black;
             bool shows_black = back_buffer_pixel(x0 + x, FRAME_STRIP_Y + y) == black;
             ring += on_ring && shows_black;
             around += !on_ring && shows_black;
@@ -326,7 +327,7 @@ TEST_F(Screen, HoveredColourSwatchFollowsThePointer) {
 
 // Sum of the channel differences of two palette entries, on 0..63.
 int colour_distance(int a, int b) {
-    const RGB &p = session.game_palette[a], &q = session.game_palette[b];
+    const RGB &p = game_palette()[a], &q = game_palette()[b];
     return abs(p.r - q.r) + abs(p.g - q.g) + abs(p.b - q.b);
 }
 

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -21,7 +22,7 @@ class ReplaceColour : public CanvasFixture {
     // Each face: OLD in a band whose width grows with the face, OTHER beside it.
     void paint_faces() {
         for (int i = 0; i < FRAME_COUNT; i++) {
-            BITMAP *f = session.avatar->frames[i];
+            BITMAP *f = the_document().avatar->frames[i];
             rectfill(f, 0, 0, i, 57, OLD);
             rectfill(f, 40, 10, 45, 20, OTHER);
         }
@@ -30,7 +31,7 @@ class ReplaceColour : public CanvasFixture {
         session.secondary_color = NEW;
     }
     int count_in(int face, int colour) {
-        return count_color(session.avatar->frames[face], colour);
+        return count_color(the_document().avatar->frames[face], colour);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
@@ -337,7 +338,7 @@ TEST_F(Selection, PasteOnAnotherFrame) {
     EXPECT_EQ(getpixel(f, 0, 0), getpixel(commit, 5, 6));
     EXPECT_EQ(getpixel(f, 4, 2), getpixel(commit, 9, 8));
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 15);
-    EXPECT_TRUE(same_picture(commit, session.avatar->frames[0]));
+    EXPECT_TRUE(same_picture(commit, the_document().avatar->frames[0]));
 }
 
 TEST_F(Selection, PastedSelectionIsGrabbedByEveryPressAndKeepsItsExtent) {

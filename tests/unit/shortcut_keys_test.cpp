@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -51,7 +52,7 @@ class ShortcutKeys : public EditorFixture {
         putpixel(frame(), 10, 20, 44);
     }
     BITMAP *frame() {
-        return session.avatar->frames[session.current_frame];
+        return the_document().avatar->frames[session.current_frame];
     }
     // Where the marked pixel is now.
     std::pair<int, int> mark() {
@@ -218,7 +219,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
 TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands) {
     press_key(KEY_F4);
     poll_shortcut_keys();
-    ASSERT_NE(session.avatar, nullptr) << "F4 makes a new avatar";
+    ASSERT_NE(the_document().avatar, nullptr) << "F4 makes a new avatar";
 
     press_key(KEY_F3);
     poll_shortcut_keys();
@@ -239,7 +240,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     key[KEY_LCONTROL] = 1;
     press_key(KEY_N);
     poll_shortcut_keys();
-    ASSERT_NE(session.avatar, nullptr) << "Ctrl+N makes a new avatar";
+    ASSERT_NE(the_document().avatar, nullptr) << "Ctrl+N makes a new avatar";
     press_key(KEY_O);
     poll_shortcut_keys();
     press_key(KEY_S);
@@ -247,7 +248,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     EXPECT_EQ(prompts.dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As"}));
 
     // With a file, Ctrl+S writes it as it stands and shifts nothing.
-    snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx",
+    snprintf(the_document().path, sizeof(the_document().path), "%s/face.pcx",
              scratch->path().c_str());
     putpixel(frame(), 10, 20, 44);
     set_document_unsaved(true);
@@ -256,7 +257,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     EXPECT_EQ(mark(), std::make_pair(10, 20));
     EXPECT_EQ(document_modified(), 0);
     PALETTE pal;
-    BITMAP *saved_picture = load_pcx(session.avatar_path, pal);
+    BITMAP *saved_picture = load_pcx(the_document().path, pal);
     ASSERT_NE(saved_picture, nullptr) << "nothing written";
     EXPECT_EQ(getpixel(saved_picture, 10, 20), 44);
     EXPECT_EQ(getpixel(saved_picture, 10, 21), 0);
@@ -393,7 +394,7 @@ TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
     press_key(KEY_F2);
     poll_shortcut_keys();
     EXPECT_TRUE(prompts.dialogs.empty());
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
 }
 
 TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
@@ -496,7 +497,8 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
         canvas_input_tick();
         mouse_b = 0;
         canvas_input_tick();
-        BITMAP *normal = session.avatar->frames[0], *happy = session.avatar->frames[1];
+        BITMAP *normal = the_document().avatar->frames[0],
+               *happy = the_document().avatar->frames[1];
         EXPECT_EQ(getpixel(normal, 20, 5), 44) << c.what << ": the line as it was";
         int drawn = 0;
         for (int y = 0; y < 58; y++)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "screen/render_screen.h"
 #include "screen/status_line.h"
 #include "tests/support/canvas_driver.h"
@@ -83,8 +84,8 @@ TEST_F(StatusLine, DuringAStrokeOnlyTheCanvasIsReported) {
 TEST_F(StatusLine, NothingWithoutAnAvatar) {
     mouse_tick(40, 20, 0);
     ASSERT_EQ(status_now(), "Line\nKey: L");
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     EXPECT_EQ(status_now(), "");
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "editing/selection.h"
@@ -121,7 +122,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
              BITMAP *pic = create_bitmap(16, 16);
              clear_to_color(pic, 40);
              t.prompts.paths = {t.dir() + "/plain.pcx"};
-             save_pcx(t.prompts.paths[0].c_str(), pic, session.game_palette);
+             save_pcx(t.prompts.paths[0].c_str(), pic, game_palette());
              destroy_bitmap(pic);
          },
          [] { cmd_load_image(); }, 2, uniform_frame},
@@ -132,7 +133,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
              t.prompts.paths = {t.dir() + "/face.pcx"};
              Avatar *a = create_blank_avatar();
              clear_to_color(a->frames[0], 40);
-             save_avatar(a, session.game_palette, t.prompts.paths[0].c_str());
+             save_avatar(a, game_palette(), t.prompts.paths[0].c_str());
              destroy_avatar(a);
          },
          [] { cmd_open(); }, 0, uniform_frame},

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
@@ -161,10 +162,10 @@ TEST_F(Transforms, EachIsOneUndoStepEvenOnAUniformFrame) {
 }
 
 TEST_F(Transforms, OnlyTheCurrentFrameChanges) {
-    putpixel(session.avatar->frames[0], 0, 0, 9);
+    putpixel(the_document().avatar->frames[0], 0, 0, 9);
     mirror_frame();
-    EXPECT_EQ(getpixel(session.avatar->frames[0], 0, 0), 9);
-    EXPECT_EQ(getpixel(session.avatar->frames[0], 63, 0), 0);
+    EXPECT_EQ(getpixel(the_document().avatar->frames[0], 0, 0), 9);
+    EXPECT_EQ(getpixel(the_document().avatar->frames[0], 63, 0), 0);
 }
 
 TEST_F(Transforms, MovedSelectionEndsAndTurnsWithTheFrame) {
@@ -202,7 +203,7 @@ TEST_F(TransformsWithoutDocument, ReturnOneAndDoNothing) {
         EXPECT_EQ(run(), 1);
     EXPECT_EQ(undo_steps(), 0);
     EXPECT_EQ(document_modified(), 0);
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "document/document.h"
 #include "state/session.h"
 #include "document/window_title.h"
 #include "platform/window_title.h"
@@ -37,7 +38,7 @@ TEST_F(WindowTitle, ShowsMarkAndPath) {
         {"/tmp/x\xff.pcx", 0, "Zarvo Avatar Editor - /tmp/x\xEF\xBF\xBD.pcx"},
     };
     for (const Row &r : rows) {
-        strcpy(session.avatar_path, r.path);
+        strcpy(the_document().path, r.path);
         set_document_unsaved(r.modified);
         update_window_title();
         EXPECT_STREQ(window_title_text(), r.title);
@@ -114,7 +115,7 @@ TEST_F(WindowTitle, LongPathLosesTheMiddleOfItsFolder) {
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_LT(r.path.size(), (size_t)PATH_SIZE);
-        strcpy(session.avatar_path, r.path.c_str());
+        strcpy(the_document().path, r.path.c_str());
         update_window_title();
         std::string title = window_title_text();
         EXPECT_LE(title.size(), (size_t)WINDOW_TITLE_MAX_BYTES);
