@@ -121,7 +121,7 @@ int cmd_export_png(void) {
         return 1;
     remembered_export_choice = choice;
     int face = choice.whole ? EXPORT_WHOLE_AVATAR : session.current_frame;
-    char folder[SELECTED_PATH_MAX + 1];
+    char folder[PATH_SIZE];
     start_folder_of(the_document().path, last_picture_path(), folder, sizeof(folder));
     char proposal[PATH_SIZE];
     if (!export_file_name(the_document().path, folder, face, proposal, sizeof(proposal)))

@@ -207,7 +207,7 @@ int cmd_open(void) {
     end_stroke();
     if (!may_leave_document())
         return 1;
-    char start[SELECTED_PATH_MAX + 1];
+    char start[PATH_SIZE];
     start_folder_of(first_named(the_document().path, remembered_avatar_folder()),
                     last_picture_path(), start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
@@ -297,7 +297,7 @@ int cmd_load_image(void) {
     if (!the_document().avatar)
         return 1;
     end_stroke();
-    char start[SELECTED_PATH_MAX + 1];
+    char start[PATH_SIZE];
     start_folder_of(first_named(last_picture_path(), remembered_picture_folder()),
                     the_document().path, start, sizeof(start));
     const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);

@@ -726,6 +726,12 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     EXPECT_EQ(getpixel(back->frames[0], 4, 4), 33);
     destroy_avatar(back);
     EXPECT_EQ(read_bytes((path + ".bak").c_str()), "") << "no other file is written";
+    // Save As starts the selector at the file itself, not at its folder.
+    script.clear();
+    script.paths = {""};
+    cmd_save_as();
+    ASSERT_EQ(script.starts.size(), 1u);
+    EXPECT_EQ(script.starts[0], path);
 
     // Longer than the system takes: refused with its reason, nothing opened.
     std::string too_long = deep + "/" + std::string(4096 - deep.size(), 'x');
