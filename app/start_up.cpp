@@ -13,6 +13,7 @@
 #include "app/logic_clock.h"
 #include "app/main_loop.h"
 #include "platform/error_text.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
@@ -132,25 +133,25 @@ int load_resources(const char **failed) {
     set_palette(game_palette());
 
     for (int i = 0; i < TOOL_COUNT; i++) {
-        session.tool_icons[i] = load_matched(tool_bar_object(i));
-        if (!session.tool_icons[i]) {
+        screen_bitmaps().tool_icons[i] = load_matched(tool_bar_object(i));
+        if (!screen_bitmaps().tool_icons[i]) {
             *failed = resource_name(tool_bar_object(i));
             return 0;
         }
     }
-    session.canvas_pattern = load_matched(PATTERN_OBJECT);
-    if (!session.canvas_pattern) {
+    screen_bitmaps().canvas_pattern = load_matched(PATTERN_OBJECT);
+    if (!screen_bitmaps().canvas_pattern) {
         *failed = resource_name(PATTERN_OBJECT);
         return 0;
     }
     // The palette grid and its frame hold game palette indices already.
-    session.palette_image = load_pcx(resource_name(PALETTE_GRID_OBJECT), NULL);
-    if (!session.palette_image) {
+    screen_bitmaps().palette_image = load_pcx(resource_name(PALETTE_GRID_OBJECT), NULL);
+    if (!screen_bitmaps().palette_image) {
         *failed = resource_name(PALETTE_GRID_OBJECT);
         return 0;
     }
-    session.palette_frame_image = load_pcx(resource_name(PALETTE_FRAME_OBJECT), NULL);
-    if (!session.palette_frame_image) {
+    screen_bitmaps().palette_frame_image = load_pcx(resource_name(PALETTE_FRAME_OBJECT), NULL);
+    if (!screen_bitmaps().palette_frame_image) {
         *failed = resource_name(PALETTE_FRAME_OBJECT);
         return 0;
     }
@@ -158,10 +159,10 @@ int load_resources(const char **failed) {
 }
 
 int create_work_bitmaps(void) {
-    int left = palette_frame_left(session.palette_frame_image->w);
-    session.loupe =
-        create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
-    if (!session.loupe)
+    int left = palette_frame_left(screen_bitmaps().palette_frame_image->w);
+    screen_bitmaps().loupe =
+        create_sub_bitmap(screen_bitmaps().back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
+    if (!screen_bitmaps().loupe)
         return 0;
     session.stroke_backup = create_bitmap(FRAME_W, FRAME_H);
     session.selection_layer = create_bitmap(FRAME_W, FRAME_H);
@@ -331,15 +332,16 @@ static int find_data(void) {
 // pixels, the resources, the window's icon and the work pictures. 0 after
 // telling what failed.
 static int make_pictures(void) {
-    session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
-    if (!session.back_buffer)
+    screen_bitmaps().back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
+    if (!screen_bitmaps().back_buffer)
         return fail_with_reason("Can't make the window's picture!", error_text(ENOMEM));
-    gui_set_screen(session.back_buffer);
+    gui_set_screen(screen_bitmaps().back_buffer);
     const char *failed = NULL;
     if (!load_resources(&failed))
         return fail_missing(failed);
     uint32_t icon[EDITOR_ICON_CELL * EDITOR_ICON_CELL];
-    if (draw_editor_icon(session.tool_icons[TOOL_SELECT], game_palette(), EDITOR_ICON_CELL, icon))
+    if (draw_editor_icon(screen_bitmaps().tool_icons[TOOL_SELECT], game_palette(), EDITOR_ICON_CELL,
+                         icon))
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
         return fail_with_reason("Can't make the editor's work pictures!", error_text(ENOMEM));

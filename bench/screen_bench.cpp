@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
@@ -34,7 +35,7 @@ void BM_ComposeWithFloatingSelection(benchmark::State &state) {
     session.sample_y = cell_y(25);
     for (auto _ : state) {
         compose_screen();
-        benchmark::DoNotOptimize(session.back_buffer->line[200][100]);
+        benchmark::DoNotOptimize(screen_bitmaps().back_buffer->line[200][100]);
     }
     editor.stop();
 }
@@ -47,7 +48,7 @@ void BM_ComposeWithoutDocument(benchmark::State &state) {
     the_document().avatar = nullptr;
     for (auto _ : state) {
         compose_screen();
-        benchmark::DoNotOptimize(session.back_buffer->line[200][100]);
+        benchmark::DoNotOptimize(screen_bitmaps().back_buffer->line[200][100]);
     }
     editor.stop();
 }

@@ -4,6 +4,7 @@
 #include <limits.h>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/drawing_tools.h"
@@ -25,10 +26,10 @@ static int thumbnail_at(int x, int y) {
 }
 
 static int palette_index_at(int x, int y) {
-    int left = palette_grid_left(session.palette_image->w);
+    int left = palette_grid_left(screen_bitmaps().palette_image->w);
     // The grid's last column and last row answer to nothing.
-    int right = left + session.palette_image->w - 2;
-    int bottom = PALETTE_GRID_Y - 2 + session.palette_image->h;
+    int right = left + screen_bitmaps().palette_image->w - 2;
+    int bottom = PALETTE_GRID_Y - 2 + screen_bitmaps().palette_image->h;
     if (x < left || x > right || y < PALETTE_GRID_Y || y > bottom)
         return -1;
     int index = (x - left) / PALETTE_CELL + PALETTE_COLUMNS * ((y - PALETTE_GRID_Y) / PALETTE_CELL);

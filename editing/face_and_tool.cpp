@@ -1,6 +1,7 @@
 #include "editing/face_and_tool.h"
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/editing_state.h"
@@ -12,7 +13,7 @@ void show_face(int frame) {
     // A stroke goes on drawing from its backup, which holds the other face.
     end_stroke();
     if (frame != session.current_frame)
-        session.previous_frame = session.current_frame;
+        the_view().previous_frame = session.current_frame;
     session.current_frame = frame;
     drop_selection();
 }

@@ -1,6 +1,7 @@
 #include "screen/onion_skin.h"
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
@@ -8,16 +9,16 @@
 enum { NORMAL_FACE = 0, HAPPY_FACE = 1 };
 
 int ghosted_face(void) {
-    if (session.ghost_choice >= 0 && session.ghost_choice < FRAME_COUNT)
-        return session.ghost_choice;
+    if (the_view().ghost_choice >= 0 && the_view().ghost_choice < FRAME_COUNT)
+        return the_view().ghost_choice;
     if (session.current_frame != NORMAL_FACE)
         return NORMAL_FACE;
-    int before = session.previous_frame;
+    int before = the_view().previous_frame;
     return before > NORMAL_FACE && before < FRAME_COUNT ? before : HAPPY_FACE;
 }
 
 void draw_onion_skin(BITMAP *bb) {
-    if (!the_document().avatar || !session.onion_skin)
+    if (!the_document().avatar || !the_view().onion_skin)
         return;
     int face = ghosted_face();
     // A face over its own ghost would hide it wholly.

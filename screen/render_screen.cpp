@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
@@ -15,7 +16,7 @@
 
 // Fills a rectangle of dst with the canvas pattern tiled from (ax, ay).
 static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int ax, int ay) {
-    drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, ax, ay);
+    drawing_mode(DRAW_MODE_COPY_PATTERN, screen_bitmaps().canvas_pattern, ax, ay);
     // The colour is ignored in this mode.
     rectfill(dst, x1, y1, x2, y2, 0);
     solid_mode();
@@ -69,9 +70,9 @@ static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
 static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     int x2 = CANVAS_X + CANVAS_W - 1, y2 = CANVAS_Y + CANVAS_H - 1;
     set_clip_rect(bb, CANVAS_X, CANVAS_Y, x2, y2);
-    if (session.tracing_view)
-        blit(session.tracing_view, bb, 0, 0, CANVAS_X, CANVAS_Y, session.tracing_view->w,
-             session.tracing_view->h);
+    if (the_view().tracing_view)
+        blit(the_view().tracing_view, bb, 0, 0, CANVAS_X, CANVAS_Y, the_view().tracing_view->w,
+             the_view().tracing_view->h);
     else
         fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
     draw_onion_skin(bb);
@@ -83,7 +84,7 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame) {
     stretch_sprite(bb, layer, canvas_block_x(r.x1), canvas_block_y(r.y1), CANVAS_ZOOM * layer->w,
                    CANVAS_ZOOM * layer->h);
     // Under the selection outline, so the outline stays whole.
-    if (session.show_grid)
+    if (the_view().show_grid)
         draw_pixel_grid(bb, frame->w, frame->h);
     if (session.mirror_drawing)
         draw_mirror_axis(bb, frame->w, frame->h);
@@ -120,29 +121,29 @@ static void draw_empty_screen_hint(BITMAP *bb) {
 }
 
 void compose_screen(void) {
-    BITMAP *bb = session.back_buffer;
-    int W = session.palette_frame_image->w;
-    int Wp = session.palette_image->w;
+    BITMAP *bb = screen_bitmaps().back_buffer;
+    int W = screen_bitmaps().palette_frame_image->w;
+    int Wp = screen_bitmaps().palette_image->w;
     int left = palette_frame_left(W);
 
     clear_to_color(bb, interface_colour(COLOUR_BACKGROUND));
     // There is no menu bar picture until the menus are first refreshed.
-    if (session.menu_bar_image)
-        blit(session.menu_bar_image, bb, 0, 0, 0, 0, session.menu_bar_image->w,
-             session.menu_bar_image->h);
-    BITMAP *tools = session.tool_icons[session.current_tool];
+    if (screen_bitmaps().menu_bar_image)
+        blit(screen_bitmaps().menu_bar_image, bb, 0, 0, 0, 0, screen_bitmaps().menu_bar_image->w,
+             screen_bitmaps().menu_bar_image->h);
+    BITMAP *tools = screen_bitmaps().tool_icons[session.current_tool];
     blit(tools, bb, 0, 0, TOOL_BAR_X, TOOL_BAR_Y, tools->w, tools->h);
     draw_status_line(bb);
-    blit(session.palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
-         session.palette_frame_image->h);
-    blit(session.palette_image, bb, 0, 0, palette_grid_left(Wp), PALETTE_GRID_Y, Wp,
-         session.palette_image->h);
+    blit(screen_bitmaps().palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
+         screen_bitmaps().palette_frame_image->h);
+    blit(screen_bitmaps().palette_image, bb, 0, 0, palette_grid_left(Wp), PALETTE_GRID_Y, Wp,
+         screen_bitmaps().palette_image->h);
     rectfill(bb, left + SWATCH_PRIMARY_DX, SWATCH_Y1, left + SWATCH_PRIMARY_DX + SWATCH_W - 1,
              SWATCH_Y2, session.primary_color);
     rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1, left + SWATCH_SECONDARY_DX + SWATCH_W - 1,
              SWATCH_Y2, session.secondary_color);
     draw_palette_markers(bb);
-    clear_to_color(session.loupe, interface_colour(COLOUR_LOUPE_EMPTY));
+    clear_to_color(screen_bitmaps().loupe, interface_colour(COLOUR_LOUPE_EMPTY));
     if (session.hover_color >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, session.hover_color);
@@ -154,7 +155,7 @@ void compose_screen(void) {
     BITMAP *frame = the_document().avatar->frames[session.current_frame];
     draw_frame_strip(bb);
     draw_canvas(bb, frame);
-    draw_magnifier(session.loupe, frame);
+    draw_magnifier(screen_bitmaps().loupe, frame);
 }
 
 int render_screen(void) {

@@ -11,8 +11,6 @@ void init_session(EditorSession *s) {
     s->hover_color = -1;
     s->hover_tool = -1;
     s->selection_state = SEL_NONE;
-    s->previous_frame = -1;
-    s->ghost_choice = GHOST_AUTOMATIC;
 }
 
 static unsigned revision = 0;

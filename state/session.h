@@ -38,13 +38,7 @@ struct CellOffset {
 };
 
 struct EditorSession {
-    // Resources and work bitmaps, made once at start-up.
-    BITMAP *back_buffer;
-    BITMAP *loupe;
-    BITMAP *tool_icons[TOOL_COUNT];
-    BITMAP *canvas_pattern;
-    BITMAP *palette_image;
-    BITMAP *palette_frame_image;
+    // Resources made once at start-up.
     FileFilterList *avatar_filters;
     FileFilterList *image_filters;
     int quit_requested;
@@ -76,22 +70,9 @@ struct EditorSession {
     BITMAP *selection_buffer;
     BITMAP *clipboard;
 
-    // Screen.
-    BITMAP *menu_bar_image;
-    int show_grid; // lines between the canvas cells
-
-    // Aids for drawing the four faces alike; none of them is in the file.
-    int previous_frame; // the face shown last before the current one; -1 none
-    int onion_skin;     // a faint ghost of another face under the current one
-    int ghost_choice;   // the face ghosted, or GHOST_AUTOMATIC
-    int mirror_drawing; // strokes also drawn mirrored about the centre line
-    // The tracing picture as the canvas shows it behind the face, already
-    // faint and fitted; none while there is no tracing picture.
-    BITMAP *tracing_view;
+    // Strokes also drawn mirrored about the centre line.
+    int mirror_drawing;
 };
-
-// The ghost follows the face shown: Normal, or the face shown last before it.
-enum { GHOST_AUTOMATIC = -1 };
 
 extern EditorSession session;
 

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"

@@ -1,6 +1,7 @@
 #include "ui/history_commands.h"
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "document/window_title.h"
@@ -50,7 +51,7 @@ void offer_history_recovery(void) {
     int shown = 0;
     while (find_left_history(&left)) {
         // The question comes over the editor's own window.
-        if (!shown && session.menu_bar_image)
+        if (!shown && screen_bitmaps().menu_bar_image)
             render_screen();
         shown = 1;
         if (!left.picture) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/palette_match.h"
 #include "document/readable_name.h"
@@ -44,7 +45,7 @@ void set_notice(const char *what, const char *path, const char *reason) {
 
 // The grid and colours as the editor has them now.
 void take_from_editor(void) {
-    remembered.grid = session.show_grid ? 1 : 0;
+    remembered.grid = the_view().show_grid ? 1 : 0;
     remembered.left_colour = session.primary_color & 255;
     remembered.right_colour = session.secondary_color & 255;
 }
@@ -110,13 +111,13 @@ int remembered_window_scale(void) {
 
 void apply_remembered_settings(void) {
     if (remembered.grid != SETTINGS_UNSET)
-        session.show_grid = remembered.grid;
+        the_view().show_grid = remembered.grid;
     session.primary_color = remembered.left_colour != SETTINGS_UNSET
                                 ? remembered.left_colour
                                 : darkest_palette_colour(game_palette());
     session.secondary_color =
         remembered.right_colour != SETTINGS_UNSET ? remembered.right_colour : 0;
-    seen_grid = session.show_grid;
+    seen_grid = the_view().show_grid;
     seen_left = session.primary_color;
     seen_right = session.secondary_color;
     steady_ticks = 0;
@@ -156,9 +157,9 @@ void remember_window_scale(void) {
 }
 
 void keep_settings_current(void) {
-    if (session.show_grid != seen_grid || session.primary_color != seen_left ||
+    if (the_view().show_grid != seen_grid || session.primary_color != seen_left ||
         session.secondary_color != seen_right) {
-        seen_grid = session.show_grid;
+        seen_grid = the_view().show_grid;
         seen_left = session.primary_color;
         seen_right = session.secondary_color;
         steady_ticks = 0;

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
 #include "editing/editing_state.h"
@@ -44,5 +45,5 @@ int cmd_remove_tracing_picture(void) {
 }
 
 int tracing_picture_shown(void) {
-    return session.tracing_view != NULL;
+    return the_view().tracing_view != NULL;
 }

@@ -14,6 +14,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "app/start_up.h"
 #include "screen/layout.h"
@@ -71,10 +72,10 @@ static DIALOG window_dialog[] = {
 
 // Drawn as the editor draws: on its picture, which reaches the window.
 static void draw_probe_screen(void) {
-    clear_to_color(session.back_buffer, makecol(0, 0, 0));
+    clear_to_color(screen_bitmaps().back_buffer, makecol(0, 0, 0));
     BITMAP *bar = render_dialog_to_bitmap(menu_dialog);
     if (bar) {
-        blit(bar, session.back_buffer, 0, 0, 0, 0, bar->w, bar->h);
+        blit(bar, screen_bitmaps().back_buffer, 0, 0, 0, 0, bar->w, bar->h);
         destroy_bitmap(bar);
     }
     present_to_window();

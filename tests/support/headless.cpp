@@ -10,6 +10,7 @@
 
 #include "app/logic_clock.h"
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "app/start_up.h"
 #include "document/avatar.h"
@@ -127,14 +128,11 @@ void release_session(void) {
     destroy_avatar(the_document().avatar);
     reset_document();
     set_last_picture_path("");
-    for (BITMAP *b : s.tool_icons)
-        if (b)
-            destroy_bitmap(b);
-    BITMAP *bitmaps[] = {s.loupe,           s.back_buffer,         s.canvas_pattern,
-                         s.palette_image,   s.palette_frame_image, s.stroke_backup,
-                         s.selection_layer, s.selection_buffer,    s.clipboard,
-                         s.menu_bar_image,  s.tracing_view};
-    // The loupe is a sub-bitmap of the back buffer and goes first.
+    release_screen_bitmaps();
+    if (BITMAP *tracing = the_view().tracing_view)
+        destroy_bitmap(tracing);
+    reset_view();
+    BITMAP *bitmaps[] = {s.stroke_backup, s.selection_layer, s.selection_buffer, s.clipboard};
     for (BITMAP *b : bitmaps)
         if (b)
             destroy_bitmap(b);
@@ -157,11 +155,12 @@ void EditorFixture::SetUp() {
     scratch->copy_from_run_dir("zarvo.dat");
     init_session(&session);
     reset_document();
+    reset_view();
     logic_clock_reset();
     session.avatar_filters = create_filter_list();
     session.image_filters = create_filter_list();
-    session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
-    ASSERT_NE(session.back_buffer, nullptr);
+    screen_bitmaps().back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
+    ASSERT_NE(screen_bitmaps().back_buffer, nullptr);
     const char *failed = nullptr;
     ASSERT_TRUE(load_resources(&failed)) << failed;
     ASSERT_TRUE(create_work_bitmaps());
@@ -215,7 +214,7 @@ void write_bytes(const char *path, const std::string &bytes) {
 }
 
 int back_buffer_pixel(int x, int y) {
-    return getpixel(session.back_buffer, x, y);
+    return getpixel(screen_bitmaps().back_buffer, x, y);
 }
 
 void DialogScreen::open(const ScratchDir &scratch, void (*wait_ms)(int)) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/read_progress.h"
@@ -99,7 +100,8 @@ TEST_F(BusySign, ASlowReadShowsHowFarItCameOverTheEditorsPicture) {
     compose_screen();
     for (int y = STATUS_Y2 + 1; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++)
-            ASSERT_EQ(getpixel(window, x, y), getpixel(session.back_buffer, x, y)) << x << "," << y;
+            ASSERT_EQ(getpixel(window, x, y), getpixel(screen_bitmaps().back_buffer, x, y))
+                << x << "," << y;
     EXPECT_TRUE(screen_invalidated()) << "the next frame would leave the sign standing";
 }
 

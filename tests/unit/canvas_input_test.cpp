@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/history.h"
 #include "tests/support/canvas_driver.h"
@@ -238,9 +239,9 @@ TEST_F(CanvasInput, HoverColourIsPaletteIndexOrFramePixel) {
 }
 
 TEST_F(CanvasInput, PalettePictureTallerThanThePaletteGivesNoColour) {
-    destroy_bitmap(session.palette_image);
-    session.palette_image = create_bitmap(64, 264);
-    ASSERT_NE(session.palette_image, nullptr);
+    destroy_bitmap(screen_bitmaps().palette_image);
+    screen_bitmaps().palette_image = create_bitmap(64, 264);
+    ASSERT_NE(screen_bitmaps().palette_image, nullptr);
     session.primary_color = 3;
     mouse_tick(palette_x(0), palette_y(31), LEFT);
     EXPECT_EQ(session.primary_color, 248);

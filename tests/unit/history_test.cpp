@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -745,9 +746,9 @@ TEST_F(Recovery, DamagedHistoriesOfferWhatCanBeReadAndKeepItUntilNo) {
         destroy_avatar(the_document().avatar);
         the_document().avatar = nullptr;
         // As at start-up before the first menu: no window to draw the question over.
-        if (session.menu_bar_image)
-            destroy_bitmap(session.menu_bar_image);
-        session.menu_bar_image = nullptr;
+        if (screen_bitmaps().menu_bar_image)
+            destroy_bitmap(screen_bitmaps().menu_bar_image);
+        screen_bitmaps().menu_bar_image = nullptr;
         alerts_shown.clear();
         answers = {1}; // Yes
         offer_history_recovery();
@@ -836,9 +837,9 @@ TEST_F(Recovery, SlotsNewerThanTheStateFileAreTheStepsThatFollowed) {
         destroy_avatar(the_document().avatar);
         the_document().avatar = nullptr;
         // As at start-up before the first menu: no window to draw the question over.
-        if (session.menu_bar_image)
-            destroy_bitmap(session.menu_bar_image);
-        session.menu_bar_image = nullptr;
+        if (screen_bitmaps().menu_bar_image)
+            destroy_bitmap(screen_bitmaps().menu_bar_image);
+        screen_bitmaps().menu_bar_image = nullptr;
         alerts_shown.clear();
         offer_history_recovery();
         if (c.offered_then_undone.empty()) {
@@ -1024,9 +1025,9 @@ TEST_F(History, EndingUnaskedKeepsOnlyUnsavedChanges) {
     destroy_avatar(the_document().avatar);
     the_document().avatar = nullptr;
     reset_history();
-    if (session.menu_bar_image)
-        destroy_bitmap(session.menu_bar_image);
-    session.menu_bar_image = nullptr;
+    if (screen_bitmaps().menu_bar_image)
+        destroy_bitmap(screen_bitmaps().menu_bar_image);
+    screen_bitmaps().menu_bar_image = nullptr;
     ASSERT_TRUE(open_history());
     answers = {1}; // Yes
     offer_history_recovery();

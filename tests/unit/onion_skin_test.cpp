@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "editing/face_and_tool.h"
@@ -30,7 +31,7 @@ class OnionSkin : public CanvasFixture {
     // The back buffer as it is now.
     std::vector<unsigned char> screen_now() {
         compose_screen();
-        BITMAP *bb = session.back_buffer;
+        BITMAP *bb = screen_bitmaps().back_buffer;
         std::vector<unsigned char> pixels;
         for (int y = 0; y < bb->h; y++)
             pixels.insert(pixels.end(), bb->line[y], bb->line[y] + bb->w);
@@ -67,8 +68,8 @@ TEST_F(OnionSkin, GhostIsNormalOrTheFaceShownBeforeNormalOrTheChosenOne) {
     for (const Case &c : cases) {
         open_blank_avatar();
         session.current_frame = NORMAL;
-        session.previous_frame = -1;
-        session.ghost_choice = GHOST_AUTOMATIC;
+        the_view().previous_frame = -1;
+        the_view().ghost_choice = GHOST_AUTOMATIC;
         for (int face : c.shown)
             show_face_command(face);
         if (c.chosen != GHOST_AUTOMATIC)

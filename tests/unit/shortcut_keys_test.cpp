@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
@@ -104,7 +105,7 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
         EXPECT_EQ(mark(), std::make_pair(10, 20)) << "Ctrl with key " << k;
         EXPECT_EQ(undo_steps(), 0) << "Ctrl with key " << k;
         EXPECT_EQ(session.primary_color, 5) << "Ctrl with key " << k;
-        EXPECT_EQ(session.show_grid, 0) << "Ctrl with key " << k;
+        EXPECT_EQ(the_view().show_grid, 0) << "Ctrl with key " << k;
         key[KEY_LCONTROL] = 0;
     }
     EXPECT_TRUE(prompts.dialogs.empty());
@@ -286,10 +287,10 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     EXPECT_EQ(session.secondary_color, 12);
     press_key(KEY_G);
     poll_shortcut_keys();
-    EXPECT_EQ(session.show_grid, 1);
+    EXPECT_EQ(the_view().show_grid, 1);
     press_key(KEY_G);
     poll_shortcut_keys();
-    EXPECT_EQ(session.show_grid, 0);
+    EXPECT_EQ(the_view().show_grid, 0);
 
     // Ctrl+X and Ctrl+G keep doing nothing.
     key[KEY_LCONTROL] = 1;
@@ -297,7 +298,7 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     press_key(KEY_G);
     poll_shortcut_keys();
     EXPECT_EQ(session.primary_color, 200);
-    EXPECT_EQ(session.show_grid, 0);
+    EXPECT_EQ(the_view().show_grid, 0);
     EXPECT_EQ(undo_steps(), 0) << "neither is an edit of the avatar";
 }
 
@@ -466,11 +467,11 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
     clear_keys();
     press_key(KEY_O);
     poll_shortcut_keys();
-    EXPECT_EQ(session.onion_skin, 1);
+    EXPECT_EQ(the_view().onion_skin, 1);
     key[KEY_LCONTROL] = 1;
     press_key(KEY_O);
     poll_shortcut_keys();
-    EXPECT_EQ(session.onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
+    EXPECT_EQ(the_view().onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
     EXPECT_EQ(prompts.dialogs, std::vector<std::string>{"Select Avatar File"});
 }
 

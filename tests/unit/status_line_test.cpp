@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "screen/render_screen.h"
 #include "screen/status_line.h"
+#include "screen/view.h"
 #include "tests/support/canvas_driver.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(StatusLine, EveryTextFitsTheStripAndIsDrawnOnlyThere) {
     mouse_tick(327, 346, 0);
     compose_screen();
     BITMAP *with_text = create_bitmap(WINDOW_W, WINDOW_H);
-    blit(session.back_buffer, with_text, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+    blit(screen_bitmaps().back_buffer, with_text, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
     session.hover_color = -1;
     session.sample_x = 0;
     session.sample_y = WINDOW_H - 1;

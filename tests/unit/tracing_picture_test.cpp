@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/document.h"
+#include "screen/view.h"
 #include "state/session.h"
 #include "document/avatar.h"
 #include "screen/render_screen.h"
@@ -131,7 +132,7 @@ TEST_F(TracingPicture, NeverSavedNorPicked) {
     putpixel(the_document().avatar->frames[0], 3, 3, 180);
     ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "plain.pcx", nullptr, 0));
     trace(picture("full.bmp", "-size 64x58 xc:'rgb(0,0,255)'"));
-    ASSERT_NE(session.tracing_view, nullptr);
+    ASSERT_NE(the_view().tracing_view, nullptr);
     compose_screen();
 
     hold_ctrl(true);
@@ -164,7 +165,7 @@ TEST_F(TracingPicture, RemovingItShowsThePatternAgain) {
     EXPECT_TRUE(remove_offered());
     ASSERT_NE(window(), before);
     ASSERT_TRUE(run_command(*find_command("remove tracing picture"), 0));
-    EXPECT_EQ(session.tracing_view, nullptr);
+    EXPECT_EQ(the_view().tracing_view, nullptr);
     EXPECT_EQ(window(), before);
     EXPECT_FALSE(remove_offered());
 }
