@@ -17,6 +17,7 @@
 #include "screen/render_screen.h"
 #include "screen/status_line.h"
 #include "ui/drop_commands.h"
+#include "ui/file_commands.h"
 #include "ui/history_commands.h"
 #include "ui/remembered_settings.h"
 #include "ui/shortcut_keys.h"
@@ -60,7 +61,7 @@ void run_main_loop(void) {
     int retrace_measured = 0;
     // Ticks in a row that changed nothing shown, with nothing held.
     int quiet_ticks = 0;
-    while (!session.quit_requested) {
+    while (!quit_requested()) {
         end_if_system_asks();
         // Every due tick runs before anything is drawn, with no upper bound.
         uint64_t ticks_start = monotonic_now();

@@ -254,16 +254,16 @@ static void start_history(void) {
 
 // The file types offered for avatars and for pictures. 0 after telling why not.
 static int create_file_filters(void) {
-    session.avatar_filters = create_filter_list();
-    if (!session.avatar_filters)
+    editor_filters().avatars = create_filter_list();
+    if (!editor_filters().avatars)
         return fail_with_reason("Could not create file list filter!", error_text(ENOMEM));
-    if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
+    if (!add_filter(editor_filters().avatars, "pcx", "PCX Files (*.pcx)", 1))
         return fail_with_reason("Could not create file list filter!",
                                 "The PCX filter does not fit the list.");
-    session.image_filters = create_filter_list();
-    if (!session.image_filters)
+    editor_filters().pictures = create_filter_list();
+    if (!editor_filters().pictures)
         return fail_with_reason("Could not create file list filter!", error_text(ENOMEM));
-    if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
+    if (!add_filter(editor_filters().pictures, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
         return fail_with_reason("Could not create file list filter!",
                                 "The picture filter does not fit the list.");
     return 1;

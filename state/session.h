@@ -1,9 +1,8 @@
-// The one record of editing state, shared by every module of the editor.
+// The editing state: the tool and colours, the pointer, the stroke under
+// way, the selection and clipboard, mirror drawing.
 #pragma once
 
 #include <allegro.h>
-
-struct FileFilterList;
 
 enum ToolId {
     TOOL_PENCIL = 0,
@@ -38,11 +37,6 @@ struct CellOffset {
 };
 
 struct EditorSession {
-    // Resources made once at start-up.
-    FileFilterList *avatar_filters;
-    FileFilterList *image_filters;
-    int quit_requested;
-
     // Tools, colours and pointer.
     int current_frame;
     int current_tool;
@@ -76,7 +70,8 @@ struct EditorSession {
 
 extern EditorSession session;
 
-// Puts every field at its value for a fresh run: no resources, no document.
+// Puts every field at its value for a fresh run: no tool in use, nothing
+// selected.
 // Releases nothing; start-up and the tests own what the fields point to.
 void init_session(EditorSession *s);
 

@@ -37,6 +37,15 @@ static void set_path(char *field, const char *path) {
 }
 
 static char picture_path[PATH_SIZE];
+static int quit;
+
+int quit_requested(void) {
+    return quit;
+}
+
+void set_quit_requested(int value) {
+    quit = value;
+}
 
 const char *last_picture_path(void) {
     return picture_path;
@@ -91,7 +100,7 @@ static int avatar_file_name(const char *path, char *target, size_t size) {
 // is asked about once, for the file that will be written; No goes back to
 // the file selector. 1 only when written.
 static int save_as_from(const char *proposal) {
-    const TargetQuestion question = {"Save Avatar As", session.avatar_filters,
+    const TargetQuestion question = {"Save Avatar As", editor_filters().avatars,
                                      "Could not write the avatar file:", avatar_file_name};
     char target[PATH_SIZE];
     return ask_target_file(question, proposal, target, sizeof(target)) && write_avatar_to(target);
@@ -210,7 +219,7 @@ int cmd_open(void) {
     char start[PATH_SIZE];
     start_folder_of(first_named(the_document().path, remembered_avatar_folder()),
                     last_picture_path(), start, sizeof(start));
-    const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
+    const char *chosen = ask_for_file(0, start, "Select Avatar File", editor_filters().avatars);
     if (chosen)
         open_path(chosen);
     return 1;
@@ -300,7 +309,7 @@ int cmd_load_image(void) {
     char start[PATH_SIZE];
     start_folder_of(first_named(last_picture_path(), remembered_picture_folder()),
                     the_document().path, start, sizeof(start));
-    const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
+    const char *chosen = ask_for_file(0, start, "Select Image File", editor_filters().pictures);
     if (chosen)
         load_image_from(chosen, 1);
     drop_selection();
@@ -323,7 +332,7 @@ int cmd_exit(void) {
     } else if (!ask_want_to_quit()) {
         return 1;
     }
-    session.quit_requested = 1;
+    set_quit_requested(1);
     return 1;
 }
 
@@ -331,6 +340,6 @@ int close_window(void) {
     // Closing the window is meant, unlike a stray Esc: only changes are asked about.
     if (the_document().avatar && document_modified() && !may_leave_document())
         return 1;
-    session.quit_requested = 1;
+    set_quit_requested(1);
     return 1;
 }

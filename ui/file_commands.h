@@ -11,6 +11,10 @@ int cmd_exit(void);
 // The window's close button and Alt+F4: the editor closes without a question
 // unless there are unsaved changes, when it asks what to do with them.
 int close_window(void);
+// 1 once Exit or the window's close button has been answered so that the
+// editor ends.
+int quit_requested(void);
+void set_quit_requested(int quit);
 // Opens entry i of the Recent list; one no longer there is told and taken
 // off the list.
 int cmd_open_recent(int i);

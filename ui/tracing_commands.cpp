@@ -10,6 +10,7 @@
 #include "editing/editing_state.h"
 #include "screen/tracing_picture.h"
 #include "ui/file_commands.h"
+#include "ui/file_filters.h"
 #include "ui/prompts.h"
 #include "ui/start_folder.h"
 
@@ -19,7 +20,8 @@ int cmd_tracing_picture(void) {
     end_stroke();
     char start[PATH_SIZE];
     start_folder_of(last_picture_path(), the_document().path, start, sizeof(start));
-    const char *chosen = ask_for_file(0, start, "Select Tracing Picture", session.image_filters);
+    const char *chosen =
+        ask_for_file(0, start, "Select Tracing Picture", editor_filters().pictures);
     if (!chosen)
         return 1;
     char path[PATH_SIZE];

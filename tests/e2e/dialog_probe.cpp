@@ -22,6 +22,7 @@
 #include "ui/dialog_pacing.h"
 #include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
+#include "ui/file_filters.h"
 #include "ui/file_select.h"
 
 static FILE *probe_log;
@@ -96,7 +97,8 @@ static void run_menu(void) {
 }
 
 static void choose_file(int save_mode) {
-    const char *path = select_file(save_mode, start_path, "Choose a File", session.avatar_filters);
+    const char *path =
+        select_file(save_mode, start_path, "Choose a File", editor_filters().avatars);
     note("result %s", path ? path : "none");
     draw_probe_screen();
 }

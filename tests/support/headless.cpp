@@ -136,8 +136,10 @@ void release_session(void) {
     for (BITMAP *b : bitmaps)
         if (b)
             destroy_bitmap(b);
-    free(s.avatar_filters);
-    free(s.image_filters);
+    free(editor_filters().avatars);
+    free(editor_filters().pictures);
+    editor_filters() = EditorFilters{NULL, NULL};
+    set_quit_requested(0);
     init_session(&s);
 }
 
@@ -157,8 +159,8 @@ void EditorFixture::SetUp() {
     reset_document();
     reset_view();
     logic_clock_reset();
-    session.avatar_filters = create_filter_list();
-    session.image_filters = create_filter_list();
+    editor_filters().avatars = create_filter_list();
+    editor_filters().pictures = create_filter_list();
     screen_bitmaps().back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
     ASSERT_NE(screen_bitmaps().back_buffer, nullptr);
     const char *failed = nullptr;

@@ -133,7 +133,7 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     // Exit still asks about the changes: Cancel.
     script.answers = {UNSAVED_CANCEL};
     cmd_exit();
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
     EXPECT_EQ(script.second_lines.back(), "You have unsaved changes.");
 }
 
@@ -281,11 +281,11 @@ TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory) {
 TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits) {
     script.answers = {2};
     cmd_exit();
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
     EXPECT_EQ(script.second_lines.back(), "Want to quit?");
     script.answers = {1};
     cmd_exit();
-    EXPECT_EQ(session.quit_requested, 1);
+    EXPECT_EQ(quit_requested(), 1);
 }
 
 TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
@@ -304,14 +304,14 @@ TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
         set_document_unsaved(false);
         cmd_new();
         edit(1, 1, 9);
-        session.quit_requested = 0;
+        set_quit_requested(0);
         script.second_lines.clear();
         script.answers = {c.answer};
         script.paths = {c.path ? scratch->path() + "/" + c.path : ""};
         cmd_exit();
         EXPECT_EQ(script.second_lines, std::vector<std::string>{"You have unsaved changes."})
             << "answer " << c.answer;
-        EXPECT_EQ(session.quit_requested, c.quits ? 1 : 0) << "answer " << c.answer;
+        EXPECT_EQ(quit_requested(), c.quits ? 1 : 0) << "answer " << c.answer;
         if (c.path) {
             EXPECT_EQ(document_modified(), 0);
         }

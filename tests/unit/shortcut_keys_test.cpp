@@ -17,6 +17,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "ui/close_request.h"
 #include "ui/command_table.h"
+#include "ui/file_commands.h"
 #include "screen/window_scale.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -308,7 +309,7 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines, std::vector<std::string>{"Want to quit?"})
         << "one press, one question";
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
 
     // The close button (and Alt+F4) with unsaved changes: the one question
     // about them, whose Cancel keeps the editor.
@@ -319,14 +320,14 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines,
               (std::vector<std::string>{"Want to quit?", "You have unsaved changes."}));
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
 
     // With nothing unsaved it closes without a question.
     set_document_unsaved(false);
     request_close();
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines.size(), 2u);
-    EXPECT_EQ(session.quit_requested, 1);
+    EXPECT_EQ(quit_requested(), 1);
 }
 
 TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
@@ -382,7 +383,7 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
         poll_shortcut_keys();
         EXPECT_EQ(prompts.second_lines, c.asked) << c.what;
         EXPECT_EQ(undo_steps(), 0) << c.what << ": a frame key ran";
-        EXPECT_EQ(session.quit_requested, 0) << c.what;
+        EXPECT_EQ(quit_requested(), 0) << c.what;
         clear_keys();
     }
 }
