@@ -11,6 +11,7 @@
 #include "editing/face_and_tool.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
+#include "screen/window_scale.h"
 
 enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
 

@@ -8,7 +8,6 @@
 #include <allegro.h>
 
 #include "document/avatar.h"
-#include "screen/window_scale.h"
 #include "state/session.h"
 
 enum {
@@ -118,15 +117,6 @@ extern const InterfaceRgb interface_rgb[INTERFACE_COLOURS];
 // The palette index the window shows the colour with: the nearest entry of
 // the current palette.
 int interface_colour(InterfaceColour c);
-
-// The editor pixel under the pointer: the window pixel divided by the
-// window's scale, so a click anywhere on an s x s block is on its pixel.
-inline int pointer_x(void) {
-    return mouse_x / window_scale();
-}
-inline int pointer_y(void) {
-    return mouse_y / window_scale();
-}
 
 // Frame cell under a window pixel: truncated toward zero and not clamped, so
 // up to four pixels left of or above the canvas still give column or row 0.

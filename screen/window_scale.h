@@ -30,6 +30,15 @@ int scale_fits_desktop(int s, int desktop_w, int desktop_h);
 // the size is unknown.
 int largest_scale_on_desktop(int desktop_w, int desktop_h);
 
+// The editor pixel under the pointer: the window pixel divided by the
+// window's scale, so a click anywhere on an s x s block is on its pixel.
+inline int pointer_x(void) {
+    return mouse_x / window_scale();
+}
+inline int pointer_y(void) {
+    return mouse_y / window_scale();
+}
+
 // Copies the rectangle (x1, y1)-(x2, y2) of src, inclusive corners, to dst
 // with each pixel made an s x s block, its top-left corner at (s x, s y).
 // Both bitmaps are 8-bit memory bitmaps; dst is at least s times src's size

@@ -1,6 +1,7 @@
 #include "ui/dialog_runner.h"
 
 #include "screen/layout.h"
+#include "screen/window_scale.h"
 #include "screen/present.h"
 #include "ui/alt_key.h"
 #include "ui/dialog_pacing.h"

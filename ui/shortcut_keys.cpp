@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "screen/layout.h"
+#include "screen/window_scale.h"
 #include "state/session.h"
 #include "ui/close_request.h"
 #include "ui/commands.h"

@@ -18,6 +18,7 @@
 #include "state/session.h"
 #include "app/start_up.h"
 #include "screen/layout.h"
+#include "screen/window_scale.h"
 #include "screen/present.h"
 #include "ui/dialog_pacing.h"
 #include "ui/win95_theme.h"
