@@ -27,7 +27,9 @@
 #include "screen/editor_window.h"
 #include "screen/layout.h"
 #include "screen/present.h"
-#include "screen/render_screen.h"
+#include "editing/editing_setup.h"
+#include "editing/editing_state.h"
+#include "ui/editor_screen.h"
 #include "screen/status_line.h"
 #include "screen/window_scale.h"
 #include "ui/busy_sign.h"
@@ -162,14 +164,7 @@ int create_work_bitmaps(void) {
         create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
     if (!session.loupe)
         return 0;
-    session.stroke_backup = create_bitmap(FRAME_W, FRAME_H);
-    session.selection_layer = create_bitmap(FRAME_W, FRAME_H);
-    session.selection_buffer = create_bitmap(FRAME_W, FRAME_H);
-    if (!session.stroke_backup || !session.selection_layer || !session.selection_buffer)
-        return 0;
-    clear_bitmap(session.selection_layer);
-    clear_bitmap(session.selection_buffer);
-    return 1;
+    return open_editing();
 }
 
 static int fail(const char *message) {
@@ -245,7 +240,7 @@ static int init_allegro(void) {
 // come over the editor's own window.
 static void start_history(void) {
     open_history();
-    render_screen();
+    render_editor_screen();
     tell_history_notice();
     offer_history_recovery();
 }
@@ -373,7 +368,6 @@ int start_up(int scale_asked) {
     watch_shortcut_keys();
     start_busy_sign();
     use_command_table(&editor_commands);
-    set_tool_key_text(tool_key_text);
     refresh_menus();
     tell_settings_notice();
     start_history();

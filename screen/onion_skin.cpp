@@ -6,21 +6,21 @@
 
 enum { NORMAL_FACE = 0, HAPPY_FACE = 1 };
 
-int ghosted_face(void) {
+int ghosted_face(int shown_face) {
     if (session.ghost_choice >= 0 && session.ghost_choice < FRAME_COUNT)
         return session.ghost_choice;
-    if (session.current_frame != NORMAL_FACE)
+    if (shown_face != NORMAL_FACE)
         return NORMAL_FACE;
     int before = session.previous_frame;
     return before > NORMAL_FACE && before < FRAME_COUNT ? before : HAPPY_FACE;
 }
 
-void draw_onion_skin(BITMAP *bb) {
+void draw_onion_skin(BITMAP *bb, int shown_face) {
     if (!session.avatar || !session.onion_skin)
         return;
-    int face = ghosted_face();
+    int face = ghosted_face(shown_face);
     // A face over its own ghost would hide it wholly.
-    if (face == session.current_frame)
+    if (face == shown_face)
         return;
     BITMAP *ghost = session.avatar->frames[face];
     for (int cy = 0; cy < ghost->h; cy++)

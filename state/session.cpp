@@ -6,11 +6,6 @@ EditorSession session;
 
 void init_session(EditorSession *s) {
     memset(s, 0, sizeof(*s));
-    s->current_tool = TOOL_PENCIL;
-    s->hover_frame = -1;
-    s->hover_color = -1;
-    s->hover_tool = -1;
-    s->selection_state = SEL_NONE;
     s->previous_frame = -1;
     s->ghost_choice = GHOST_AUTOMATIC;
 }

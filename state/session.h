@@ -1,4 +1,5 @@
-// The one record of editing state, shared by every module of the editor.
+// The editor's state that has not yet moved to the layer that owns it:
+// resources, the document, the view.
 #pragma once
 
 #include <allegro.h>
@@ -6,37 +7,9 @@
 struct Avatar;
 struct FileFilterList;
 
-enum ToolId {
-    TOOL_PENCIL = 0,
-    TOOL_LINE = 1,
-    TOOL_FILL = 2,
-    TOOL_RECT = 3,
-    TOOL_RECT_FILL = 4,
-    TOOL_CLEAR = 5,
-    TOOL_ELLIPSE = 6,
-    TOOL_ELLIPSE_FILL = 7,
-    TOOL_SELECT = 8,
-    TOOL_COUNT = 9
-};
-
-enum SelectionState {
-    SEL_NONE = 0,
-    SEL_RUBBER_BAND = 1,
-    SEL_MADE = 2,
-    SEL_DRAGGING = 3,
-    SEL_MOVED = 4,
-    SEL_PASTED = 5,
-    SEL_PASTE_DRAGGING = 6
-};
-
-// Rectangle in frame cells, both corners inclusive.
-struct CellRect {
-    int x1, y1, x2, y2;
-};
-
-struct CellOffset {
-    int dx, dy;
-};
+// The tool bar's buttons, one per tool in the order of the editing layer's
+// tool ids.
+enum { TOOL_BAR_BUTTONS = 9 };
 
 // Every path the system accepts (4095 bytes on Linux) and its ending zero.
 enum { PATH_SIZE = 4096 };
@@ -55,7 +28,8 @@ struct EditorSession {
     PALETTE game_palette;
     BITMAP *back_buffer;
     BITMAP *loupe;
-    BITMAP *tool_icons[TOOL_COUNT];
+    // The tool bar with each tool's button pressed, by tool.
+    BITMAP *tool_icons[TOOL_BAR_BUTTONS];
     BITMAP *canvas_pattern;
     BITMAP *palette_image;
     BITMAP *palette_frame_image;
@@ -77,33 +51,6 @@ struct EditorSession {
     int avatar_converted;
     char image_path[PATH_SIZE];
 
-    // Tools, colours and pointer.
-    int current_frame;
-    int current_tool;
-    int primary_color;
-    int secondary_color;
-    int stroke_color;
-    int stroke_active;
-    int hold_count;
-    int anchor_x, anchor_y;
-    // Pointer cell of the stroke's previous tick, where the pencil goes on from.
-    int stroke_last_x, stroke_last_y;
-    int sample_x, sample_y;
-    int sample_buttons;
-    int previous_buttons;
-    int hover_frame, hover_color, hover_tool;
-    BITMAP *stroke_backup;
-
-    // Selection and clipboard.
-    int selection_state;
-    CellRect selection_rect;
-    CellRect source_rect;
-    CellOffset drag_offset;
-    CellRect clipboard_rect;
-    BITMAP *selection_layer;
-    BITMAP *selection_buffer;
-    BITMAP *clipboard;
-
     // Screen.
     BITMAP *menu_bar_image;
     int show_grid; // lines between the canvas cells
@@ -112,7 +59,6 @@ struct EditorSession {
     int previous_frame; // the face shown last before the current one; -1 none
     int onion_skin;     // a faint ghost of another face under the current one
     int ghost_choice;   // the face ghosted, or GHOST_AUTOMATIC
-    int mirror_drawing; // strokes also drawn mirrored about the centre line
     // The tracing picture as the canvas shows it behind the face, already
     // faint and fitted; none while there is no tracing picture.
     BITMAP *tracing_view;

@@ -5,7 +5,7 @@
 
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"
-#include "editing/editing_state.h"
+#include "editing/stroke.h"
 #include "platform/dropped_files.h"
 #include "platform/file_read.h"
 #include "state/session.h"

@@ -18,7 +18,10 @@
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_import.h"
+#include "editing/editing_setup.h"
 #include "editing/editing_state.h"
+#include "editing/stroke.h"
+#include "editing/undo_guard.h"
 #include "editing/selection.h"
 #include "platform/file_open.h"
 #include "platform/path_names.h"
@@ -277,9 +280,8 @@ static void load_image_from(const char *chosen, int ask) {
         start_blank_avatar();
     if (!session.avatar)
         return;
-    before_change();
-    match_face(samples->face[choice.fit], choice, session.game_palette,
-               session.avatar->frames[session.current_frame]);
+    UndoGuard step;
+    match_face(samples->face[choice.fit], choice, session.game_palette, current_face_bitmap());
 }
 
 int cmd_load_image(void) {

@@ -5,7 +5,7 @@
 
 #include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
-#include "editing/editing_state.h"
+#include "editing/stroke.h"
 #include "screen/tracing_picture.h"
 #include "ui/prompts.h"
 #include "ui/start_folder.h"

@@ -13,7 +13,7 @@
 #include "app/start_up.h"
 #include "document/avatar.h"
 #include "document/history.h"
-#include "editing/editing_state.h"
+#include "editing/editing_setup.h"
 #include "document/window_title.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
@@ -125,10 +125,9 @@ void release_session(void) {
     for (BITMAP *b : s.tool_icons)
         if (b)
             destroy_bitmap(b);
-    BITMAP *bitmaps[] = {s.loupe,           s.back_buffer,         s.canvas_pattern,
-                         s.palette_image,   s.palette_frame_image, s.stroke_backup,
-                         s.selection_layer, s.selection_buffer,    s.clipboard,
-                         s.menu_bar_image,  s.tracing_view};
+    BITMAP *bitmaps[] = {s.loupe,         s.back_buffer,         s.canvas_pattern,
+                         s.palette_image, s.palette_frame_image, s.menu_bar_image,
+                         s.tracing_view};
     // The loupe is a sub-bitmap of the back buffer and goes first.
     for (BITMAP *b : bitmaps)
         if (b)
@@ -136,6 +135,7 @@ void release_session(void) {
     free(s.avatar_filters);
     free(s.image_filters);
     init_session(&s);
+    close_editing();
 }
 
 // Load Image's question answered with the choice shown first.
@@ -167,7 +167,6 @@ void EditorFixture::SetUp() {
     watch_shortcut_keys();
     clear_keybuf();
     use_command_table(&editor_commands);
-    set_tool_key_text(tool_key_text);
     // The history goes in a state folder of the test's own.
     std::string state = scratch->path() + "/state";
     setenv("XDG_STATE_HOME", state.c_str(), 1);

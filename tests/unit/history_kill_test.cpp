@@ -22,6 +22,7 @@
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/history_recovery.h"
+#include "editing/editing_setup.h"
 #include "editing/editing_state.h"
 #include "state/session.h"
 #include "tests/support/headless.h"
