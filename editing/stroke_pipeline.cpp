@@ -121,8 +121,10 @@ int stroke_tick(const StrokeSample &p) {
     else
         draw_tick(s, row, frame, anchor, cell, starting);
     s.last = cell;
-    // Made at the first change, before the history keeps the face again.
-    if (s.step)
+    // Made at the first change, before the history keeps the face again. A
+    // rubber band's press draws only its first shape: whether the stroke
+    // changes the face is known from its next tick on, or at its end.
+    if (s.step && !(starting && row.controller->redrawn_from_start))
         s.step->commit();
     return may_change;
 }

@@ -15,7 +15,6 @@
 #include "editing/colours.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
-#include "editing/tool_table.h"
 #include "editing/undo_guard.h"
 #include "state/session.h"
 #include "tests/support/canvas_driver.h"
@@ -184,11 +183,9 @@ TEST_F(UndoSteps, EveryToolsStrokeIsOneStepOnlyWhenItChangesTheFace) {
             int step = changes && tool != TOOL_SELECT ? 1 : 0;
             EXPECT_EQ(session.undo_count, step);
             EXPECT_EQ(session.modified, step);
-            // A second stroke on top of the first changes nothing more. (The
-            // select tool's would grab the selection, a step of its own; a
-            // rubber band's first tick draws a shape of its own, and the step
-            // is made at a stroke's first change.)
-            if (tool != TOOL_SELECT && !tool_row(tool).controller->redrawn_from_start) {
+            // A second stroke on top of the first changes nothing more (the
+            // select tool's would grab the selection, a step of its own).
+            if (tool != TOOL_SELECT) {
                 drag_cells(10, 10, 20, 15);
                 EXPECT_EQ(session.undo_count, step);
             }
