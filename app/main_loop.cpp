@@ -6,7 +6,7 @@
 #include "app/frame_watch.h"
 #include "app/input_wake.h"
 #include "app/logic_clock.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "document/history.h"
 #include "editing/canvas_input.h"
 #include "editing/stroke.h"
@@ -18,6 +18,7 @@
 #include "ui/editor_screen.h"
 #include "screen/status_line.h"
 #include "ui/drop_commands.h"
+#include "ui/file_commands.h"
 #include "ui/history_commands.h"
 #include "ui/remembered_settings.h"
 #include "ui/shortcut_keys.h"
@@ -61,7 +62,7 @@ void run_main_loop(void) {
     int retrace_measured = 0;
     // Ticks in a row that changed nothing shown, with nothing held.
     int quiet_ticks = 0;
-    while (!session.quit_requested) {
+    while (!quit_requested()) {
         end_if_system_asks();
         // Every due tick runs before anything is drawn, with no upper bound.
         uint64_t ticks_start = monotonic_now();

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "app/data_files.h"
+#include "document/document.h"
 #include "platform/data_places.h"
 #include "app/editor_icon.h"
 #include "app/frame_pacer.h"
@@ -12,7 +13,7 @@
 #include "app/logic_clock.h"
 #include "app/main_loop.h"
 #include "platform/error_text.h"
-#include "state/session.h"
+#include "screen/view.h"
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_formats.h"
@@ -113,7 +114,7 @@ static BITMAP *load_matched(const char *object) {
     PALETTE own;
     BITMAP *picture = load_pcx(resource_name(object), own);
     if (picture)
-        remap_to_palette(picture, own, session.game_palette);
+        remap_to_palette(picture, own, game_palette());
     return picture;
 }
 
@@ -128,30 +129,30 @@ int load_game_palette(RGB *palette, const char **failed) {
 }
 
 int load_resources(const char **failed) {
-    if (!load_game_palette(session.game_palette, failed))
+    if (!load_game_palette(game_palette(), failed))
         return 0;
-    set_palette(session.game_palette);
+    set_palette(game_palette());
 
     for (int i = 0; i < TOOL_COUNT; i++) {
-        session.tool_icons[i] = load_matched(tool_bar_object(i));
-        if (!session.tool_icons[i]) {
+        screen_bitmaps().tool_icons[i] = load_matched(tool_bar_object(i));
+        if (!screen_bitmaps().tool_icons[i]) {
             *failed = resource_name(tool_bar_object(i));
             return 0;
         }
     }
-    session.canvas_pattern = load_matched(PATTERN_OBJECT);
-    if (!session.canvas_pattern) {
+    screen_bitmaps().canvas_pattern = load_matched(PATTERN_OBJECT);
+    if (!screen_bitmaps().canvas_pattern) {
         *failed = resource_name(PATTERN_OBJECT);
         return 0;
     }
     // The palette grid and its frame hold game palette indices already.
-    session.palette_image = load_pcx(resource_name(PALETTE_GRID_OBJECT), NULL);
-    if (!session.palette_image) {
+    screen_bitmaps().palette_image = load_pcx(resource_name(PALETTE_GRID_OBJECT), NULL);
+    if (!screen_bitmaps().palette_image) {
         *failed = resource_name(PALETTE_GRID_OBJECT);
         return 0;
     }
-    session.palette_frame_image = load_pcx(resource_name(PALETTE_FRAME_OBJECT), NULL);
-    if (!session.palette_frame_image) {
+    screen_bitmaps().palette_frame_image = load_pcx(resource_name(PALETTE_FRAME_OBJECT), NULL);
+    if (!screen_bitmaps().palette_frame_image) {
         *failed = resource_name(PALETTE_FRAME_OBJECT);
         return 0;
     }
@@ -159,10 +160,10 @@ int load_resources(const char **failed) {
 }
 
 int create_work_bitmaps(void) {
-    int left = palette_frame_left(session.palette_frame_image->w);
-    session.loupe =
-        create_sub_bitmap(session.back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
-    if (!session.loupe)
+    int left = palette_frame_left(screen_bitmaps().palette_frame_image->w);
+    screen_bitmaps().loupe =
+        create_sub_bitmap(screen_bitmaps().back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
+    if (!screen_bitmaps().loupe)
         return 0;
     return open_editing();
 }
@@ -247,16 +248,16 @@ static void start_history(void) {
 
 // The file types offered for avatars and for pictures. 0 after telling why not.
 static int create_file_filters(void) {
-    session.avatar_filters = create_filter_list();
-    if (!session.avatar_filters)
+    editor_filters().avatars = create_filter_list();
+    if (!editor_filters().avatars)
         return fail_with_reason("Could not create file list filter!", error_text(ENOMEM));
-    if (!add_filter(session.avatar_filters, "pcx", "PCX Files (*.pcx)", 1))
+    if (!add_filter(editor_filters().avatars, "pcx", "PCX Files (*.pcx)", 1))
         return fail_with_reason("Could not create file list filter!",
                                 "The PCX filter does not fit the list.");
-    session.image_filters = create_filter_list();
-    if (!session.image_filters)
+    editor_filters().pictures = create_filter_list();
+    if (!editor_filters().pictures)
         return fail_with_reason("Could not create file list filter!", error_text(ENOMEM));
-    if (!add_filter(session.image_filters, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
+    if (!add_filter(editor_filters().pictures, IMAGE_FILTER_EXTENSIONS, IMAGE_FILTER_LABEL, 1))
         return fail_with_reason("Could not create file list filter!",
                                 "The picture filter does not fit the list.");
     return 1;
@@ -325,15 +326,15 @@ static int find_data(void) {
 // pixels, the resources, the window's icon and the work pictures. 0 after
 // telling what failed.
 static int make_pictures(void) {
-    session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
-    if (!session.back_buffer)
+    screen_bitmaps().back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
+    if (!screen_bitmaps().back_buffer)
         return fail_with_reason("Can't make the window's picture!", error_text(ENOMEM));
-    gui_set_screen(session.back_buffer);
+    gui_set_screen(screen_bitmaps().back_buffer);
     const char *failed = NULL;
     if (!load_resources(&failed))
         return fail_missing(failed);
     uint32_t icon[EDITOR_ICON_CELL * EDITOR_ICON_CELL];
-    if (draw_editor_icon(session.tool_icons[TOOL_SELECT], session.game_palette, EDITOR_ICON_CELL,
+    if (draw_editor_icon(screen_bitmaps().tool_icons[TOOL_SELECT], game_palette(), EDITOR_ICON_CELL,
                          icon))
         set_window_icon(icon, EDITOR_ICON_CELL, EDITOR_ICON_CELL);
     if (!create_work_bitmaps())
@@ -342,7 +343,6 @@ static int make_pictures(void) {
 }
 
 int start_up(int scale_asked) {
-    init_session(&session);
     if (!start_library() || !create_file_filters())
         return 0;
 

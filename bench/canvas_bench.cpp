@@ -2,7 +2,6 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "state/session.h"
 #include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"
 

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/palette_match.h"
@@ -34,7 +34,7 @@ void fill_busy(Avatar *a) {
 void BM_BeforeChange(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    fill_busy(session.avatar);
+    fill_busy(the_document().avatar);
     for (auto _ : state)
         before_change();
     editor.stop();
@@ -46,7 +46,7 @@ BENCHMARK(BM_BeforeChange)->Unit(benchmark::kMicrosecond);
 void BM_KeepRecoverableTick(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    fill_busy(session.avatar);
+    fill_busy(the_document().avatar);
     keep_history_recoverable(0);
     for (auto _ : state)
         keep_history_recoverable(1);
@@ -57,7 +57,7 @@ BENCHMARK(BM_KeepRecoverableTick)->Unit(benchmark::kMicrosecond);
 void BM_UndoStep(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    fill_busy(session.avatar);
+    fill_busy(the_document().avatar);
     for (auto _ : state) {
         state.PauseTiming();
         before_change();
@@ -72,7 +72,7 @@ BENCHMARK(BM_UndoStep)->Unit(benchmark::kMicrosecond);
 void BM_RedoStep(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    fill_busy(session.avatar);
+    fill_busy(the_document().avatar);
     for (auto _ : state) {
         state.PauseTiming();
         before_change();
@@ -89,12 +89,12 @@ BENCHMARK(BM_RedoStep)->Unit(benchmark::kMicrosecond);
 void BM_RecoveryWrite(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    fill_busy(session.avatar);
+    fill_busy(the_document().avatar);
     before_change();
     int k = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        putpixel(session.avatar->frames[0], k % FRAME_W, 0, 1 + k % 200);
+        putpixel(the_document().avatar->frames[0], k % FRAME_W, 0, 1 + k % 200);
         k++;
         state.ResumeTiming();
         keep_history_recoverable(0);
@@ -119,7 +119,7 @@ void BM_RemapToPalette(benchmark::State &state) {
         own[c].b = (c * 17) & 63;
     }
     for (auto _ : state) {
-        remap_to_palette(picture, own, session.game_palette);
+        remap_to_palette(picture, own, game_palette());
         benchmark::DoNotOptimize(picture->line[h - 1][w - 1]);
     }
     destroy_bitmap(picture);

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/picture_codecs/picture_read.h"
 #include "bench/bench_session.h"
 #include "tests/support/headless.h"
@@ -74,8 +74,7 @@ void BM_ReadPicture(benchmark::State &state) {
     editor.start();
     for (auto _ : state) {
         char reason[160];
-        BITMAP *picture =
-            read_picture_file(path.c_str(), session.game_palette, reason, sizeof(reason));
+        BITMAP *picture = read_picture_file(path.c_str(), game_palette(), reason, sizeof(reason));
         if (!picture) {
             state.SkipWithError(reason);
             break;

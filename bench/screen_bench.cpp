@@ -4,7 +4,8 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
 #include "screen/window_scale.h"
@@ -22,7 +23,8 @@ void BM_ComposeWithFloatingSelection(benchmark::State &state) {
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                putpixel(session.avatar->frames[i], x, y, (x * 7 + y * 3 + i) % 4 ? 0 : 20 + x);
+                putpixel(the_document().avatar->frames[i], x, y,
+                         (x * 7 + y * 3 + i) % 4 ? 0 : 20 + x);
     set_current_tool(TOOL_SELECT);
     // What a moved selection shows, with a face and a colour hovered.
     ShownEditing shown = shown_editing();
@@ -35,7 +37,7 @@ void BM_ComposeWithFloatingSelection(benchmark::State &state) {
     shown.pointer_y = cell_y(25);
     for (auto _ : state) {
         compose_screen(shown);
-        benchmark::DoNotOptimize(session.back_buffer->line[200][100]);
+        benchmark::DoNotOptimize(screen_bitmaps().back_buffer->line[200][100]);
     }
     editor.stop();
 }
@@ -44,11 +46,11 @@ BENCHMARK(BM_ComposeWithFloatingSelection)->Unit(benchmark::kMicrosecond);
 void BM_ComposeWithoutDocument(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     for (auto _ : state) {
         compose_editor_screen();
-        benchmark::DoNotOptimize(session.back_buffer->line[200][100]);
+        benchmark::DoNotOptimize(screen_bitmaps().back_buffer->line[200][100]);
     }
     editor.stop();
 }
@@ -67,7 +69,7 @@ void BM_PresentOneChangedCell(benchmark::State &state) {
     present_back_buffer(window);
     int colour = 0;
     for (auto _ : state) {
-        putpixel(session.avatar->frames[0], 10, 20, colour = colour == 30 ? 31 : 30);
+        putpixel(the_document().avatar->frames[0], 10, 20, colour = colour == 30 ? 31 : 30);
         compose_editor_screen();
         present_back_buffer(window);
     }

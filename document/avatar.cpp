@@ -6,7 +6,6 @@
 #include <string.h>
 
 #include "platform/error_text.h"
-#include "state/session.h"
 #include "document/file_stamp.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"

@@ -4,7 +4,7 @@
 #include <allegro.h>
 #include <stddef.h>
 
-#include "state/session.h"
+#include "document/file_stamp.h"
 
 enum { FRAME_COUNT = 4, FRAME_W = 64, FRAME_H = 58 };
 

@@ -4,7 +4,14 @@
 
 #include <stddef.h>
 
-#include "state/session.h"
+// What a file held when the editor last read or wrote it, to see whether
+// someone else changed it since.
+struct FileStamp {
+    int known; // 0: no file read or written yet
+    long long size;
+    long long mtime_ns;
+    unsigned long long checksum;
+};
 
 // FNV-1a over the bytes.
 unsigned long long bytes_checksum(const unsigned char *data, size_t size);

@@ -1,10 +1,14 @@
 // Undo and redo kept as avatar files in a folder of this editor's own, the
 // saved and modified state of the document, and the newest state kept for
-// recovery after a crash. The jobs live in their own files: the undo chain
-// (history_chain.cpp), the slots known to hold the document
-// (history_mirror), keeping for recovery (history_keeping.cpp), the
-// histories left by editors that ended (history_recovery), and the notices
-// for the user (history_notices).
+// recovery after a crash. The history is one record (history_record.h);
+// its jobs live in their own files: the undo chain (history_chain.cpp),
+// opening and ending this editor's folder (history_own_folder), the writes
+// that keep the document there in a crash-safe order (history_writes), the
+// same spread over the logic ticks (history_tick_writes), the files' places
+// and names (history_folder), the state file's text (history_state_file),
+// the pixels known to be in a slot (history_slot_mirror), the histories
+// left by editors that ended (history_recovery), and the notices for the
+// user (history_notices).
 #pragma once
 
 #include <stddef.h>
@@ -41,6 +45,17 @@ int redo_step(void);
 // changed none or more than one.
 int history_changed_frame(void);
 
+// The steps Undo and Redo can take now.
+int undo_steps(void);
+int redo_steps(void);
+
+// 1 while the document differs from its file as last read or saved (or,
+// untitled, from the blank avatar it started as).
+int document_modified(void);
+// Changes made since then less those undone; never 0 again once that state
+// is out of reach (a change made after undoing past it).
+int unsaved_change_count(void);
+
 // The slot holding the state offset steps from the one on screen (below 0
 // the undo steps, above 0 the redo steps), or -1 when there is none.
 int history_slot_at(int offset);
@@ -51,7 +66,7 @@ void reset_history(void);
 // undo from here marks it modified again.
 void mark_document_saved(void);
 
-// Writes the state file when it no longer says what the session holds, or
+// Writes the state file when it no longer says what the history holds, or
 // else the document into its slot when it differs from what is kept there,
 // so a crash loses at most the step in progress: one file per call. Called
 // every logic tick; while a stroke goes on it writes the slot at most once

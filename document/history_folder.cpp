@@ -10,12 +10,11 @@
 
 #include "document/avatar.h"
 #include "document/history.h"
-#include "document/history_state.h"
+#include "document/history_state_file.h"
 #include "platform/error_text.h"
 #include "platform/state_folder.h"
+#include "state/owned.h"
 
-// A slot file is a 256 x 58 PCX: far below this.
-static const long SLOT_FILE_MAX = 1024L * 1024;
 static const long STATE_FILE_MAX = PATH_SIZE + 4096;
 
 StateFolder *open_history_app_folder(char *notice, size_t notice_size, char *reason,
@@ -122,12 +121,12 @@ int write_history_slot(StateFolder *folder, int slot, const Avatar *avatar, cons
         snprintf(reason, reason_size, "%s", error_text(ENOMEM));
         return 0;
     }
+    OwnedBytes owned(data);
     char name[32];
     slot_file_name(slot, name, sizeof(name));
     int ok = write_state_file(folder, name, data, size);
     if (!ok)
         snprintf(reason, reason_size, "%s", error_text(errno));
-    free(data);
     return ok;
 }
 
@@ -138,9 +137,8 @@ Avatar *read_history_slot(StateFolder *folder, int slot) {
     size_t size;
     if (!read_state_file(folder, name, SLOT_FILE_MAX, &data, &size))
         return NULL;
-    Avatar *avatar = avatar_from_bytes(data, size, NULL, NULL, 0);
-    free(data);
-    return avatar;
+    OwnedBytes owned(data);
+    return avatar_from_bytes(data, size, NULL, NULL, 0);
 }
 
 void remove_history_slot(StateFolder *folder, int slot) {
@@ -159,7 +157,6 @@ int read_recovery_state(StateFolder *folder, RecoveryState *state) {
     size_t size;
     if (!read_state_file(folder, HISTORY_STATE_FILE, STATE_FILE_MAX, &data, &size))
         return 0;
-    int ok = parse_recovery_state(data, size, state);
-    free(data);
-    return ok;
+    OwnedBytes owned(data);
+    return parse_recovery_state(data, size, state);
 }

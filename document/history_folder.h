@@ -20,6 +20,9 @@ struct StateLock;
 #define HISTORY_LOCK_FILE "ae.lock"
 #define HISTORY_STATE_FILE "ae.state"
 
+// A slot file is a 256 x 58 PCX: far below this.
+const long SLOT_FILE_MAX = 1024L * 1024;
+
 enum {
     HISTORY_NAME_SIZE = 64,
     // A folder holding nothing yet that is younger than this may be another

@@ -9,18 +9,15 @@
 #include <vector>
 
 #include "document/avatar.h"
+#include "document/document.h"
 #include "document/file_stamp.h"
 #include "document/history.h"
-#include "document/history_chain.h"
-#include "document/history_keeping.h"
-#include "document/history_upkeep.h"
-#include "document/history_mirror.h"
+#include "document/history_record.h"
+#include "document/history_tick_writes.h"
+#include "document/history_writes.h"
 #include "document/window_title.h"
 #include "platform/state_folder.h"
-#include "state/session.h"
-
-// Folders already found in this run, so each is offered once.
-static std::set<std::string> handled;
+#include "state/owned.h"
 
 namespace {
 
@@ -51,7 +48,7 @@ std::vector<std::string> other_editor_folders(StateFolder *app) {
     std::vector<std::string> names;
     list_state_folder(app, note_editor_folder, &names);
     std::sort(names.begin(), names.end());
-    names.erase(std::remove(names.begin(), names.end(), std::string(own_history_name())),
+    names.erase(std::remove(names.begin(), names.end(), std::string(the_history().folder.name)),
                 names.end());
     return names;
 }
@@ -194,14 +191,15 @@ int look_at(StateFolder *app, const std::string &name, LeftHistory *left) {
 } // namespace
 
 int find_left_history(LeftHistory *found) {
-    StateFolder *app = history_app_folder();
+    History &h = the_history();
+    StateFolder *app = h.folder.app;
     if (!app)
         return 0;
     for (const std::string &name : other_editor_folders(app)) {
         std::string whole = std::string(state_folder_path(app)) + "/" + name;
-        if (handled.count(whole))
+        // Each is offered once in a run.
+        if (!h.looked_at.insert(whole).second)
             continue;
-        handled.insert(whole);
         if (look_at(app, name, found))
             return 1;
     }
@@ -211,7 +209,7 @@ int find_left_history(LeftHistory *found) {
 void discard_left_history(LeftHistory *left) {
     destroy_avatar(left->picture);
     left->picture = NULL;
-    remove_history_folder(history_app_folder(), left->name, left->folder, left->lock);
+    remove_history_folder(the_history().folder.app, left->name, left->folder, left->lock);
     left->folder = NULL;
     left->lock = NULL;
 }
@@ -228,7 +226,7 @@ void release_left_history(LeftHistory *left) {
 // Copies the steps that can be read into this editor's folder, in order.
 // The new chain and the position of the offered picture in it.
 static int take_over_steps(LeftHistory *left, int *chain, int *current) {
-    StateFolder *own = own_history_folder();
+    StateFolder *own = the_history().folder.own;
     const RecoveryState &s = left->state;
     int length = 0;
     *current = -1;
@@ -237,14 +235,14 @@ static int take_over_steps(LeftHistory *left, int *chain, int *current) {
         slot_file_name(s.chain[p], name, sizeof(name));
         unsigned char *data = NULL;
         size_t size = 0;
-        if (!read_state_file(left->folder, name, 1024L * 1024, &data, &size))
+        if (!read_state_file(left->folder, name, SLOT_FILE_MAX, &data, &size))
             continue;
+        OwnedBytes owned(data);
         Avatar *a = avatar_from_bytes(data, size, NULL, NULL, 0);
         int readable = a && frame_pixels_fit(a);
         destroy_avatar(a);
         slot_file_name(length, name, sizeof(name));
         int copied = readable && own && write_state_file(own, name, data, size);
-        free(data);
         if (!copied) {
             if (p == left->offered)
                 return 0;
@@ -259,8 +257,8 @@ static int take_over_steps(LeftHistory *left, int *chain, int *current) {
 }
 
 void recover_left_history(LeftHistory *left) {
-    destroy_avatar(session.avatar);
-    session.avatar = left->picture;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = left->picture;
     left->picture = NULL;
     reset_history();
     const RecoveryState &s = left->state;
@@ -271,16 +269,16 @@ void recover_left_history(LeftHistory *left) {
     int changes = s.change_count - (s.current - left->offered);
     if (changes == 0)
         changes = 1;
+    History &h = the_history();
     if (length) {
-        restore_history_chain(chain, length, current, changes);
-        document_read_from_slot(session.undo_top);
+        put_chain(&h, chain, length, current, changes);
+        document_read_from_slot(slot_on_screen(&h));
     } else {
-        session.change_count = changes;
-        session.modified = 1;
+        h.chain.change_count = changes;
     }
-    snprintf(session.avatar_path, sizeof(session.avatar_path), "%s", s.path);
-    session.avatar_stamp = s.stamp;
-    session.avatar_converted = 0;
+    snprintf(the_document().path, sizeof(the_document().path), "%s", s.path);
+    the_document().stamp = s.stamp;
+    the_document().converted = 0;
     update_window_title();
     // The left folder goes only once this editor keeps the picture itself.
     keep_recoverable_now();
@@ -291,7 +289,7 @@ void recover_left_history(LeftHistory *left) {
 }
 
 int open_in_other_editor(const char *path) {
-    StateFolder *app = history_app_folder();
+    StateFolder *app = the_history().folder.app;
     if (!app || !path[0])
         return 0;
     static RecoveryState state;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "document/history_folder.h"
-#include "document/history_state.h"
+#include "document/history_state_file.h"
 
 struct Avatar;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/path_limit.h"
 
 enum {
     RECENT_MAX = 8,

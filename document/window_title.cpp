@@ -4,8 +4,10 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "document/document.h"
 #include "document/readable_name.h"
-#include "state/session.h"
+#include "document/history.h"
+#include "document/path_limit.h"
 #include "platform/window_title.h"
 
 #define PROGRAM_TEXT "Zarvo Avatar Editor"
@@ -72,8 +74,8 @@ void compose_window_title(WindowTitleLayout layout, const char *mark, const char
 
 void update_window_title(void) {
     static char shown[PATH_SIZE];
-    readable_name(session.avatar_path, shown, sizeof(shown));
-    compose_window_title(window_title_layout(), session.modified ? "*" : "", shown, window_title,
+    readable_name(the_document().path, shown, sizeof(shown));
+    compose_window_title(window_title_layout(), document_modified() ? "*" : "", shown, window_title,
                          sizeof(window_title));
     set_window_title_utf8(window_title);
 }

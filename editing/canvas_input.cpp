@@ -11,6 +11,9 @@
 #include "editing/stroke.h"
 #include "editing/stroke_pipeline.h"
 #include "screen/layout.h"
+#include "document/document.h"
+#include "screen/view.h"
+#include "state/shown_changes.h"
 
 static PointerSample sample = {0, 0, 0, 0, 0, -1, -1, -1};
 
@@ -34,10 +37,10 @@ static int thumbnail_at(int x, int y) {
 }
 
 static int palette_index_at(int x, int y) {
-    int left = palette_grid_left(session.palette_image->w);
+    int left = palette_grid_left(screen_bitmaps().palette_image->w);
     // The grid's last column and last row answer to nothing.
-    int right = left + session.palette_image->w - 2;
-    int bottom = PALETTE_GRID_Y - 2 + session.palette_image->h;
+    int right = left + screen_bitmaps().palette_image->w - 2;
+    int bottom = PALETTE_GRID_Y - 2 + screen_bitmaps().palette_image->h;
     if (x < left || x > right || y < PALETTE_GRID_Y || y > bottom)
         return -1;
     int index = (x - left) / PALETTE_CELL + PALETTE_COLUMNS * ((y - PALETTE_GRID_Y) / PALETTE_CELL);
@@ -113,7 +116,7 @@ static int same_view(const PointerView &a, const PointerView &b) {
 static void handle_pointer(void);
 
 void canvas_input_tick(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return;
     PointerView before = pointer_view();
     handle_pointer();

@@ -1,6 +1,7 @@
 #include "editing/editing_state.h"
 
 #include "document/avatar.h"
+#include "document/document.h"
 
 static int face = 0;
 static int tool = TOOL_PENCIL;
@@ -14,7 +15,7 @@ int current_tool(void) {
 }
 
 BITMAP *current_face_bitmap(void) {
-    return session.avatar ? session.avatar->frames[face] : NULL;
+    return the_document().avatar ? the_document().avatar->frames[face] : NULL;
 }
 
 void set_current_face(int f) {

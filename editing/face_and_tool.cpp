@@ -4,6 +4,8 @@
 #include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "editing/stroke.h"
+#include "document/document.h"
+#include "screen/view.h"
 
 void show_face(int frame) {
     if (frame < 0 || frame >= FRAME_COUNT)
@@ -11,13 +13,13 @@ void show_face(int frame) {
     // A stroke goes on drawing from its start picture, which holds the other face.
     end_stroke();
     if (frame != current_face())
-        session.previous_frame = current_face();
+        the_view().previous_frame = current_face();
     set_current_face(frame);
     drop_selection();
 }
 
 int show_face_command(int frame) {
-    if (session.avatar)
+    if (the_document().avatar)
         show_face(frame);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "editing/selection.h"
 #include "editing/stroke.h"
 #include "editing/undo_guard.h"
+#include "document/document.h"
 
 static int count_colour(BITMAP *frame, int colour) {
     int n = 0;
@@ -16,7 +17,7 @@ static int count_colour(BITMAP *frame, int colour) {
 }
 
 int replace_colour(int first, int last) {
-    if (!session.avatar || first < 0 || last >= FRAME_COUNT || first > last)
+    if (!the_document().avatar || first < 0 || last >= FRAME_COUNT || first > last)
         return 0;
     end_stroke();
     // A moved or pasted selection is already drawn into the frame; letting
@@ -27,12 +28,12 @@ int replace_colour(int first, int last) {
         return 0;
     int found = 0;
     for (int i = first; i <= last; i++)
-        found += count_colour(session.avatar->frames[i], from);
+        found += count_colour(the_document().avatar->frames[i], from);
     if (!found)
         return 0;
     UndoGuard step;
     for (int i = first; i <= last; i++) {
-        BITMAP *frame = session.avatar->frames[i];
+        BITMAP *frame = the_document().avatar->frames[i];
         for (int y = 0; y < frame->h; y++)
             for (int x = 0; x < frame->w; x++)
                 if (frame->line[y][x] == from)

@@ -5,6 +5,7 @@
 #include "document/avatar.h"
 #include "editing/editing_state.h"
 #include "editing/undo_guard.h"
+#include "document/document.h"
 
 static Selection sel;
 static EditorClipboard clipboard;
@@ -203,7 +204,7 @@ static int clipboard_ready(void) {
 }
 
 int copy_selected_pixels(int *copied_w, int *copied_h) {
-    if (!session.avatar || current_tool() != TOOL_SELECT || sel.state < SEL_MADE)
+    if (!the_document().avatar || current_tool() != TOOL_SELECT || sel.state < SEL_MADE)
         return 0;
     if (!clipboard_ready())
         return 0;
@@ -245,7 +246,7 @@ static void float_layer(int w, int h) {
 
 int paste_selection(void) {
     BITMAP *copy = clipboard.picture.get();
-    if (!session.avatar || !copy)
+    if (!the_document().avatar || !copy)
         return 1;
     // A stroke going on under the paste would keep changing the picture the
     // pasted pixels float over.
@@ -260,7 +261,7 @@ int paste_selection(void) {
 }
 
 void paste_picture(BITMAP *picture) {
-    if (!session.avatar || !picture)
+    if (!the_document().avatar || !picture)
         return;
     end_stroke();
     UndoGuard step;
@@ -274,7 +275,7 @@ void paste_picture(BITMAP *picture) {
 }
 
 int select_all(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     drop_selection();

@@ -7,13 +7,14 @@
 #include "editing/selection.h"
 #include "editing/stroke.h"
 #include "editing/undo_guard.h"
+#include "document/document.h"
 
 typedef void (*DrawTransformed)(BITMAP *frame, BITMAP *source);
 
 // The frame is cleared to 0 and the source drawn masked onto it, which gives
 // an exact copy of every pixel that lands inside the frame.
 static int transform_frame(DrawTransformed draw) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     UndoGuard step;

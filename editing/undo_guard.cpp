@@ -7,6 +7,7 @@
 
 #include "document/avatar.h"
 #include "document/history.h"
+#include "document/document.h"
 
 static size_t frame_bytes(const Avatar *a) {
     size_t n = 0;
@@ -15,7 +16,7 @@ static size_t frame_bytes(const Avatar *a) {
     return n;
 }
 
-UndoGuard::UndoGuard() : avatar_(session.avatar) {
+UndoGuard::UndoGuard() : avatar_(the_document().avatar) {
     if (!avatar_)
         return;
     before_.resize(frame_bytes(avatar_));
@@ -52,7 +53,7 @@ void UndoGuard::swap_pixels(void) {
 int UndoGuard::commit(void) {
     // A document read or made anew since (New, Open, Undo) is no edit of
     // the one the guard opened on.
-    if (made_ || !avatar_ || session.avatar != avatar_)
+    if (made_ || !avatar_ || the_document().avatar != avatar_)
         return made_;
     if (!marked_ && !pixels_changed())
         return 0;

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <stdio.h>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/window_title.h"
 #include "platform/window_driver.h"
 #include "platform/window_focus.h"
@@ -19,7 +19,7 @@ int open_editor_window(int s) {
         return 0;
     set_window_scale(s);
     // A new mode starts with the library's palette and its own pointer.
-    set_palette(session.game_palette);
+    set_palette(game_palette());
     set_display_switch_mode(SWITCH_PAUSE);
     show_mouse(NULL);
     show_os_cursor(MOUSE_CURSOR_ARROW);

@@ -9,7 +9,6 @@
 
 #include "document/avatar.h"
 #include "screen/window_scale.h"
-#include "state/session.h"
 
 enum {
     WINDOW_W = 408,
@@ -22,6 +21,9 @@ enum {
     TOOL_BAR_X = 0,
     TOOL_BAR_Y = MENU_BAR_H,
     TOOL_CELL = 32,
+    // One button for each of the editing layer's tools, in the order of its
+    // tool ids; the pressed tool's picture is a whole tool bar.
+    TOOL_BAR_BUTTONS = 9,
     TOOL_BAR_X2 = TOOL_BAR_X + TOOL_CELL * TOOL_BAR_BUTTONS - 1,
     TOOL_BAR_Y2 = TOOL_BAR_Y + TOOL_CELL - 1,
 

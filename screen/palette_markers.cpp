@@ -1,6 +1,6 @@
 #include "screen/palette_markers.h"
 
-#include "state/session.h"
+#include "screen/view.h"
 #include "screen/layout.h"
 
 void palette_cell_origin(int index, int grid_w, int *x, int *y) {
@@ -18,7 +18,7 @@ static void draw_corner(BITMAP *bb, int corner_x, int corner_y, int dir, int fil
 }
 
 static void mark(BITMAP *bb, int index, int top_left, int fill, int edge) {
-    BITMAP *grid = session.palette_image;
+    BITMAP *grid = screen_bitmaps().palette_image;
     if (index < 0 || index >= PALETTE_COLORS)
         return;
     int x, y;

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "state/session.h"
+#include "screen/view.h"
 #include "screen/window_scale.h"
 
 // A copy of the picture the window shows; none until the first present.
@@ -91,7 +91,7 @@ static void copy_and_keep(BITMAP *bb, BITMAP *target, const ScreenChange &c) {
 }
 
 int present_back_buffer(BITMAP *target) {
-    BITMAP *bb = session.back_buffer;
+    BITMAP *bb = screen_bitmaps().back_buffer;
     if (!shown) {
         shown = create_bitmap(bb->w, bb->h);
         invalidated = 1;

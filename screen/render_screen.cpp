@@ -2,7 +2,8 @@
 
 #include <allegro.h>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
 #include "screen/mirror_axis.h"
@@ -14,7 +15,7 @@
 
 // Fills a rectangle of dst with the canvas pattern tiled from (ax, ay).
 static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int ax, int ay) {
-    drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, ax, ay);
+    drawing_mode(DRAW_MODE_COPY_PATTERN, screen_bitmaps().canvas_pattern, ax, ay);
     // The colour is ignored in this mode.
     rectfill(dst, x1, y1, x2, y2, 0);
     solid_mode();
@@ -39,7 +40,7 @@ static void draw_frame_strip(BITMAP *bb, const ShownEditing &shown) {
              interface_colour(COLOUR_FRAME_CURRENT));
     int text = interface_colour(COLOUR_TEXT);
     for (int i = 0; i < FRAME_COUNT; i++) {
-        BITMAP *f = session.avatar->frames[i];
+        BITMAP *f = the_document().avatar->frames[i];
         int left = frame_cell_left(i);
         fill_with_pattern(bb, left, FRAME_STRIP_Y, left + f->w - 1, FRAME_STRIP_Y + f->h - 1, left,
                           FRAME_STRIP_Y);
@@ -68,9 +69,9 @@ static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
 static void draw_canvas(BITMAP *bb, BITMAP *frame, const ShownEditing &shown) {
     int x2 = CANVAS_X + CANVAS_W - 1, y2 = CANVAS_Y + CANVAS_H - 1;
     set_clip_rect(bb, CANVAS_X, CANVAS_Y, x2, y2);
-    if (session.tracing_view)
-        blit(session.tracing_view, bb, 0, 0, CANVAS_X, CANVAS_Y, session.tracing_view->w,
-             session.tracing_view->h);
+    if (the_view().tracing_view)
+        blit(the_view().tracing_view, bb, 0, 0, CANVAS_X, CANVAS_Y, the_view().tracing_view->w,
+             the_view().tracing_view->h);
     else
         fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
     draw_onion_skin(bb, shown.face);
@@ -83,7 +84,7 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame, const ShownEditing &shown) {
         stretch_sprite(bb, layer, canvas_block_x(r.x1), canvas_block_y(r.y1),
                        CANVAS_ZOOM * layer->w, CANVAS_ZOOM * layer->h);
     // Under the selection outline, so the outline stays whole.
-    if (session.show_grid)
+    if (the_view().show_grid)
         draw_pixel_grid(bb, frame->w, frame->h);
     if (shown.mirror_axis)
         draw_mirror_axis(bb, frame->w, frame->h);
@@ -120,43 +121,43 @@ static void draw_empty_screen_hint(BITMAP *bb) {
 }
 
 void compose_screen(const ShownEditing &shown) {
-    BITMAP *bb = session.back_buffer;
-    int W = session.palette_frame_image->w;
-    int Wp = session.palette_image->w;
+    BITMAP *bb = screen_bitmaps().back_buffer;
+    int W = screen_bitmaps().palette_frame_image->w;
+    int Wp = screen_bitmaps().palette_image->w;
     int left = palette_frame_left(W);
 
     clear_to_color(bb, interface_colour(COLOUR_BACKGROUND));
     // There is no menu bar picture until the menus are first refreshed.
-    if (session.menu_bar_image)
-        blit(session.menu_bar_image, bb, 0, 0, 0, 0, session.menu_bar_image->w,
-             session.menu_bar_image->h);
+    if (screen_bitmaps().menu_bar_image)
+        blit(screen_bitmaps().menu_bar_image, bb, 0, 0, 0, 0, screen_bitmaps().menu_bar_image->w,
+             screen_bitmaps().menu_bar_image->h);
     if (shown.tool >= 0 && shown.tool < TOOL_BAR_BUTTONS) {
-        BITMAP *tools = session.tool_icons[shown.tool];
+        BITMAP *tools = screen_bitmaps().tool_icons[shown.tool];
         blit(tools, bb, 0, 0, TOOL_BAR_X, TOOL_BAR_Y, tools->w, tools->h);
     }
     draw_status_line(bb, shown);
-    blit(session.palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
-         session.palette_frame_image->h);
-    blit(session.palette_image, bb, 0, 0, palette_grid_left(Wp), PALETTE_GRID_Y, Wp,
-         session.palette_image->h);
+    blit(screen_bitmaps().palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
+         screen_bitmaps().palette_frame_image->h);
+    blit(screen_bitmaps().palette_image, bb, 0, 0, palette_grid_left(Wp), PALETTE_GRID_Y, Wp,
+         screen_bitmaps().palette_image->h);
     rectfill(bb, left + SWATCH_PRIMARY_DX, SWATCH_Y1, left + SWATCH_PRIMARY_DX + SWATCH_W - 1,
              SWATCH_Y2, shown.left_colour);
     rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1, left + SWATCH_SECONDARY_DX + SWATCH_W - 1,
              SWATCH_Y2, shown.right_colour);
     draw_palette_markers(bb, shown.left_colour, shown.right_colour);
-    clear_to_color(session.loupe, interface_colour(COLOUR_LOUPE_EMPTY));
+    clear_to_color(screen_bitmaps().loupe, interface_colour(COLOUR_LOUPE_EMPTY));
     if (shown.hover_colour >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
                  HOVER_SWATCH_Y2, shown.hover_colour);
-    if (!session.avatar) {
+    if (!the_document().avatar) {
         draw_empty_screen_hint(bb);
         return;
     }
 
-    BITMAP *frame = session.avatar->frames[shown.face];
+    BITMAP *frame = the_document().avatar->frames[shown.face];
     draw_frame_strip(bb, shown);
     draw_canvas(bb, frame, shown);
-    draw_magnifier(session.loupe, frame, shown);
+    draw_magnifier(screen_bitmaps().loupe, frame, shown);
 }
 
 int render_screen(const ShownEditing &shown) {

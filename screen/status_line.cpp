@@ -3,7 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "state/shown_changes.h"
 #include "document/avatar.h"
 #include "platform/monotonic_clock.h"
 #include "screen/layout.h"
@@ -44,7 +45,7 @@ void status_line_text(const ShownEditing &shown, char *out, size_t size) {
         snprintf(out, size, "%s", notice);
         return;
     }
-    if (!session.avatar)
+    if (!the_document().avatar)
         return;
     if (on_canvas(shown.pointer_x, shown.pointer_y))
         snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(shown.pointer_x),

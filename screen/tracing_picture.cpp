@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
+#include "state/shown_changes.h"
 #include "screen/layout.h"
 
 // Blends of every colour over every other in the game palette; made at the
@@ -13,8 +15,8 @@ static COLOR_MAP *blends(void) {
     if (!blend_table) {
         blend_table = (COLOR_MAP *)malloc(sizeof(COLOR_MAP));
         if (blend_table)
-            create_trans_table(blend_table, session.game_palette, TRACING_SOLIDITY,
-                               TRACING_SOLIDITY, TRACING_SOLIDITY, NULL);
+            create_trans_table(blend_table, game_palette(), TRACING_SOLIDITY, TRACING_SOLIDITY,
+                               TRACING_SOLIDITY, NULL);
     }
     return blend_table;
 }
@@ -49,7 +51,7 @@ int set_tracing_picture(BITMAP *picture) {
     }
     stretch_blit(picture, fitted, 0, 0, picture->w, picture->h, 0, 0, w, h);
     // The pattern tiled from the canvas's corner, as the canvas shows it.
-    drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, 0, 0);
+    drawing_mode(DRAW_MODE_COPY_PATTERN, screen_bitmaps().canvas_pattern, 0, 0);
     rectfill(view, 0, 0, view->w - 1, view->h - 1, 0);
     solid_mode();
     // Index 0 blends as nothing: see-through pixels leave the pattern.
@@ -60,15 +62,15 @@ int set_tracing_picture(BITMAP *picture) {
         }
     destroy_bitmap(fitted);
     remove_tracing_picture();
-    session.tracing_view = view;
+    the_view().tracing_view = view;
     note_shown_change();
     return 1;
 }
 
 void remove_tracing_picture(void) {
-    if (!session.tracing_view)
+    if (!the_view().tracing_view)
         return;
-    destroy_bitmap(session.tracing_view);
-    session.tracing_view = NULL;
+    destroy_bitmap(the_view().tracing_view);
+    the_view().tracing_view = NULL;
     note_shown_change();
 }

@@ -7,7 +7,8 @@
 #include "screen/layout.h"
 #include "screen/present.h"
 #include "ui/editor_screen.h"
-#include "state/session.h"
+#include "screen/render_screen.h"
+#include "screen/view.h"
 
 static BITMAP *window_bitmap(void) {
     return screen;
@@ -63,7 +64,7 @@ static void read_advanced(int permille) {
         return;
     shown_percent = percent;
     // Drawn on the editor's picture, so it reaches the window at its scale.
-    draw_progress(session.back_buffer, percent);
+    draw_progress(screen_bitmaps().back_buffer, percent);
     present_back_buffer(busy_sign_hooks.target());
 }
 
@@ -86,7 +87,7 @@ void busy_wait_goes_on(const char *line1, const char *line2) {
     if (shown || !sign_shown())
         return;
     int background = interface_colour(COLOUR_BACKGROUND), white = interface_colour(COLOUR_TEXT);
-    BITMAP *b = session.back_buffer;
+    BITMAP *b = screen_bitmaps().back_buffer;
     rectfill(b, STATUS_X1, STATUS_Y1, STATUS_X2, STATUS_Y2, background);
     int x = STATUS_X1 + STATUS_MARGIN, y = STATUS_Y1 + 5;
     textout_ex(b, font, line1, x, y, white, -1);

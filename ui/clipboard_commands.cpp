@@ -7,11 +7,11 @@
 
 #include "document/avatar.h"
 #include "document/clipboard_picture.h"
+#include "document/document.h"
 #include "document/picture_codecs/picture_read.h"
 #include "editing/selection.h"
 #include "platform/monotonic_clock.h"
 #include "platform/system_clipboard.h"
-#include "state/session.h"
 #include "ui/busy_sign.h"
 #include "ui/prompts.h"
 
@@ -28,8 +28,7 @@ void offer_to_system(int copied_w, int copied_h) {
         ClipboardPicture e;
         e.format = formats[i];
         if (encode_clipboard_picture(editor_clipboard().picture.get(), copied_w, copied_h,
-                                     session.game_palette, formats[i], &e.bytes, reason,
-                                     sizeof(reason)))
+                                     game_palette(), formats[i], &e.bytes, reason, sizeof(reason)))
             encodings.push_back(e);
     }
     if (encodings.empty() ||
@@ -82,8 +81,8 @@ SystemPaste take_from_system(const ClipboardWait &wait) {
             busy_wait_ended();
             break;
         }
-        BITMAP *picture = clipboard_picture_to_indices(taken, session.game_palette, FRAME_W,
-                                                       FRAME_H, reason, sizeof(reason));
+        BITMAP *picture = clipboard_picture_to_indices(taken, game_palette(), FRAME_W, FRAME_H,
+                                                       reason, sizeof(reason));
         if (picture) {
             paste_picture(picture);
             destroy_bitmap(picture);
@@ -119,7 +118,7 @@ int cmd_copy(void) {
 }
 
 int cmd_paste(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     // What another program put there since the editor's copy is what the
     // user copied last: the older copy does not stand in for it.

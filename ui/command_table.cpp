@@ -2,8 +2,10 @@
 
 #include <allegro.h>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/avatar.h"
+#include "document/history.h"
 #include "editing/colours.h"
 #include "editing/editing_state.h"
 #include "editing/face_and_tool.h"
@@ -25,17 +27,17 @@ namespace {
 
 // When a command is offered.
 int avatar_open(void) {
-    return session.avatar != NULL;
+    return the_document().avatar != NULL;
 }
 int undo_step_exists(void) {
-    return session.undo_count > 0;
+    return undo_steps() > 0;
 }
 int redo_step_exists(void) {
-    return session.redo_available;
+    return redo_steps() > 0;
 }
 // The editor's own copy, or a newer one of another program's.
 int paste_offered(void) {
-    return session.avatar && paste_available();
+    return the_document().avatar && paste_available();
 }
 int recent_avatars_listed(void) {
     return recent_avatar_count() > 0;

@@ -6,11 +6,12 @@
 
 #include "document/avatar.h"
 #include "document/avatar_export.h"
+#include "document/document.h"
 #include "editing/editing_state.h"
 #include "editing/stroke.h"
 #include "platform/path_names.h"
-#include "state/session.h"
 #include "ui/dialog_runner.h"
+#include "ui/file_commands.h"
 #include "ui/file_filters.h"
 #include "ui/file_select.h"
 #include "ui/prompts.h"
@@ -111,7 +112,7 @@ int export_file_name(const char *avatar_path, const char *folder, int face, char
 }
 
 int cmd_export_png(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     ExportChoice choice = remembered_export_choice;
@@ -119,10 +120,10 @@ int cmd_export_png(void) {
         return 1;
     remembered_export_choice = choice;
     int face = choice.whole ? EXPORT_WHOLE_AVATAR : current_face();
-    char folder[SELECTED_PATH_MAX + 1];
-    start_folder_of(session.avatar_path, session.image_path, folder, sizeof(folder));
+    char folder[PATH_SIZE];
+    start_folder_of(the_document().path, last_picture_path(), folder, sizeof(folder));
     char proposal[PATH_SIZE];
-    if (!export_file_name(session.avatar_path, folder, face, proposal, sizeof(proposal)))
+    if (!export_file_name(the_document().path, folder, face, proposal, sizeof(proposal)))
         snprintf(proposal, sizeof(proposal), "%s", folder);
     const TargetQuestion question = {"Export PNG", png_filters(),
                                      "Could not write the picture:", NULL};
@@ -130,7 +131,7 @@ int cmd_export_png(void) {
     if (!ask_target_file(question, proposal, target, sizeof(target)))
         return 1;
     char reason[256] = "";
-    if (!write_avatar_png(session.avatar, session.game_palette, face, choice.scale, target, reason,
+    if (!write_avatar_png(the_document().avatar, game_palette(), face, choice.scale, target, reason,
                           sizeof(reason)))
         tell_file_problem("Could not write the picture:", target, reason);
     return 1;

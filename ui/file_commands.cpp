@@ -8,8 +8,9 @@
 #include <memory>
 #include <new>
 
+#include "document/document.h"
 #include "platform/error_text.h"
-#include "state/session.h"
+#include "ui/file_filters.h"
 #include "document/avatar.h"
 #include "document/file_stamp.h"
 #include "document/history.h"
@@ -38,6 +39,25 @@ static void set_path(char *field, const char *path) {
     snprintf(field, PATH_SIZE, "%s", path);
 }
 
+static char picture_path[PATH_SIZE];
+static int quit;
+
+int quit_requested(void) {
+    return quit;
+}
+
+void set_quit_requested(int value) {
+    quit = value;
+}
+
+const char *last_picture_path(void) {
+    return picture_path;
+}
+
+void set_last_picture_path(const char *path) {
+    set_path(picture_path, path);
+}
+
 // path, or other when path is empty.
 static const char *first_named(const char *path, const char *other) {
     return path[0] ? path : other;
@@ -53,14 +73,14 @@ static int path_fits(const char *path) {
 static int write_avatar_to(const char *path) {
     char reason[256] = "";
     FileStamp written;
-    if (!write_avatar_file_stamped(session.avatar, session.game_palette, path, reason,
+    if (!write_avatar_file_stamped(the_document().avatar, game_palette(), path, reason,
                                    sizeof(reason), &written)) {
         tell_file_problem("Could not write the avatar file:", path, reason);
         return 0;
     }
-    set_path(session.avatar_path, path);
-    session.avatar_stamp = written;
-    session.avatar_converted = 0;
+    set_path(the_document().path, path);
+    the_document().stamp = written;
+    the_document().converted = 0;
     mark_document_saved();
     remember_avatar_file(path);
     refresh_menus();
@@ -83,7 +103,7 @@ static int avatar_file_name(const char *path, char *target, size_t size) {
 // is asked about once, for the file that will be written; No goes back to
 // the file selector. 1 only when written.
 static int save_as_from(const char *proposal) {
-    const TargetQuestion question = {"Save Avatar As", session.avatar_filters,
+    const TargetQuestion question = {"Save Avatar As", editor_filters().avatars,
                                      "Could not write the avatar file:", avatar_file_name};
     char target[PATH_SIZE];
     return ask_target_file(question, proposal, target, sizeof(target)) && write_avatar_to(target);
@@ -91,29 +111,29 @@ static int save_as_from(const char *proposal) {
 
 // An untitled avatar is proposed in the folder avatars were last used in.
 static int save_as(void) {
-    return save_as_from(session.avatar_path[0] ? session.avatar_path : remembered_avatar_folder());
+    return save_as_from(the_document().path[0] ? the_document().path : remembered_avatar_folder());
 }
 
 // Save: to the avatar's own file, or through Save As when it has none. A
 // document read from a picture of another size is not written over that
 // picture without a question: its first Save asks for a name.
 static int save(void) {
-    if (!session.avatar_path[0])
+    if (!the_document().path[0])
         return save_as();
     char target[PATH_SIZE];
-    if (!avatar_file_name(session.avatar_path, target, sizeof(target))) {
-        tell_file_problem("Could not write the avatar file:", session.avatar_path,
+    if (!avatar_file_name(the_document().path, target, sizeof(target))) {
+        tell_file_problem("Could not write the avatar file:", the_document().path,
                           error_text(ENAMETOOLONG));
         return 0;
     }
-    if (session.avatar_converted) {
-        tell_file_converted(session.avatar_path);
+    if (the_document().converted) {
+        tell_file_converted(the_document().path);
         return save_as_from(target);
     }
     // Someone else's work written to the file since it was opened or saved
     // is not replaced without a question.
-    if (strcmp(target, session.avatar_path) == 0 &&
-        file_changed_since(target, &session.avatar_stamp) && !ask_replace_changed_file(target))
+    if (strcmp(target, the_document().path) == 0 &&
+        file_changed_since(target, &the_document().stamp) && !ask_replace_changed_file(target))
         return 0;
     return write_avatar_to(target);
 }
@@ -121,7 +141,7 @@ static int save(void) {
 // Asks about unsaved changes before the document is let go. 1 when the
 // command may go on: the changes were saved or the user discarded them.
 static int may_leave_document(void) {
-    if (!session.avatar || !session.modified)
+    if (!the_document().avatar || !document_modified())
         return 1;
     switch (ask_unsaved_changes()) {
     case UNSAVED_SAVE:
@@ -141,13 +161,13 @@ static int start_blank_avatar(void) {
         tell_file_problem("Could not make a new avatar:", "", error_text(ENOMEM));
         return 0;
     }
-    destroy_avatar(session.avatar);
-    session.avatar = blank;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = blank;
     reset_editing_state();
     drop_selection();
-    session.avatar_path[0] = 0;
-    session.avatar_stamp = FileStamp{0, 0, 0, 0};
-    session.avatar_converted = 0;
+    the_document().path[0] = 0;
+    the_document().stamp = FileStamp{0, 0, 0, 0};
+    the_document().converted = 0;
     update_window_title();
     refresh_menus();
     return 1;
@@ -173,7 +193,7 @@ static void open_path(const char *chosen) {
     // The new file is read before the open document is let go.
     char reason[256];
     AvatarFileFacts facts;
-    Avatar *opened = read_avatar_file(path, session.game_palette, reason, sizeof(reason), &facts);
+    Avatar *opened = read_avatar_file(path, game_palette(), reason, sizeof(reason), &facts);
     if (!opened) {
         if (facts.other_picture && facts.other_picture->decoded)
             tell_picture_for_load_image(path, facts.other_picture->name);
@@ -181,11 +201,11 @@ static void open_path(const char *chosen) {
             tell_file_problem("Could not read the avatar file:", path, reason);
         return;
     }
-    destroy_avatar(session.avatar);
-    session.avatar = opened;
-    set_path(session.avatar_path, path);
-    session.avatar_stamp = facts.stamp;
-    session.avatar_converted = !facts.avatar_sized;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = opened;
+    set_path(the_document().path, path);
+    the_document().stamp = facts.stamp;
+    the_document().converted = !facts.avatar_sized;
     remember_avatar_file(path);
     refresh_menus();
     reset_editing_state();
@@ -199,10 +219,10 @@ int cmd_open(void) {
     end_stroke();
     if (!may_leave_document())
         return 1;
-    char start[SELECTED_PATH_MAX + 1];
-    start_folder_of(first_named(session.avatar_path, remembered_avatar_folder()),
-                    session.image_path, start, sizeof(start));
-    const char *chosen = ask_for_file(0, start, "Select Avatar File", session.avatar_filters);
+    char start[PATH_SIZE];
+    start_folder_of(first_named(the_document().path, remembered_avatar_folder()),
+                    last_picture_path(), start, sizeof(start));
+    const char *chosen = ask_for_file(0, start, "Select Avatar File", editor_filters().avatars);
     if (chosen)
         open_path(chosen);
     return 1;
@@ -243,13 +263,13 @@ int open_named_avatar_file(const char *name) {
 }
 
 int cmd_save(void) {
-    if (session.avatar)
+    if (the_document().avatar)
         save();
     return 1;
 }
 
 int cmd_save_as(void) {
-    if (session.avatar)
+    if (the_document().avatar)
         save_as();
     return 1;
 }
@@ -261,7 +281,7 @@ int cmd_save_as(void) {
 static void load_image_from(const char *chosen, int ask) {
     char path[PATH_SIZE];
     set_path(path, chosen);
-    set_path(session.image_path, path);
+    set_last_picture_path(path);
     std::unique_ptr<FaceSamples> samples(new (std::nothrow) FaceSamples);
     char reason[160];
     if (!samples) {
@@ -274,24 +294,24 @@ static void load_image_from(const char *chosen, int ask) {
     }
     remember_picture_file(path);
     ImportChoice choice = remembered_import_choice;
-    if (ask && !import_question(samples.get(), session.game_palette, &choice))
+    if (ask && !import_question(samples.get(), game_palette(), &choice))
         return;
-    if (!session.avatar)
+    if (!the_document().avatar)
         start_blank_avatar();
-    if (!session.avatar)
+    if (!the_document().avatar)
         return;
     UndoGuard step;
-    match_face(samples->face[choice.fit], choice, session.game_palette, current_face_bitmap());
+    match_face(samples->face[choice.fit], choice, game_palette(), current_face_bitmap());
 }
 
 int cmd_load_image(void) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
-    char start[SELECTED_PATH_MAX + 1];
-    start_folder_of(first_named(session.image_path, remembered_picture_folder()),
-                    session.avatar_path, start, sizeof(start));
-    const char *chosen = ask_for_file(0, start, "Select Image File", session.image_filters);
+    char start[PATH_SIZE];
+    start_folder_of(first_named(last_picture_path(), remembered_picture_folder()),
+                    the_document().path, start, sizeof(start));
+    const char *chosen = ask_for_file(0, start, "Select Image File", editor_filters().pictures);
     if (chosen)
         load_image_from(chosen, 1);
     drop_selection();
@@ -308,20 +328,20 @@ int load_image_file(const char *path) {
 int cmd_exit(void) {
     // One question: with unsaved changes, what to do with them (Cancel
     // stays); without, whether to quit.
-    if (session.avatar && session.modified) {
+    if (the_document().avatar && document_modified()) {
         if (!may_leave_document())
             return 1;
     } else if (!ask_want_to_quit()) {
         return 1;
     }
-    session.quit_requested = 1;
+    set_quit_requested(1);
     return 1;
 }
 
 int close_window(void) {
     // Closing the window is meant, unlike a stray Esc: only changes are asked about.
-    if (session.avatar && session.modified && !may_leave_document())
+    if (the_document().avatar && document_modified() && !may_leave_document())
         return 1;
-    session.quit_requested = 1;
+    set_quit_requested(1);
     return 1;
 }

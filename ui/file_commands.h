@@ -11,6 +11,10 @@ int cmd_exit(void);
 // The window's close button and Alt+F4: the editor closes without a question
 // unless there are unsaved changes, when it asks what to do with them.
 int close_window(void);
+// 1 once Exit or the window's close button has been answered so that the
+// editor ends.
+int quit_requested(void);
+void set_quit_requested(int quit);
 // Opens entry i of the Recent list; one no longer there is told and taken
 // off the list.
 int cmd_open_recent(int i);
@@ -28,3 +32,8 @@ int open_avatar_file(const char *path);
 // path with its bytes as given; a name that the system would not take
 // (longer than it allows) is told and not cut.
 int open_named_avatar_file(const char *name);
+
+// The picture last loaded or traced ("" for none), where the next picture
+// selector starts.
+const char *last_picture_path(void);
+void set_last_picture_path(const char *path);

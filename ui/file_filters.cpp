@@ -70,3 +70,8 @@ void first_extension(const FileFilterList *filters, char *extension, int size) {
     memcpy(extension, filters->entries[0].extensions, n);
     extension[n] = 0;
 }
+
+EditorFilters &editor_filters(void) {
+    static EditorFilters filters;
+    return filters;
+}

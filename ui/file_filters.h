@@ -33,3 +33,11 @@ int build_dialog_filter_text(const FileFilterList *filters, int all_files, char 
 // The first extension of the first entry ("pcx" of "pcx;bmp"), empty with no
 // entry; cut to fit size.
 void first_extension(const FileFilterList *filters, char *extension, int size);
+
+// The two lists the selectors offer, made at start-up: avatar files, and
+// every picture the editor reads.
+struct EditorFilters {
+    FileFilterList *avatars;
+    FileFilterList *pictures;
+};
+EditorFilters &editor_filters(void);

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <string.h>
 
+#include "document/path_limit.h"
 #include "platform/error_text.h"
 #include "platform/file_dialog.h"
 #include "platform/file_open.h"
@@ -13,7 +14,7 @@
 
 // Where the selector starts and what it returns; kept between calls so a
 // dialog opened without a start path shows the last one again.
-static char selected_path[SELECTED_PATH_SIZE];
+static char selected_path[PATH_SIZE];
 // Set by each select_file: the system's save dialog asked before replacing.
 static int asked_replace = 0;
 
@@ -40,12 +41,11 @@ int build_extension_text(const FileFilterList *filters, char *text, int size) {
     return 1;
 }
 
-// The selector takes a path confirmed with Enter through a 1024-byte buffer
-// (Allegro's canonicalize_filename) and cuts what does not fit without saying
-// so; a path that reaches that limit may name some other file than the one
+// The selector cuts a path confirmed with Enter that does not fit its field;
+// one that reaches the field's end may name some other file than the one
 // typed.
 static int may_be_cut(const char *path) {
-    return ustrsize(path) > SELECTED_PATH_MAX - uwidth_max(U_CURRENT);
+    return ustrsize(path) > PATH_SIZE - 1 - uwidth_max(U_CURRENT);
 }
 
 // The path field as the user last left it by typing or clicking in it. Any
@@ -53,7 +53,7 @@ static int may_be_cut(const char *path) {
 // there by the selector, and a name in it is replaced, not added to, by the
 // first character typed: otherwise typing "planet.pcx" over "face.pcx" would
 // ask for "face.pcxplanet.pcx".
-static char user_text[SELECTED_PATH_SIZE];
+static char user_text[PATH_SIZE];
 static int (*edit_proc_outside)(int, DIALOG *, int);
 
 static void keep_user_text(const DIALOG *d) {
@@ -155,7 +155,7 @@ const char *select_file(int save_mode, const char *start_path, const char *title
     build_dialog_filter_text(filters, !save_mode, filter_text, sizeof(filter_text));
     first_extension(filters, extension, sizeof(extension));
     NativeDialogRequest request = {save_mode, start_path, title, filter_text, extension};
-    int native = native_file_dialog(&request, selected_path, SELECTED_PATH_MAX + 1);
+    int native = native_file_dialog(&request, selected_path, PATH_SIZE);
     asked_replace = save_mode && native == NATIVE_DIALOG_CHOSEN;
     if (native != NATIVE_DIALOG_NONE)
         return native == NATIVE_DIALOG_CHOSEN ? selected_path : NULL;

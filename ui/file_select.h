@@ -5,12 +5,7 @@
 
 #include "ui/file_filters.h"
 
-enum {
-    SELECTED_PATH_SIZE = 4096,
-    EXTENSION_TEXT_SIZE = 1024,
-    // Longest path the editor keeps (its path fields hold 1024 bytes).
-    SELECTED_PATH_MAX = 1023,
-};
+enum { EXTENSION_TEXT_SIZE = 1024 };
 
 // The system's own dialog where it has one, the editor's selector otherwise.
 // The chosen path (UTF-8), or none when the user cancelled or the choice

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "document/path_limit.h"
 #include "platform/path_names.h"
 #include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
@@ -16,7 +17,7 @@ enum { FRAME, MESSAGE, OK_BUTTON, CANCEL_BUTTON, PATH_FIELD, FILE_LIST, OBJECTS 
 DIALOG selector[OBJECTS + 1];
 
 // The folder the list shows, ending in its separator, and its entries.
-char list_folder[SELECTED_PATH_SIZE];
+char list_folder[PATH_SIZE];
 std::vector<std::string> entries;
 std::vector<std::string> allowed_extensions;
 // The folder just left with "..", as the list names it ("faces/"), to be
@@ -77,7 +78,7 @@ int rooted_path(const char *s) {
 // takes it; one too long for the field is cut, and refused by the caller.
 void settle_path(char *s) {
     int size = path_capacity();
-    char b[SELECTED_PATH_SIZE];
+    char b[PATH_SIZE];
     if (!rooted_path(s) && list_folder[0]) {
         ustrzcpy(b, sizeof(b), list_folder);
         ustrzcat(b, sizeof(b), s);
@@ -85,8 +86,7 @@ void settle_path(char *s) {
     }
     if (!ugetc(s) || ugetat(s, -1) == DEVICE_SEPARATOR)
         ustrzcat(s, size, "./");
-    canonicalize_filename(b, s, sizeof(b));
-    ustrzcpy(s, size - ucwidth(OTHER_PATH_SEPARATOR), b);
+    ustrzcpy(s, size - ucwidth(OTHER_PATH_SEPARATOR), canonical_path(s).c_str());
 }
 
 // Enter in the path field, or a confirmed list item: a folder is opened in
@@ -112,9 +112,7 @@ int confirm_path(DIALOG *d) {
 int path_field_proc(int msg, DIALOG *d, int c) {
     char *s = (char *)d->dp;
     if (msg == MSG_START) {
-        char b[SELECTED_PATH_SIZE];
-        canonicalize_filename(b, s, sizeof(b));
-        ustrzcpy(s, path_capacity(), b);
+        ustrzcpy(s, path_capacity(), canonical_path(s).c_str());
     }
     if (msg == MSG_KEY)
         return confirm_path(d);
@@ -296,7 +294,7 @@ std::vector<std::string> selector_entries(const char *folder,
                                           const std::vector<std::string> &extensions) {
     Listing l;
     l.extensions = &extensions;
-    char pattern[SELECTED_PATH_SIZE];
+    char pattern[PATH_SIZE];
     replace_filename(pattern, folder, "*.*", sizeof(pattern));
     for_each_file_ex(pattern, 0, FA_LABEL, take_entry, &l);
     std::stable_sort(l.folders.begin(), l.folders.end(), ordered);
@@ -360,4 +358,71 @@ int run_file_selector(const char *title, char *path, const char *extensions, int
         }
     }
     return 1;
+}
+
+namespace {
+
+bool path_separator(char c) {
+    return c == '/' || c == OTHER_PATH_SEPARATOR;
+}
+
+// The length of the path's root: its drive, then "~" or "~user" with the
+// separator after it, or a first separator; 0 for a relative path.
+size_t root_length(const std::string &s) {
+    size_t i = 0;
+    if (DEVICE_SEPARATOR && s.size() >= 2 && ((s[0] | 0x20) >= 'a' && (s[0] | 0x20) <= 'z') &&
+        s[1] == DEVICE_SEPARATOR)
+        i = 2;
+    if (i < s.size() && s[i] == '~') {
+        while (i < s.size() && !path_separator(s[i]))
+            i++;
+        return i < s.size() ? i + 1 : i;
+    }
+    return i < s.size() && path_separator(s[i]) ? i + 1 : i;
+}
+
+void erase_all(std::string *s, const std::string &pattern, size_t keep) {
+    for (size_t p; (p = s->find(pattern)) != std::string::npos;)
+        s->erase(p + keep, pattern.size() - keep);
+}
+
+// "a/b/../" becomes "a/", as far back as the root.
+void collapse_parents(std::string *s) {
+    const std::string up = std::string(1, OTHER_PATH_SEPARATOR) + ".." + OTHER_PATH_SEPARATOR;
+    for (size_t p; (p = s->find(up)) != std::string::npos;) {
+        // The separator before the folder that ".." leaves, or the drive's.
+        long i = (long)p;
+        while (--i > 0) {
+            if ((*s)[(size_t)i] == OTHER_PATH_SEPARATOR)
+                break;
+            if (DEVICE_SEPARATOR && (*s)[(size_t)i] == DEVICE_SEPARATOR) {
+                i++;
+                break;
+            }
+        }
+        size_t from = (size_t)(i < 0 ? 0 : i) + 1;
+        s->erase(from, p + up.size() - from);
+    }
+}
+
+} // namespace
+
+std::string canonical_path(const char *path) {
+    std::string s = path;
+    size_t root = root_length(s);
+    std::string head = s.substr(0, root);
+    if (!root || head.back() == DEVICE_SEPARATOR)
+        head += "./";
+    // The library makes the short root whole: the drive, the home folder
+    // and the working folder are its to find.
+    char whole[1024];
+    canonicalize_filename(whole, head.c_str(), sizeof(whole));
+    s = whole + s.substr(root);
+    fix_filename_case(&s[0]);
+    fix_filename_slashes(&s[0]);
+    const std::string sep(1, OTHER_PATH_SEPARATOR);
+    erase_all(&s, sep + sep, 1);
+    erase_all(&s, sep + "." + sep, 1);
+    collapse_parents(&s);
+    return s;
 }

@@ -43,3 +43,9 @@ std::vector<std::string> selector_entries(const char *folder,
 
 // The extension list split at ';', ',' and ' '.
 std::vector<std::string> split_extensions(const char *extensions);
+
+// path made whole and plain as the selector shows it, at any length the
+// system takes: "~" starts at the home folder, a relative path in the working
+// folder; the separators are made the system's and "//", "/./" and
+// "folder/../" go.
+std::string canonical_path(const char *path);

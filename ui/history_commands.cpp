@@ -1,6 +1,7 @@
 #include "ui/history_commands.h"
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/history.h"
 #include "document/window_title.h"
 #include "document/history_recovery.h"
@@ -26,7 +27,7 @@ static void show_changed_frame(void) {
 }
 
 static int history_command(int (*step)(void)) {
-    if (!session.avatar)
+    if (!the_document().avatar)
         return 1;
     end_stroke();
     if (step())
@@ -49,7 +50,7 @@ void offer_history_recovery(void) {
     int shown = 0;
     while (find_left_history(&left)) {
         // The question comes over the editor's own window.
-        if (!shown && session.menu_bar_image)
+        if (!shown && screen_bitmaps().menu_bar_image)
             render_editor_screen();
         shown = 1;
         if (!left.picture) {

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "state/session.h"
+#include "screen/view.h"
 #include "ui/dialog_runner.h"
 #include "ui/win95_theme.h"
 
@@ -62,8 +62,8 @@ int preview_proc(int msg, DIALOG *d, int) {
     rect(b, d->x + 1, d->y + 1, x2 - 1, y2 - 1, t.black);
     int fx = d->x + 2, fy = d->y + 2;
     int fw = (int)FRAME_W * PREVIEW_ZOOM, fh = (int)FRAME_H * PREVIEW_ZOOM;
-    if (session.canvas_pattern) {
-        drawing_mode(DRAW_MODE_COPY_PATTERN, session.canvas_pattern, fx, fy);
+    if (screen_bitmaps().canvas_pattern) {
+        drawing_mode(DRAW_MODE_COPY_PATTERN, screen_bitmaps().canvas_pattern, fx, fy);
         rectfill(b, fx, fy, fx + fw - 1, fy + fh - 1, 0);
         solid_mode();
     } else {

@@ -3,7 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "state/session.h"
+#include "screen/view.h"
+#include "state/shown_changes.h"
 #include "screen/layout.h"
 #include "ui/commands.h"
 #include "ui/dialog_runner.h"
@@ -103,9 +104,9 @@ void build_menus(void) {
 
 void refresh_menus(void) {
     build_menus();
-    if (session.menu_bar_image)
-        destroy_bitmap(session.menu_bar_image);
-    session.menu_bar_image = render_dialog_to_bitmap(main_menu_dialog);
+    if (screen_bitmaps().menu_bar_image)
+        destroy_bitmap(screen_bitmaps().menu_bar_image);
+    screen_bitmaps().menu_bar_image = render_dialog_to_bitmap(main_menu_dialog);
     note_shown_change();
 }
 

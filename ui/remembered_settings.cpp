@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/palette_match.h"
 #include "document/readable_name.h"
 #include "document/settings_file.h"
@@ -44,7 +45,7 @@ void set_notice(const char *what, const char *path, const char *reason) {
 
 // The grid and colours as the editor has them now.
 void take_from_editor(void) {
-    remembered.grid = session.show_grid ? 1 : 0;
+    remembered.grid = the_view().show_grid ? 1 : 0;
     remembered.left_colour = left_colour() & 255;
     remembered.right_colour = right_colour() & 255;
 }
@@ -110,12 +111,12 @@ int remembered_window_scale(void) {
 
 void apply_remembered_settings(void) {
     if (remembered.grid != SETTINGS_UNSET)
-        session.show_grid = remembered.grid;
+        the_view().show_grid = remembered.grid;
     set_left_colour(remembered.left_colour != SETTINGS_UNSET
                         ? remembered.left_colour
-                        : darkest_palette_colour(session.game_palette));
+                        : darkest_palette_colour(game_palette()));
     set_right_colour(remembered.right_colour != SETTINGS_UNSET ? remembered.right_colour : 0);
-    seen_grid = session.show_grid;
+    seen_grid = the_view().show_grid;
     seen_left = left_colour();
     seen_right = right_colour();
     steady_ticks = 0;
@@ -155,9 +156,9 @@ void remember_window_scale(void) {
 }
 
 void keep_settings_current(void) {
-    if (session.show_grid != seen_grid || left_colour() != seen_left ||
+    if (the_view().show_grid != seen_grid || left_colour() != seen_left ||
         right_colour() != seen_right) {
-        seen_grid = session.show_grid;
+        seen_grid = the_view().show_grid;
         seen_left = left_colour();
         seen_right = right_colour();
         steady_ticks = 0;

@@ -5,7 +5,7 @@
 #include <atomic>
 
 #include "screen/layout.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "ui/close_request.h"
 #include "ui/commands.h"
 #include "ui/file_commands.h"

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <string.h>
 
+#include "document/path_limit.h"
 #include "platform/error_text.h"
 #include "platform/file_open.h"
 #include "ui/file_select.h"
@@ -11,14 +12,14 @@
 
 namespace {
 
-// Where the dialog starts for a path: the path itself when the dialog can
-// take it whole, else its folder, else the working folder.
+// Where the dialog starts for a path: the path itself when it is one the
+// system takes, else its folder, else the working folder.
 void start_at(const char *path, char *start) {
     size_t length = strlen(path);
-    if (length <= SELECTED_PATH_MAX)
+    if (length < PATH_SIZE)
         memcpy(start, path, length + 1);
     else
-        start_folder_of(path, "", start, SELECTED_PATH_MAX + 1);
+        start_folder_of(path, "", start, PATH_SIZE);
 }
 
 int same_name(const char *chosen, char *target, size_t size) {
@@ -50,7 +51,7 @@ int may_write(const TargetQuestion &question, const char *chosen, const char *ta
 
 int ask_target_file(const TargetQuestion &question, const char *proposal, char *target,
                     size_t size) {
-    char start[SELECTED_PATH_MAX + 1];
+    char start[PATH_SIZE];
     start_at(proposal, start);
     int (*file_for)(const char *, char *, size_t) =
         question.file_for ? question.file_for : same_name;

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "state/session.h"
+#include "screen/view.h"
 #include "document/avatar.h"
 #include "editing/editing_state.h"
 #include "editing/stroke_transforms.h"
@@ -17,28 +17,28 @@
 #include "ui/remembered_settings.h"
 
 int toggle_grid(void) {
-    session.show_grid = !session.show_grid;
+    the_view().show_grid = !the_view().show_grid;
     return 1;
 }
 
 int grid_shown(void) {
-    return session.show_grid;
+    return the_view().show_grid;
 }
 
 int toggle_onion_skin(void) {
-    session.onion_skin = !session.onion_skin;
+    the_view().onion_skin = !the_view().onion_skin;
     return 1;
 }
 
 int onion_skin_shown(void) {
-    return session.onion_skin;
+    return the_view().onion_skin;
 }
 
 int choose_ghost_face(int face) {
     if (face != GHOST_AUTOMATIC && (face < 0 || face >= FRAME_COUNT))
         return 1;
-    session.ghost_choice = face;
-    session.onion_skin = 1;
+    the_view().ghost_choice = face;
+    the_view().onion_skin = 1;
     return 1;
 }
 
@@ -47,7 +47,7 @@ int ghost_face_shown(void) {
 }
 
 int ghost_face_chosen(void) {
-    return session.ghost_choice;
+    return the_view().ghost_choice;
 }
 
 int toggle_mirror_drawing(void) {

@@ -14,13 +14,14 @@
 
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
-#include "state/session.h"
+#include "screen/view.h"
 #include "app/start_up.h"
 #include "screen/layout.h"
 #include "screen/present.h"
 #include "ui/dialog_pacing.h"
 #include "ui/win95_theme.h"
 #include "ui/dialog_runner.h"
+#include "ui/file_filters.h"
 #include "ui/file_select.h"
 
 static FILE *probe_log;
@@ -71,10 +72,10 @@ static DIALOG window_dialog[] = {
 
 // Drawn as the editor draws: on its picture, which reaches the window.
 static void draw_probe_screen(void) {
-    clear_to_color(session.back_buffer, makecol(0, 0, 0));
+    clear_to_color(screen_bitmaps().back_buffer, makecol(0, 0, 0));
     BITMAP *bar = render_dialog_to_bitmap(menu_dialog);
     if (bar) {
-        blit(bar, session.back_buffer, 0, 0, 0, 0, bar->w, bar->h);
+        blit(bar, screen_bitmaps().back_buffer, 0, 0, 0, 0, bar->w, bar->h);
         destroy_bitmap(bar);
     }
     present_to_window();
@@ -95,7 +96,8 @@ static void run_menu(void) {
 }
 
 static void choose_file(int save_mode) {
-    const char *path = select_file(save_mode, start_path, "Choose a File", session.avatar_filters);
+    const char *path =
+        select_file(save_mode, start_path, "Choose a File", editor_filters().avatars);
     note("result %s", path ? path : "none");
     draw_probe_screen();
 }

@@ -3,6 +3,7 @@
 // gives none, an open dialog gives only an existing file and says why not,
 // and an over-long path is refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -142,10 +143,22 @@ TEST_F(FileDialog, SaveReturnsANewOrAnExistingName) {
 TEST_F(FileDialog, PathLongerThanThePathFieldsIsRefused) {
     // The selector cuts what does not fit its buffer; the cut path would
     // name another file, so nothing comes back.
-    start_probe(dir.path() + "/" + std::string(1100, 'a') + ".pcx");
+    start_probe(dir.path() + "/" + std::string(4200, 'a') + ".pcx");
     open_selector(XK_F2);
     key_tap(dpy(), XK_Return);
     EXPECT_EQ(result(), "none");
+}
+
+TEST_F(FileDialog, APathPastAThousandBytesComesBackWhole) {
+    std::string deep = dir.path();
+    while (deep.size() < 1100) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    start_probe(deep + "/face.pcx");
+    open_selector(XK_F2);
+    key_tap(dpy(), XK_Return);
+    EXPECT_EQ(result(), deep + "/face.pcx");
 }
 
 } // namespace

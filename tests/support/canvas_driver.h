@@ -4,7 +4,7 @@
 
 #include <allegro.h>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/avatar.h"
 #include "editing/canvas_input.h"
 #include "editing/colours.h"

@@ -9,11 +9,14 @@
 #include <fstream>
 
 #include "app/logic_clock.h"
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "app/start_up.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/editing_setup.h"
+#include "document/history_record.h"
+#include "editing/editing_state.h"
 #include "document/window_title.h"
 #include "editing/selection.h"
 #include "screen/layout.h"
@@ -22,6 +25,7 @@
 #include "ui/shortcut_keys.h"
 #include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
+#include "ui/file_commands.h"
 #include "ui/file_filters.h"
 #include "ui/import_dialog.h"
 #include "ui/remembered_settings.h"
@@ -120,21 +124,17 @@ void ScratchDir::copy_from_run_dir(const char *name) const {
 }
 
 void release_session(void) {
-    EditorSession &s = session;
-    destroy_avatar(s.avatar);
-    for (BITMAP *b : s.tool_icons)
-        if (b)
-            destroy_bitmap(b);
-    BITMAP *bitmaps[] = {s.loupe,         s.back_buffer,         s.canvas_pattern,
-                         s.palette_image, s.palette_frame_image, s.menu_bar_image,
-                         s.tracing_view};
-    // The loupe is a sub-bitmap of the back buffer and goes first.
-    for (BITMAP *b : bitmaps)
-        if (b)
-            destroy_bitmap(b);
-    free(s.avatar_filters);
-    free(s.image_filters);
-    init_session(&s);
+    destroy_avatar(the_document().avatar);
+    reset_document();
+    set_last_picture_path("");
+    release_screen_bitmaps();
+    if (BITMAP *tracing = the_view().tracing_view)
+        destroy_bitmap(tracing);
+    reset_view();
+    free(editor_filters().avatars);
+    free(editor_filters().pictures);
+    editor_filters() = EditorFilters{NULL, NULL};
+    set_quit_requested(0);
     close_editing();
 }
 
@@ -150,12 +150,13 @@ void EditorFixture::SetUp() {
     import_question = accept_shown_import_choice;
     scratch = new ScratchDir();
     scratch->copy_from_run_dir("zarvo.dat");
-    init_session(&session);
+    reset_document();
+    reset_view();
     logic_clock_reset();
-    session.avatar_filters = create_filter_list();
-    session.image_filters = create_filter_list();
-    session.back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
-    ASSERT_NE(session.back_buffer, nullptr);
+    editor_filters().avatars = create_filter_list();
+    editor_filters().pictures = create_filter_list();
+    screen_bitmaps().back_buffer = create_bitmap(WINDOW_W, WINDOW_H);
+    ASSERT_NE(screen_bitmaps().back_buffer, nullptr);
     const char *failed = nullptr;
     ASSERT_TRUE(load_resources(&failed)) << failed;
     ASSERT_TRUE(create_work_bitmaps());
@@ -184,13 +185,17 @@ void EditorFixture::TearDown() {
 }
 
 void EditorFixture::open_blank_avatar() {
-    destroy_avatar(session.avatar);
-    session.avatar = create_blank_avatar();
-    ASSERT_NE(session.avatar, nullptr);
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = create_blank_avatar();
+    ASSERT_NE(the_document().avatar, nullptr);
     reset_editing_state();
     drop_selection();
-    session.avatar_path[0] = 0;
+    the_document().path[0] = 0;
     update_window_title();
+}
+
+void set_document_unsaved(bool unsaved) {
+    the_history().chain.change_count = unsaved ? 1 : 0;
 }
 
 std::string read_bytes(const char *path) {
@@ -204,7 +209,7 @@ void write_bytes(const char *path, const std::string &bytes) {
 }
 
 int back_buffer_pixel(int x, int y) {
-    return getpixel(session.back_buffer, x, y);
+    return getpixel(screen_bitmaps().back_buffer, x, y);
 }
 
 void DialogScreen::open(const ScratchDir &scratch, void (*wait_ms)(int)) {

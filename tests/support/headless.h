@@ -66,6 +66,10 @@ class EditorFixture : public ::testing::Test {
     ScratchDir *scratch = nullptr;
 };
 
+// Marks the document unsaved, or saved, without an undo step or a new
+// title: one unsaved change, or none.
+void set_document_unsaved(bool unsaved);
+
 // Releases every bitmap and record the session points to and puts it back
 // to its starting values.
 void release_session(void);

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/avatar.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"
@@ -93,7 +93,7 @@ class AvatarFile : public EditorFixture {
 TEST_F(AvatarFile, SavedFileIsFourFramesSideBySideAndReadsBackExactly) {
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
 
     PALETTE pal;
     BITMAP *file = load_pcx("face.pcx", pal);
@@ -102,9 +102,9 @@ TEST_F(AvatarFile, SavedFileIsFourFramesSideBySideAndReadsBackExactly) {
     EXPECT_EQ(file->h, 58);
     EXPECT_EQ(bitmap_color_depth(file), 8);
     for (int c = 0; c < 256; c++) {
-        EXPECT_EQ(pal[c].r, session.game_palette[c].r) << c;
-        EXPECT_EQ(pal[c].g, session.game_palette[c].g) << c;
-        EXPECT_EQ(pal[c].b, session.game_palette[c].b) << c;
+        EXPECT_EQ(pal[c].r, game_palette()[c].r) << c;
+        EXPECT_EQ(pal[c].g, game_palette()[c].g) << c;
+        EXPECT_EQ(pal[c].b, game_palette()[c].b) << c;
     }
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
@@ -136,7 +136,7 @@ TEST_F(AvatarFile, MissingFrameWritesIndexZeroInItsQuarter) {
     ASSERT_NE(avatar, nullptr);
     destroy_bitmap(avatar->frames[2]);
     avatar->frames[2] = nullptr;
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "three.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "three.pcx"));
 
     BITMAP *file = load_pcx("three.pcx", nullptr);
     ASSERT_NE(file, nullptr);
@@ -153,7 +153,7 @@ TEST_F(AvatarFile, OtherProgramsReadItAsA256ColourPcx) {
     ASSERT_EQ(access(identify, X_OK), 0) << "ImageMagick's identify is needed for this check";
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
 
     std::string cmd = std::string(identify) + " -verbose face.pcx 2>&1";
     FILE *p = popen(cmd.c_str(), "r");
@@ -183,7 +183,7 @@ TEST_F(AvatarFile, OtherProgramsReadItAsA256ColourPcx) {
         int r = -1, g = -1, b = -1;
         EXPECT_EQ(fscanf(q, "%d %d %d", &r, &g, &b), 3);
         pclose(q);
-        const RGB &c = session.game_palette[pattern(i, x, y)];
+        const RGB &c = game_palette()[pattern(i, x, y)];
         EXPECT_NEAR(r, c.r * 255 / 63, 1) << "frame " << i;
         EXPECT_NEAR(g, c.g * 255 / 63, 1) << "frame " << i;
         EXPECT_NEAR(b, c.b * 255 / 63, 1) << "frame " << i;
@@ -260,7 +260,7 @@ TEST_F(AvatarFile, UnreadablePicturesGiveNoAvatar) {
     BITMAP *narrow = create_bitmap(3, 58);
     ASSERT_NE(narrow, nullptr);
     clear_to_color(narrow, 9);
-    ASSERT_EQ(save_pcx("narrow.pcx", narrow, session.game_palette), 0);
+    ASSERT_EQ(save_pcx("narrow.pcx", narrow, game_palette()), 0);
     destroy_bitmap(narrow);
     write_bytes("garbage.pcx", "this is not a picture");
 
@@ -272,17 +272,17 @@ TEST_F(AvatarFile, TargetPaletteMatchesTheFileColours) {
     // The file's palette has two game colours swapped; matching to the game
     // palette swaps the indices back.
     PALETTE swapped;
-    memcpy(swapped, session.game_palette, sizeof(PALETTE));
+    memcpy(swapped, game_palette(), sizeof(PALETTE));
     const int a_index = 40, b_index = 170;
     auto black = [](const RGB &c) { return c.r == 0 && c.g == 0 && c.b == 0; };
-    ASSERT_FALSE(black(session.game_palette[a_index]) || black(session.game_palette[b_index]));
-    swapped[a_index] = session.game_palette[b_index];
-    swapped[b_index] = session.game_palette[a_index];
+    ASSERT_FALSE(black(game_palette()[a_index]) || black(game_palette()[b_index]));
+    swapped[a_index] = game_palette()[b_index];
+    swapped[b_index] = game_palette()[a_index];
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
     ASSERT_TRUE(save_avatar(avatar, swapped, "swapped.pcx"));
 
-    Avatar *back = load_avatar("swapped.pcx", session.game_palette);
+    Avatar *back = load_avatar("swapped.pcx", game_palette());
     ASSERT_NE(back, nullptr);
     for (int i = 0; i < FRAME_COUNT; i++) {
         for (int y = 0; y < FRAME_H; y++) {
@@ -304,12 +304,12 @@ TEST_F(AvatarFile, TargetPaletteMatchesTheFileColours) {
 TEST_F(AvatarFile, ReplacingKeepsThePermissionBitsAndLeavesNoTemporaryFile) {
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
     ASSERT_EQ(chmod("face.pcx", 0640), 0);
     std::set<std::string> before = directory_entries();
 
     clear_bitmap(avatar->frames[1]);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
     struct stat st;
     ASSERT_EQ(stat("face.pcx", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -323,13 +323,13 @@ TEST_F(AvatarFile, ReplacingKeepsThePermissionBitsAndLeavesNoTemporaryFile) {
 TEST_F(AvatarFile, ReadOnlyFileIsNotWrittenOver) {
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
     ASSERT_EQ(chmod("face.pcx", 0444), 0);
     std::string kept = read_bytes("face.pcx");
 
     clear_bitmap(avatar->frames[0]);
     PermissionBitsHold hold;
-    EXPECT_FALSE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    EXPECT_FALSE(save_avatar(avatar, game_palette(), "face.pcx"));
     EXPECT_TRUE(read_bytes("face.pcx") == kept) << "the file changed";
     struct stat st;
     ASSERT_EQ(stat("face.pcx", &st), 0);
@@ -359,7 +359,7 @@ TEST_P(AvatarWriteFailure, ReportsFailureAndLeavesThePreviousFile) {
     const FailedWrite &c = GetParam();
     Avatar *old_one = make_avatar(pattern);
     ASSERT_NE(old_one, nullptr);
-    ASSERT_TRUE(save_avatar(old_one, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(old_one, game_palette(), "face.pcx"));
     destroy_avatar(old_one);
     c.prepare();
     std::string kept = read_bytes(c.kept);
@@ -378,7 +378,7 @@ TEST_P(AvatarWriteFailure, ReportsFailureAndLeavesThePreviousFile) {
         std::unique_ptr<PermissionBitsHold> hold;
         if (c.permission_bits_hold)
             hold.reset(new PermissionBitsHold());
-        ok = write_avatar_file(blank, session.game_palette, c.target, reason, sizeof(reason));
+        ok = write_avatar_file(blank, game_palette(), c.target, reason, sizeof(reason));
     }
     destroy_avatar(blank);
 
@@ -426,7 +426,7 @@ TEST_F(AvatarFile, SavingThroughALinkWritesTheFileItNames) {
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
     mkdir("real", 0755);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "real/face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "real/face.pcx"));
     ASSERT_EQ(symlink("real/face.pcx", "link.pcx"), 0);
     ASSERT_EQ(symlink("link.pcx", "link_to_link.pcx"), 0);
     ASSERT_EQ(symlink("real/new.pcx", "dangling.pcx"), 0);
@@ -434,17 +434,17 @@ TEST_F(AvatarFile, SavingThroughALinkWritesTheFileItNames) {
 
     clear_bitmap(avatar->frames[0]);
     clear_to_color(avatar->frames[1], 7);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "link_to_link.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "link_to_link.pcx"));
     EXPECT_TRUE(is_link("link_to_link.pcx"));
     EXPECT_TRUE(is_link("link.pcx"));
     std::string written = read_bytes("real/face.pcx");
     EXPECT_EQ(directory_entries(), top);
     EXPECT_EQ(directory_entries("real"), real);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "plain.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "plain.pcx"));
     EXPECT_TRUE(written == read_bytes("plain.pcx")) << "the file behind the links was not written";
 
     // A link to a file not made yet: the file is made where the link points.
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "dangling.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "dangling.pcx"));
     EXPECT_TRUE(is_link("dangling.pcx"));
     EXPECT_TRUE(read_bytes("real/new.pcx") == written);
 }
@@ -454,10 +454,10 @@ TEST_F(AvatarFile, SavingKeepsTheOwnerAndGroup) {
         GTEST_SKIP() << "only root can give a file another owner";
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
     ASSERT_EQ(chown("face.pcx", 4321, 8765), 0);
     ASSERT_EQ(chmod("face.pcx", 0604), 0);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
     struct stat st;
     ASSERT_EQ(stat("face.pcx", &st), 0);
     EXPECT_EQ(st.st_uid, 4321u);
@@ -481,7 +481,7 @@ TEST_F(AvatarFile, NextSaveRemovesATemporaryFileLeftByACrash) {
 
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "face.pcx"));
     std::set<std::string> names = directory_entries();
     EXPECT_EQ(names.count(stale), 0u) << "the stale temporary file is still there";
     EXPECT_EQ(names.count(live), 1u);
@@ -501,7 +501,7 @@ TEST_F(AvatarFile, FullFileSystemKeepsTheOldFile) {
     } unmount;
     avatar = make_avatar(pattern);
     ASSERT_NE(avatar, nullptr);
-    ASSERT_TRUE(save_avatar(avatar, session.game_palette, "small/face.pcx"));
+    ASSERT_TRUE(save_avatar(avatar, game_palette(), "small/face.pcx"));
     std::string kept = read_bytes("small/face.pcx");
     // Fill what is left.
     FILE *f = fopen("small/filler", "wb");
@@ -515,7 +515,7 @@ TEST_F(AvatarFile, FullFileSystemKeepsTheOldFile) {
     clear_to_color(avatar->frames[2], 3);
     char reason[128] = "";
     EXPECT_FALSE(
-        write_avatar_file(avatar, session.game_palette, "small/face.pcx", reason, sizeof(reason)));
+        write_avatar_file(avatar, game_palette(), "small/face.pcx", reason, sizeof(reason)));
     EXPECT_STREQ(reason, strerror(ENOSPC));
     EXPECT_TRUE(read_bytes("small/face.pcx") == kept);
     EXPECT_EQ(directory_entries("small"), before);

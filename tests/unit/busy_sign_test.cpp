@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/read_progress.h"
 #include "screen/layout.h"
@@ -53,8 +54,7 @@ class BusySign : public EditorFixture {
     }
     void read_picture() {
         char reason[160] = "";
-        BITMAP *picture =
-            read_picture_file("pic.png", session.game_palette, reason, sizeof(reason));
+        BITMAP *picture = read_picture_file("pic.png", game_palette(), reason, sizeof(reason));
         ASSERT_NE(picture, nullptr) << reason;
         destroy_bitmap(picture);
     }
@@ -100,7 +100,8 @@ TEST_F(BusySign, ASlowReadShowsHowFarItCameOverTheEditorsPicture) {
     compose_editor_screen();
     for (int y = STATUS_Y2 + 1; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++)
-            ASSERT_EQ(getpixel(window, x, y), getpixel(session.back_buffer, x, y)) << x << "," << y;
+            ASSERT_EQ(getpixel(window, x, y), getpixel(screen_bitmaps().back_buffer, x, y))
+                << x << "," << y;
     EXPECT_TRUE(screen_invalidated()) << "the next frame would leave the sign standing";
 }
 

@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "state/session.h"
+#include "screen/view.h"
 #include "document/history.h"
 #include "tests/support/canvas_driver.h"
 
@@ -39,7 +39,7 @@ TEST_F(NoDocument, IgnoresEveryClick) {
     EXPECT_EQ(pointer_sample().hover_face, -1);
     EXPECT_EQ(pointer_sample().x, 0) << "not even sampled";
     EXPECT_EQ(pointer_sample().hold_count, 0);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 class CanvasInput : public CanvasFixture {};
@@ -103,7 +103,7 @@ TEST_F(CanvasInput, LeftButtonChoosesFrameColourAndTool) {
     EXPECT_EQ(current_face(), 2);
 
     EXPECT_EQ(right_colour(), 0);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(CanvasInput, RightButtonOnlyChoosesTheSecondaryColour) {
@@ -173,8 +173,8 @@ TEST_F(CanvasInput, CtrlPicksColoursFromTheFrameWithoutAStroke) {
     release_tick();
 
     EXPECT_EQ(stroke_under_way(), 0);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 2);
 }
 
@@ -184,7 +184,7 @@ TEST_F(CanvasInput, BothButtonsDownOnOneTickUseThePrimaryColour) {
     mouse_tick(cell_x(3), cell_y(4), BOTH);
     release_tick();
     EXPECT_EQ(getpixel(current_frame_bitmap(), 3, 4), 11);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 }
 
 TEST_F(CanvasInput, PressOnThePaletteDraggedOntoTheCanvasDrawsNothing) {
@@ -194,7 +194,7 @@ TEST_F(CanvasInput, PressOnThePaletteDraggedOntoTheCanvasDrawsNothing) {
     release_tick();
     EXPECT_EQ(left_colour(), 10);
     EXPECT_EQ(count_color(current_frame_bitmap(), 0), 64 * 58);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(CanvasInput, StrokeUnderWayIgnoresPaletteToolBarAndThumbnails) {
@@ -238,9 +238,9 @@ TEST_F(CanvasInput, HoverColourIsPaletteIndexOrFramePixel) {
 }
 
 TEST_F(CanvasInput, PalettePictureTallerThanThePaletteGivesNoColour) {
-    destroy_bitmap(session.palette_image);
-    session.palette_image = create_bitmap(64, 264);
-    ASSERT_NE(session.palette_image, nullptr);
+    destroy_bitmap(screen_bitmaps().palette_image);
+    screen_bitmaps().palette_image = create_bitmap(64, 264);
+    ASSERT_NE(screen_bitmaps().palette_image, nullptr);
     set_left_colour(3);
     mouse_tick(palette_x(0), palette_y(31), LEFT);
     EXPECT_EQ(left_colour(), 248);

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/main_loop.h"
+#include "screen/view.h"
 #include "tests/support/canvas_driver.h"
 #include "ui/editor_screen.h"
 #include "screen/render_screen.h"
+#include "state/shown_changes.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ int tool_x(int tool) {
     return TOOL_BAR_X + TOOL_CELL * tool + 16;
 }
 int palette_x(int index) {
-    return palette_grid_left(session.palette_image->w) + PALETTE_CELL * (index % 8) + 4;
+    return palette_grid_left(screen_bitmaps().palette_image->w) + PALETTE_CELL * (index % 8) + 4;
 }
 int palette_y(int index) {
     return PALETTE_GRID_Y + PALETTE_CELL * (index / 8) + 4;
@@ -44,7 +46,7 @@ class ChangeNotices : public CanvasFixture {
         // The first tick takes the pointer where it rests.
         logic_tick();
         compose_editor_screen();
-        blit(session.back_buffer, shown, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+        blit(screen_bitmaps().back_buffer, shown, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
     }
     void TearDown() override {
         for (int k = 0; k < KEY_MAX; k++)
@@ -69,8 +71,8 @@ class ChangeNotices : public CanvasFixture {
         compose_editor_screen();
         *changed = false;
         for (int y = 0; y < WINDOW_H && !*changed; y++)
-            *changed = memcmp(session.back_buffer->line[y], shown->line[y], WINDOW_W) != 0;
-        blit(session.back_buffer, shown, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+            *changed = memcmp(screen_bitmaps().back_buffer->line[y], shown->line[y], WINDOW_W) != 0;
+        blit(screen_bitmaps().back_buffer, shown, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
         for (int k : st.held)
             key[k] = 0;
     }

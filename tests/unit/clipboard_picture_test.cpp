@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "document/clipboard_picture.h"
-#include "state/session.h"
+#include "document/document.h"
 #include "tests/support/command_output.h"
 #include "tests/support/headless.h"
 
@@ -35,7 +35,7 @@ class ClipboardPictures : public EditorFixture {
     }
     // "rgb(r,g,b)" of game palette entry i, as 8-bit values that read back as it.
     static std::string colour(int i) {
-        const RGB &c = session.game_palette[i];
+        const RGB &c = game_palette()[i];
         return "'rgb(" + std::to_string(wide(c.r)) + "," + std::to_string(wide(c.g)) + "," +
                std::to_string(wide(c.b)) + ")'";
     }
@@ -53,7 +53,7 @@ class ClipboardPictures : public EditorFixture {
                        int max_h = 58) {
         ClipboardPicture picture{format, bytes_of(bytes)};
         reason[0] = 0;
-        return clipboard_picture_to_indices(picture, session.game_palette, max_w, max_h, reason,
+        return clipboard_picture_to_indices(picture, game_palette(), max_w, max_h, reason,
                                             sizeof(reason));
     }
     char reason[160];
@@ -79,8 +79,8 @@ TEST_F(ClipboardPictures, EveryEncodingReadsBackWithColourZeroTransparentWhereIt
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         std::vector<unsigned char> bytes;
-        ASSERT_TRUE(encode_clipboard_picture(clipboard, 5, 4, session.game_palette, c.format,
-                                             &bytes, reason, sizeof(reason)))
+        ASSERT_TRUE(encode_clipboard_picture(clipboard, 5, 4, game_palette(), c.format, &bytes,
+                                             reason, sizeof(reason)))
             << reason;
         // A DIB becomes a file with the header that a reader of files wants.
         if (c.format == CLIPBOARD_DIB || c.format == CLIPBOARD_DIBV5)
@@ -104,7 +104,7 @@ TEST_F(ClipboardPictures, EveryEncodingReadsBackWithColourZeroTransparentWhereIt
                     EXPECT_EQ(p[3], 0);
                     continue;
                 }
-                const RGB &e = session.game_palette[i];
+                const RGB &e = game_palette()[i];
                 EXPECT_EQ(p[0], wide(e.r));
                 EXPECT_EQ(p[1], wide(e.g));
                 EXPECT_EQ(p[2], wide(e.b));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "state/session.h"
 #include "document/history.h"
 #include "editing/tool_table.h"
 #include "ui/history_commands.h"
@@ -44,8 +43,8 @@ TEST_F(DrawingTools, PencilClickSetsOnePixelAndMakesOneUndoStep) {
     BITMAP *f = current_frame_bitmap();
     EXPECT_EQ(count_color(f, 9), 1);
     EXPECT_EQ(getpixel(f, 10, 12), 9);
-    EXPECT_EQ(session.undo_count, 1);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(undo_steps(), 1);
+    EXPECT_EQ(document_modified(), 1);
 
     undo();
     EXPECT_EQ(count_color(current_frame_bitmap(), 0), 64 * 58);
@@ -76,7 +75,7 @@ TEST_F(DrawingTools, LineDraggedOutAndBackLeavesOnePixel) {
     BITMAP *f = current_frame_bitmap();
     EXPECT_EQ(count_color(f, 9), 1);
     EXPECT_EQ(getpixel(f, 20, 20), 9);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 }
 
 // Rubber-band tools redraw from the picture at the press: of every shape
@@ -115,7 +114,7 @@ TEST_F(DrawingTools, RubberBandToolsKeepOnlyTheLastShape) {
         mouse_tick(cell_x(c.px), cell_y(c.py), LEFT);
         release_tick();
         EXPECT_TRUE(same_picture(expected, current_frame_bitmap())) << "tool " << c.tool;
-        EXPECT_EQ(session.undo_count, 1) << "tool " << c.tool;
+        EXPECT_EQ(undo_steps(), 1) << "tool " << c.tool;
     }
 }
 
@@ -168,7 +167,7 @@ TEST_F(DrawingTools, FillFloodsEveryRegionThePointerEnters) {
     EXPECT_EQ(getpixel(f, 39, 57), 9);
     EXPECT_EQ(getpixel(f, 41, 0), 0);
     EXPECT_EQ(count_color(f, 3), 2 * 58);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 }
 
 TEST_F(DrawingTools, ClearFillsTheWholeFrameWithTheButtonsColour) {
@@ -178,7 +177,7 @@ TEST_F(DrawingTools, ClearFillsTheWholeFrameWithTheButtonsColour) {
     mouse_tick(cell_x(60), cell_y(50), RIGHT);
     release_tick();
     EXPECT_EQ(count_color(current_frame_bitmap(), 14), 64 * 58);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 }
 
 TEST_F(DrawingTools, PressOfTheOtherButtonMidStrokeStartsAFreshSetUp) {
@@ -195,7 +194,7 @@ TEST_F(DrawingTools, PressOfTheOtherButtonMidStrokeStartsAFreshSetUp) {
     EXPECT_EQ(count_color(f, 9), 10);
     EXPECT_EQ(count_color(f, 14), 21);
     EXPECT_EQ(getpixel(f, 20, 30), 14);
-    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(undo_steps(), 2);
 }
 
 TEST_F(DrawingTools, StrokeLeavingTheCanvasGoesOnAndClips) {

@@ -13,7 +13,8 @@
 #include "document/avatar.h"
 #include "document/avatar_export.h"
 #include "editing/editing_state.h"
-#include "state/session.h"
+#include "document/document.h"
+#include "document/history.h"
 #include "tests/support/command_output.h"
 #include "tests/support/headless.h"
 #include "tests/support/scripted_prompts.h"
@@ -45,8 +46,8 @@ class ExportPng : public EditorFixture {
         remembered_export_choice = {1, 4};
         dir = scratch->path();
         open_blank_avatar();
-        snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx", dir.c_str());
-        session.modified = 1;
+        snprintf(the_document().path, sizeof(the_document().path), "%s/face.pcx", dir.c_str());
+        set_document_unsaved(true);
     }
     void TearDown() override {
         export_question = saved_question;
@@ -76,8 +77,8 @@ TEST_F(ExportPng, TheAnswerChoosesTheFaceAndSizeAndIsOfferedNextTime) {
     EXPECT_EQ(identify(dir + "/face-happy.png"), "PNG 192x174");
     EXPECT_TRUE(script.first_lines.empty()) << "nothing told";
     // The document keeps its name and its unsaved change.
-    EXPECT_EQ(std::string(session.avatar_path), dir + "/face.pcx");
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(std::string(the_document().path), dir + "/face.pcx");
+    EXPECT_EQ(document_modified(), 1);
 
     // The next export offers what was chosen, and the whole avatar is
     // proposed under the avatar's name.
@@ -100,8 +101,8 @@ TEST_F(ExportPng, LettingTheQuestionGoAsksForNoFileAndForgetsNothing) {
     EXPECT_EQ(remembered_export_choice.scale, 4);
 
     // Without an avatar there is nothing to export and nothing to ask.
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     answered = 1;
     cmd_export_png();
     EXPECT_EQ(times_asked, 1);
@@ -169,7 +170,7 @@ TEST_F(ExportPng, SaveAsAndExportAnswerAFolderAndAFileKeptAlike) {
         EXPECT_EQ(script.starts[2], dir + "/kept" + c.extension);
         EXPECT_EQ(read_bytes((dir + "/kept" + c.extension).c_str()), "the user's own");
     }
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 }
 
 TEST(AvatarExport, AFaceOrEnlargementThatDoesNotExistIsRefusedByName) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/window_title.h"
@@ -36,10 +36,10 @@ class FileCommands : public EditorFixture {
     // An edit as a tool makes it: one undo step, then a pixel.
     void edit(int x, int y, int colour) {
         before_change();
-        putpixel(session.avatar->frames[current_face()], x, y, colour);
+        putpixel(the_document().avatar->frames[current_face()], x, y, colour);
     }
     int pixel(int frame, int x, int y) {
-        return getpixel(session.avatar->frames[frame], x, y);
+        return getpixel(the_document().avatar->frames[frame], x, y);
     }
     // Answers each prompt in turn and records what it asked.
     ScriptedPrompts script;
@@ -47,7 +47,7 @@ class FileCommands : public EditorFixture {
 
 TEST_F(FileCommands, NewOpensABlankUntitledCleanAvatar) {
     cmd_new();
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(pixel(2, 10, 10), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
     EXPECT_TRUE(script.second_lines.empty()) << "nothing to lose, nothing asked";
@@ -59,10 +59,10 @@ TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
     std::string dir = scratch->path();
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
-    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/face.pcx");
-    EXPECT_EQ(session.modified, 0);
-    EXPECT_EQ(session.change_count, 0);
+    EXPECT_EQ(document_modified(), 0);
+    EXPECT_EQ(unsaved_change_count(), 0);
     Avatar *back = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(getpixel(back->frames[0], 3, 4), 17);
@@ -71,7 +71,7 @@ TEST_F(FileCommands, SaveAsForcesThePcxExtensionAndMakesTheDocumentClean) {
     // A name without extension gets ".pcx".
     script.paths = {dir + "/plain"};
     cmd_save_as();
-    EXPECT_STREQ(session.avatar_path, (dir + "/plain.pcx").c_str());
+    EXPECT_STREQ(the_document().path, (dir + "/plain.pcx").c_str());
 }
 
 TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
@@ -88,7 +88,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_EQ(script.first_lines[0], "face.pcx");
     EXPECT_EQ(script.second_lines[0], "already exists.");
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
     Avatar *kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(getpixel(kept->frames[0], 1, 1), 21);
@@ -97,7 +97,7 @@ TEST_F(FileCommands, SaveAsAsksBeforeTheForcedExtensionReplacesAnotherFile) {
     script.answers = {1};
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     kept = load_avatar((dir + "/face.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(getpixel(kept->frames[0], 1, 1), 22);
@@ -110,8 +110,8 @@ TEST_F(FileCommands, SaveOnAnUntitledAvatarAsksForAPathAndCancelWritesNothing) {
     script.paths = {""};
     cmd_save();
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_STREQ(session.avatar_path, "");
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_STREQ(the_document().path, "");
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
 }
 
@@ -125,15 +125,15 @@ TEST_F(FileCommands, FailedWriteIsReportedAndKeepsTheUnsavedMark) {
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.first_lines[0].find("Could not write"), std::string::npos);
     EXPECT_NE(script.second_lines[0].find("face.pcx"), std::string::npos);
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_EQ(session.change_count, 1);
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_EQ(unsaved_change_count(), 1);
     EXPECT_EQ(window_title_text()[0], '*');
-    EXPECT_STREQ(session.avatar_path, "") << "the avatar has still no file";
+    EXPECT_STREQ(the_document().path, "") << "the avatar has still no file";
 
     // Exit still asks about the changes: Cancel.
     script.answers = {UNSAVED_CANCEL};
     cmd_exit();
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
     EXPECT_EQ(script.second_lines.back(), "You have unsaved changes.");
 }
 
@@ -142,15 +142,15 @@ TEST_F(FileCommands, SaveOfTheOpenFileFailingKeepsItsPathAndMark) {
     std::string dir = scratch->path();
     script.paths = {dir + "/face.pcx"};
     cmd_save_as();
-    ASSERT_EQ(session.modified, 0);
+    ASSERT_EQ(document_modified(), 0);
     edit(2, 2, 5);
     // The file's place becomes a directory: the next write cannot replace it.
     ASSERT_EQ(remove((dir + "/face.pcx").c_str()), 0);
     ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
     cmd_save();
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_EQ(session.change_count, 1);
-    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_EQ(unsaved_change_count(), 1);
+    EXPECT_STREQ(the_document().path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(window_title_text()[0], '*');
 }
 
@@ -178,7 +178,7 @@ TEST_F(FileCommands, UnsavedChangesPromptDecidesWhetherNewGoesOn) {
         cmd_new();
         EXPECT_EQ(script.second_lines.front(), "You have unsaved changes.") << c.name;
         EXPECT_EQ(pixel(0, 5, 6), c.replaced ? 0 : 40) << c.name;
-        EXPECT_EQ(session.modified, c.replaced ? 0 : 1) << c.name;
+        EXPECT_EQ(document_modified(), c.replaced ? 0 : 1) << c.name;
     }
     Avatar *kept = load_avatar((dir + "/kept.pcx").c_str(), nullptr);
     ASSERT_NE(kept, nullptr);
@@ -195,8 +195,8 @@ TEST_F(FileCommands, CancelledOpenChangesNothing) {
     script.paths = {""};
     cmd_open();
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Select Avatar File"});
-    EXPECT_EQ(session.undo_count, 2);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(undo_steps(), 2);
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_EQ(selection().state, SEL_MADE);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
     EXPECT_EQ(pixel(0, 1, 3), 31);
@@ -216,10 +216,10 @@ TEST_F(FileCommands, OpenOfAnUnreadableFileKeepsTheDocumentAndSaysSo) {
     EXPECT_NE(script.first_lines[1].find("Could not read"), std::string::npos);
     EXPECT_NE(script.second_lines[1].find("junk.pcx"), std::string::npos);
     EXPECT_EQ(script.third_lines[1], "not a picture the editor can read");
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(pixel(0, 4, 4), 12);
-    EXPECT_EQ(session.undo_count, 1);
-    EXPECT_STREQ(session.avatar_path, "");
+    EXPECT_EQ(undo_steps(), 1);
+    EXPECT_STREQ(the_document().path, "");
 }
 
 // Open of a picture that Load Image reads, whatever its name, says so and
@@ -250,7 +250,7 @@ TEST_F(FileCommands, OpenOfAPictureSaysThatLoadImageBringsItIntoAFace) {
         EXPECT_EQ(script.second_lines[0],
                   std::string("is a ") + c.kind + " picture, not an avatar file.");
         EXPECT_EQ(script.third_lines[0], "Load Image brings it into a face.");
-        EXPECT_STREQ(session.avatar_path, "");
+        EXPECT_STREQ(the_document().path, "");
         EXPECT_EQ(pixel(0, 20, 20), 0) << "the blank document stays";
 
         script.paths = {scratch->path() + "/" + c.file};
@@ -273,19 +273,19 @@ TEST_F(FileCommands, OpenReadsTheFileMatchedToTheGamePaletteWithAFreshHistory) {
     cmd_open();
     EXPECT_EQ(pixel(0, 7, 8), 50);
     EXPECT_EQ(pixel(0, 0, 0), 0);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + dir + "/a.pcx");
 }
 
 TEST_F(FileCommands, ExitAsksFirstAndOnlyYesQuits) {
     script.answers = {2};
     cmd_exit();
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
     EXPECT_EQ(script.second_lines.back(), "Want to quit?");
     script.answers = {1};
     cmd_exit();
-    EXPECT_EQ(session.quit_requested, 1);
+    EXPECT_EQ(quit_requested(), 1);
 }
 
 TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
@@ -301,19 +301,19 @@ TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
         {UNSAVED_SAVE, nullptr, false}, // Save As left: nothing written, nothing lost
     };
     for (const Case &c : cases) {
-        session.modified = 0;
+        set_document_unsaved(false);
         cmd_new();
         edit(1, 1, 9);
-        session.quit_requested = 0;
+        set_quit_requested(0);
         script.second_lines.clear();
         script.answers = {c.answer};
         script.paths = {c.path ? scratch->path() + "/" + c.path : ""};
         cmd_exit();
         EXPECT_EQ(script.second_lines, std::vector<std::string>{"You have unsaved changes."})
             << "answer " << c.answer;
-        EXPECT_EQ(session.quit_requested, c.quits ? 1 : 0) << "answer " << c.answer;
+        EXPECT_EQ(quit_requested(), c.quits ? 1 : 0) << "answer " << c.answer;
         if (c.path) {
-            EXPECT_EQ(session.modified, 0);
+            EXPECT_EQ(document_modified(), 0);
         }
     }
 }
@@ -326,7 +326,7 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
     PALETTE own;
     for (int i = 0; i < 256; i++)
         own[i] = RGB{0, 0, 0, 0};
-    own[0] = session.game_palette[0];
+    own[0] = game_palette()[0];
     own[1] = RGB{63, 0, 0, 0};
     own[2] = RGB{0, 0, 63, 0};
     BITMAP *pic = create_bitmap(128, 116);
@@ -337,16 +337,16 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
     ASSERT_EQ(save_pcx(path.c_str(), pic, own), 0);
     destroy_bitmap(pic);
 
-    putpixel(session.avatar->frames[1], 40, 0, 7);
+    putpixel(the_document().avatar->frames[1], 40, 0, 7);
     script.paths = {path};
     cmd_load_image();
-    EXPECT_STREQ(session.image_path, path.c_str());
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_STREQ(last_picture_path(), path.c_str());
+    EXPECT_EQ(undo_steps(), 1);
     int red = pixel(1, 10, 30), blue = pixel(1, 50, 30);
-    EXPECT_EQ(session.game_palette[red].r, 63);
-    EXPECT_EQ(session.game_palette[red].g, 0);
-    EXPECT_EQ(session.game_palette[blue].b, 63);
-    EXPECT_EQ(session.game_palette[blue].r, 0);
+    EXPECT_EQ(game_palette()[red].r, 63);
+    EXPECT_EQ(game_palette()[red].g, 0);
+    EXPECT_EQ(game_palette()[blue].b, 63);
+    EXPECT_EQ(game_palette()[blue].r, 0);
     // Half size: the colour edge at column 32, the top two rows see-through.
     EXPECT_EQ(pixel(1, 31, 30), red);
     EXPECT_EQ(pixel(1, 32, 30), blue);
@@ -372,9 +372,9 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.second_lines[0].find("bad.bmp"), std::string::npos);
     EXPECT_EQ(script.third_lines[0], "truncated");
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(pixel(0, 2, 2), 9);
-    EXPECT_STREQ(session.image_path, bad.c_str());
+    EXPECT_STREQ(last_picture_path(), bad.c_str());
     EXPECT_EQ(selection().state, SEL_NONE);
 }
 
@@ -383,7 +383,7 @@ TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne) {
     cmd_save_as();
     cmd_load_image();
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
 }
 
 // A PCX file of the avatar's colours w x h, the left half colour 40.
@@ -391,7 +391,7 @@ void write_picture(const std::string &path, int w, int h) {
     BITMAP *pic = create_bitmap(w, h);
     clear_bitmap(pic);
     rectfill(pic, 0, 0, w / 2 - 1, h - 1, 40);
-    ASSERT_EQ(save_pcx(path.c_str(), pic, session.game_palette), 0);
+    ASSERT_EQ(save_pcx(path.c_str(), pic, game_palette()), 0);
     destroy_bitmap(pic);
 }
 
@@ -417,8 +417,8 @@ TEST_F(FileCommands, OnlyOpenAndLoadImageStartInTheFolderWithNoName) {
     };
     for (const Case &c : cases) {
         cmd_new();
-        snprintf(session.avatar_path, PATH_SIZE, "%s", c.avatar_path.c_str());
-        snprintf(session.image_path, PATH_SIZE, "%s", c.image_path.c_str());
+        snprintf(the_document().path, PATH_SIZE, "%s", c.avatar_path.c_str());
+        set_last_picture_path(c.image_path.c_str());
         script.clear();
         script.paths = {""};
         c.command();
@@ -480,7 +480,7 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
         // No: the selector again, proposing the file that was asked about.
         ASSERT_EQ(script.dialogs.size(), 2u) << c.chosen;
         EXPECT_EQ(script.starts[1], dir + "/" + c.asked_about);
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
     }
     EXPECT_EQ(read_bytes((dir + "/face.pcx").c_str()), "an avatar to keep");
     EXPECT_EQ(read_bytes((dir + "/.hidden.pcx").c_str()), "a hidden file to keep");
@@ -492,8 +492,8 @@ TEST_F(FileCommands, SaveAsAsksOnceAboutTheFileItWritesAndNoGoesBackToTheSelecto
     script.paths = {dir + "/face.bmp"};
     cmd_save_as();
     EXPECT_EQ(script.second_lines.size(), 1u);
-    EXPECT_EQ(session.modified, 0);
-    EXPECT_STREQ(session.avatar_path, (dir + "/face.pcx").c_str());
+    EXPECT_EQ(document_modified(), 0);
+    EXPECT_STREQ(the_document().path, (dir + "/face.pcx").c_str());
     EXPECT_EQ(read_bytes((dir + "/face.bmp").c_str()), "a picture to keep");
 }
 
@@ -501,11 +501,11 @@ TEST_F(FileCommands, AFailedSaveKeepsPathAndTitleOnTheSameFile) {
     std::string dir = scratch->path();
     cmd_new();
     std::string odd = dir + "/face.dat";
-    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, odd.c_str()));
+    ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), odd.c_str()));
     script.answers = {UNSAVED_DISCARD};
     script.paths = {odd};
     cmd_open();
-    ASSERT_STREQ(session.avatar_path, odd.c_str());
+    ASSERT_STREQ(the_document().path, odd.c_str());
     edit(2, 2, 5);
     // Save writes "face.pcx", whose place is taken by a folder.
     ASSERT_EQ(mkdir((dir + "/face.pcx").c_str(), 0755), 0);
@@ -513,7 +513,7 @@ TEST_F(FileCommands, AFailedSaveKeepsPathAndTitleOnTheSameFile) {
     cmd_save();
     ASSERT_EQ(script.second_lines.size(), 1u);
     EXPECT_NE(script.second_lines[0].find("face.pcx"), std::string::npos);
-    EXPECT_STREQ(session.avatar_path, odd.c_str());
+    EXPECT_STREQ(the_document().path, odd.c_str());
     EXPECT_EQ(window_title_text(), "*Zarvo Avatar Editor - " + odd);
 }
 
@@ -554,7 +554,7 @@ TEST_F(FileCommands, AlertsNameTheFileSoItFitsAndSayWhy) {
         if (text_length(font, c.path.c_str()) > ALERT_TEXT_WIDTH) {
             EXPECT_NE(shown.find("..."), std::string::npos) << c.name << ": " << shown;
         }
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
     }
 }
 
@@ -567,7 +567,7 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     script.answers = {UNSAVED_DISCARD};
     script.paths = {wide};
     cmd_open();
-    ASSERT_STREQ(session.avatar_path, wide.c_str());
+    ASSERT_STREQ(the_document().path, wide.c_str());
     edit(0, 0, 9);
 
     // Cancelled: nothing is written.
@@ -579,20 +579,20 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Save Avatar As"});
     EXPECT_EQ(script.starts[0], wide);
     EXPECT_EQ(read_bytes(wide.c_str()), before);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 
     // Saved under a new name; the next Save goes there without a question.
     script.clear();
     script.paths = {dir + "/mine.pcx"};
     cmd_save();
-    EXPECT_STREQ(session.avatar_path, (dir + "/mine.pcx").c_str());
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_STREQ(the_document().path, (dir + "/mine.pcx").c_str());
+    EXPECT_EQ(document_modified(), 0);
     edit(0, 1, 9);
     script.clear();
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
     EXPECT_TRUE(script.second_lines.empty());
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(read_bytes(wide.c_str()), before);
 
     // An avatar-sized file is saved over without a question.
@@ -605,7 +605,7 @@ TEST_F(FileCommands, FirstSaveOfAConvertedPictureAsksForAName) {
     script.clear();
     cmd_save();
     EXPECT_TRUE(script.dialogs.empty());
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
 }
 
 // One file in two editors, and files changed by someone else meanwhile.
@@ -618,7 +618,7 @@ class SharedFile : public FileCommands {
         Avatar *a = create_blank_avatar();
         ASSERT_NE(a, nullptr);
         clear_to_color(a->frames[0], colour);
-        ASSERT_TRUE(save_avatar(a, session.game_palette, file().c_str()));
+        ASSERT_TRUE(save_avatar(a, game_palette(), file().c_str()));
         destroy_avatar(a);
     }
 };
@@ -651,7 +651,7 @@ TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
         write_face(5);
         script.clear();
         open_avatar_file(file().c_str());
-        ASSERT_STREQ(session.avatar_path, file().c_str());
+        ASSERT_STREQ(the_document().path, file().c_str());
         edit(1, 1, 17);
         c.make(this);
         std::string theirs = read_bytes(file().c_str());
@@ -661,12 +661,12 @@ TEST_F(SharedFile, SaveAsksBeforeReplacingAFileChangedSinceItWasOpenedOrSaved) {
         ASSERT_EQ(script.second_lines,
                   std::vector<std::string>{"changed on disk since it was opened or saved."});
         EXPECT_EQ(read_bytes(file().c_str()), theirs) << "No keeps their file";
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
 
         script.answers = {1}; // Yes
         cmd_save();
         EXPECT_EQ(script.second_lines.size(), 2u);
-        EXPECT_EQ(session.modified, 0);
+        EXPECT_EQ(document_modified(), 0);
         // Saved now: the next Save replaces its own file without a word.
         edit(2, 2, 18);
         cmd_save();
@@ -690,7 +690,7 @@ TEST_F(SharedFile, AFileOpenInAnotherRunningEditorIsTold) {
     ASSERT_TRUE(held.held());
     open_avatar_file(file().c_str());
     EXPECT_EQ(script.second_lines, std::vector<std::string>{"is open in another editor too."});
-    ASSERT_STREQ(session.avatar_path, file().c_str()) << "and opened all the same";
+    ASSERT_STREQ(the_document().path, file().c_str()) << "and opened all the same";
 
     // Once that editor has ended, opening it says nothing.
     held.release();
@@ -712,11 +712,11 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     write_bytes((path + ".bak").c_str(), "");
     Avatar *a = create_blank_avatar();
     clear_to_color(a->frames[1], 12);
-    ASSERT_TRUE(save_avatar(a, session.game_palette, path.c_str()));
+    ASSERT_TRUE(save_avatar(a, game_palette(), path.c_str()));
     destroy_avatar(a);
 
     open_named_avatar_file("face.pcx");
-    ASSERT_EQ(std::string(session.avatar_path), path);
+    ASSERT_EQ(std::string(the_document().path), path);
     EXPECT_EQ(pixel(1, 0, 0), 12);
     edit(4, 4, 33);
     cmd_save();
@@ -726,12 +726,18 @@ TEST_F(SharedFile, ALongCommandLinePathOpensAndSavesThatFileAndATooLongOneIsRefu
     EXPECT_EQ(getpixel(back->frames[0], 4, 4), 33);
     destroy_avatar(back);
     EXPECT_EQ(read_bytes((path + ".bak").c_str()), "") << "no other file is written";
+    // Save As starts the selector at the file itself, not at its folder.
+    script.clear();
+    script.paths = {""};
+    cmd_save_as();
+    ASSERT_EQ(script.starts.size(), 1u);
+    EXPECT_EQ(script.starts[0], path);
 
     // Longer than the system takes: refused with its reason, nothing opened.
     std::string too_long = deep + "/" + std::string(4096 - deep.size(), 'x');
     open_named_avatar_file(too_long.c_str());
     EXPECT_EQ(script.third_lines.back(), strerror(ENAMETOOLONG));
-    EXPECT_EQ(std::string(session.avatar_path), path);
+    EXPECT_EQ(std::string(the_document().path), path);
     ASSERT_EQ(chdir(scratch->path().c_str()), 0);
 }
 
@@ -750,7 +756,7 @@ TEST_F(SharedFile, ANameThatIsNotUtf8IsOpenedByItsBytesAndShownReadably) {
     open_named_avatar_file(latin.c_str());
     ASSERT_TRUE(script.second_lines.empty())
         << script.second_lines[0] << " " << script.third_lines[0];
-    EXPECT_EQ(std::string(session.avatar_path), latin);
+    EXPECT_EQ(std::string(the_document().path), latin);
     EXPECT_EQ(pixel(0, 0, 0), 5) << "the file with those very bytes";
     EXPECT_EQ(window_title_text(), "Zarvo Avatar Editor - " + scratch->path() +
                                        "/fa\xEF\xBF\xBD"

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
 #include <fstream>
@@ -234,6 +235,62 @@ TEST_F(Selector, TypingReplacesTheSelectedPathAndAFullPathReplacesTheFolder) {
         EXPECT_EQ(std::string(chosen), c.chosen);
         typed.clear();
     }
+    if (home)
+        setenv("HOME", saved_home.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+// Paths of every length the system takes: the library's own canonical form
+// stops at 1024 bytes.
+TEST_F(Selector, APathPastAThousandBytesIsShownAndChosenWhole) {
+    std::string deep = folder + "deep";
+    while (deep.size() < 3000) {
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+        deep += "/" + std::string(200, 'd');
+    }
+    ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    touch(deep + "/face.pcx");
+    // Confirmed as it starts, and with a name typed in its folder.
+    typed.push_back(ENTER);
+    const char *chosen = choose(deep + "/face.pcx");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), deep + "/face.pcx");
+    type("rose");
+    typed.push_back(ENTER);
+    chosen = choose(deep + "/");
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(std::string(chosen), deep + "/rose.pcx");
+}
+
+TEST(CanonicalPath, MadeWholeAndPlain) {
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
+    const char *home = getenv("HOME");
+    std::string saved_home = home ? home : "";
+    setenv("HOME", "/home/ann", 1);
+    std::string here = std::string(cwd) == "/" ? "/" : std::string(cwd) + "/";
+    std::string long_name(3000, 'n');
+    struct Case {
+        std::string path, canonical;
+    };
+    const Case cases[] = {
+        {"/faces/face.pcx", "/faces/face.pcx"},
+        {"/faces//old///face.pcx", "/faces/old/face.pcx"},
+        {"/faces/./face.pcx", "/faces/face.pcx"},
+        {"/faces/old/../face.pcx", "/faces/face.pcx"},
+        {"/faces/a/b/../../face.pcx", "/faces/face.pcx"},
+        {"/../face.pcx", "/face.pcx"},
+        {"/faces/", "/faces/"},
+        {"face.pcx", here + "face.pcx"},
+        {"./faces/face.pcx", here + "faces/face.pcx"},
+        {"~", "/home/ann"},
+        {"~/face.pcx", "/home/ann/face.pcx"},
+        {"/faces/" + long_name + "/../face.pcx", "/faces/face.pcx"},
+        {"/faces/" + long_name, "/faces/" + long_name},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(canonical_path(c.path.c_str()), c.canonical) << c.path.substr(0, 60);
     if (home)
         setenv("HOME", saved_home.c_str(), 1);
     else

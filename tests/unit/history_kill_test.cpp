@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "document/avatar.h"
+#include "document/document.h"
 #include "document/history.h"
 #include "document/history_recovery.h"
 #include "editing/editing_setup.h"
 #include "editing/editing_state.h"
-#include "state/session.h"
 #include "tests/support/headless.h"
 #include "ui/file_commands.h"
 #include "ui/history_commands.h"
@@ -103,7 +103,7 @@ class KillDuringEditing : public EditorFixture {
   public:
     // The user sees the document as it is now.
     void see() {
-        seen.push_back({pixels_of(session.avatar), session.modified != 0});
+        seen.push_back({pixels_of(the_document().avatar), document_modified() != 0});
     }
     void keep_as_killed() {
         std::string to = kept + "/editor-killed" + std::to_string(points.size());
@@ -132,7 +132,7 @@ class KillDuringEditing : public EditorFixture {
     void step() {
         before_change();
         edits++;
-        putpixel(session.avatar->frames[0], edits % FRAME_W, (edits / FRAME_W) % FRAME_H,
+        putpixel(the_document().avatar->frames[0], edits % FRAME_W, (edits / FRAME_W) % FRAME_H,
                  1 + edits % 200);
         see();
     }
@@ -159,7 +159,7 @@ class KillDuringEditing : public EditorFixture {
 
     // Save, as the command does, to a new file.
     void save() {
-        snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx",
+        snprintf(the_document().path, sizeof(the_document().path), "%s/face.pcx",
                  scratch->path().c_str());
         cmd_save();
         see();

@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/editing_setup.h"
@@ -59,7 +60,7 @@ State document_state() {
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                s.pixels.push_back((unsigned char)getpixel(session.avatar->frames[i], x, y));
+                s.pixels.push_back((unsigned char)getpixel(the_document().avatar->frames[i], x, y));
     return s;
 }
 
@@ -77,7 +78,7 @@ void PrintTo(const Counters &c, std::ostream *os) {
 }
 
 Counters counters() {
-    return {session.undo_count, session.redo_available, session.change_count, session.modified};
+    return {undo_steps(), redo_steps(), unsaved_change_count(), document_modified()};
 }
 
 bool exists(const std::string &path) {
@@ -124,7 +125,7 @@ void leave_file(const std::string &path, int value) {
     ASSERT_NE(a, nullptr);
     for (int i = 0; i < FRAME_COUNT; i++)
         clear_to_color(a->frames[i], value);
-    ASSERT_TRUE(save_avatar(a, session.game_palette, path.c_str()));
+    ASSERT_TRUE(save_avatar(a, game_palette(), path.c_str()));
     destroy_avatar(a);
 }
 
@@ -174,24 +175,23 @@ class History : public EditorFixture {
     State edit() {
         before_change();
         edits++;
-        putpixel(session.avatar->frames[current_face()], edits % FRAME_W, edits / FRAME_W,
+        putpixel(the_document().avatar->frames[current_face()], edits % FRAME_W, edits / FRAME_W,
                  1 + edits % 200);
         return document_state();
     }
     // Open the way the Open command does: read with matching, clean history.
     void open_file(const char *path) {
-        destroy_avatar(session.avatar);
-        session.avatar = load_avatar(path, session.game_palette);
-        ASSERT_NE(session.avatar, nullptr);
-        strcpy(session.avatar_path, path);
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = load_avatar(path, game_palette());
+        ASSERT_NE(the_document().avatar, nullptr);
+        strcpy(the_document().path, path);
         reset_editing_state();
         update_window_title();
     }
     // Save the way the Save command does.
     void save_file() {
-        ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, session.avatar_path));
-        session.modified = 0;
-        session.change_count = 0;
+        ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), the_document().path));
+        mark_document_saved();
         update_window_title();
     }
     int edits = 0;
@@ -208,14 +208,14 @@ TEST_F(History, OneEditPastTheLimitGoesBackAHundredSteps) {
     for (int k = 1; k <= n; k++) {
         EXPECT_EQ(undo(), 1);
         ASSERT_EQ(document_state(), states[n + 1 - k]) << "after undo " << k;
-        EXPECT_EQ(session.undo_count, n - k);
-        EXPECT_EQ(session.change_count, n + 1 - k);
+        EXPECT_EQ(undo_steps(), n - k);
+        EXPECT_EQ(unsaved_change_count(), n + 1 - k);
     }
     Counters before = counters();
     EXPECT_EQ(undo_step(), 0);
     EXPECT_EQ(document_state(), states[1]) << "the state after the first edit stays";
     EXPECT_EQ(counters(), before);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 }
 
 TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
@@ -230,7 +230,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
     for (int k = 3; k <= 10; k++) {
         redo();
         ASSERT_EQ(document_state(), states[k]) << "redo " << k - 2;
-        EXPECT_EQ(session.redo_available, 10 - k);
+        EXPECT_EQ(redo_steps(), 10 - k);
     }
     Counters before = counters();
     EXPECT_EQ(redo_step(), 0);
@@ -249,7 +249,7 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
         undo();
         ASSERT_EQ(document_state(), states[k]);
     }
-    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(undo_steps(), 2);
     // ... and redo walks forward again to the change.
     for (int k = 0; k < 6; k++)
         redo();
@@ -276,8 +276,8 @@ TEST_F(History, UndoAndRedoShowTheFaceThatChanged) {
 
     // A step that changes two faces leaves the face shown as it is.
     before_change();
-    putpixel(session.avatar->frames[0], 1, 1, 9);
-    putpixel(session.avatar->frames[1], 1, 1, 9);
+    putpixel(the_document().avatar->frames[0], 1, 1, 9);
+    putpixel(the_document().avatar->frames[1], 1, 1, 9);
     set_current_face(3);
     undo();
     EXPECT_EQ(current_face(), 3);
@@ -289,7 +289,7 @@ TEST_F(History, UndoAndRedoShowTheFaceThatChanged) {
 
 TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
     edit();
-    ASSERT_TRUE(save_avatar(session.avatar, session.game_palette, "face.pcx"));
+    ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), "face.pcx"));
     open_file("face.pcx");
     EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
@@ -300,13 +300,41 @@ TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
 
     undo();
-    EXPECT_EQ(session.modified, 1);
-    EXPECT_EQ(session.change_count, -1);
+    EXPECT_EQ(document_modified(), 1);
+    EXPECT_EQ(unsaved_change_count(), -1);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - face.pcx");
     redo();
-    EXPECT_EQ(session.modified, 0);
-    EXPECT_EQ(session.change_count, 0);
+    EXPECT_EQ(document_modified(), 0);
+    EXPECT_EQ(unsaved_change_count(), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - face.pcx");
+}
+
+// A change made after undoing past the save cuts the saved state off: no
+// number of undo or redo steps comes back to it, so the document stays
+// unsaved however it is stepped through.
+TEST_F(History, AChangeAfterUndoingPastASaveNeverCountsAsSaved) {
+    ASSERT_TRUE(save_avatar(the_document().avatar, game_palette(), "face.pcx"));
+    open_file("face.pcx");
+    edit();
+    edit();
+    save_file();
+    undo();
+    undo();
+    edit(); // the saved state was the redo step this drops
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(document_modified(), 1);
+        while (undo_steps() > 0) {
+            undo();
+            EXPECT_EQ(document_modified(), 1) << "undo steps left " << undo_steps();
+        }
+        while (redo_steps() > 0) {
+            redo();
+            EXPECT_EQ(document_modified(), 1) << "redo steps left " << redo_steps();
+        }
+        EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - face.pcx");
+        edit();
+    }
 }
 
 TEST_F(History, UndoingEveryEditOfANewDocumentMakesItCleanAgain) {
@@ -318,7 +346,7 @@ TEST_F(History, UndoingEveryEditOfANewDocumentMakesItCleanAgain) {
     for (int k = 0; k < 3; k++)
         undo();
     EXPECT_EQ(document_state(), blank);
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     EXPECT_STREQ(window_title_text(), "Zarvo Avatar Editor - Untitled");
 }
 
@@ -326,7 +354,7 @@ TEST_F(History, NewOrOpenForgetsTheHistory) {
     edit();
     edit();
     undo();
-    ASSERT_EQ(session.redo_available, 1);
+    ASSERT_EQ(redo_steps(), 1);
     select_all();
     ASSERT_EQ(selection().state, SEL_MADE);
     begin_stroke();
@@ -356,12 +384,12 @@ TEST_F(History, UndoAndRedoWithoutADocumentDoNothing) {
     edit();
     edit();
     undo();
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     Counters before = counters();
     EXPECT_EQ(undo(), 1);
     EXPECT_EQ(redo(), 1);
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
     EXPECT_EQ(counters(), before);
 }
 
@@ -463,7 +491,7 @@ TEST_F(History, UnreadableSnapshotIsDroppedAndUndoGoesOnToTheOlderOne) {
     EXPECT_EQ(document_state(), states[3]);
     redo();
     EXPECT_EQ(document_state(), states[4]);
-    EXPECT_EQ(session.redo_available, 0);
+    EXPECT_EQ(redo_steps(), 0);
 }
 
 TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
@@ -472,19 +500,19 @@ TEST_F(History, UnreadableRedoStepIsDroppedAndRedoIsOfferedOnlyWhileItWorks) {
         states.push_back(edit());
     for (int k = 0; k < 3; k++)
         undo();
-    ASSERT_EQ(session.redo_available, 3);
+    ASSERT_EQ(redo_steps(), 3);
     write_bytes(undo_slot_file(history_slot_at(1)), "not an avatar");
     unlink(undo_slot_file(history_slot_at(2)));
 
     EXPECT_EQ(redo_step(), 0);
-    EXPECT_EQ(session.redo_available, 2);
+    EXPECT_EQ(redo_steps(), 2);
     EXPECT_EQ(notices().size(), 1u);
     EXPECT_EQ(redo_step(), 0);
-    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(redo_steps(), 1);
     EXPECT_EQ(notices().size(), 0u) << "told once";
     EXPECT_EQ(redo_step(), 1);
     EXPECT_EQ(document_state(), states[3]);
-    EXPECT_EQ(session.redo_available, 0);
+    EXPECT_EQ(redo_steps(), 0);
     undo();
     EXPECT_EQ(document_state(), states[0]);
 }
@@ -515,7 +543,8 @@ void fill_busy(int seed) {
     for (int i = 0; i < FRAME_COUNT; i++)
         for (int y = 0; y < FRAME_H; y++)
             for (int x = 0; x < FRAME_W; x++)
-                putpixel(session.avatar->frames[i], x, y, (x * 7 + y * 13 + i * 31 + seed) & 255);
+                putpixel(the_document().avatar->frames[i], x, y,
+                         (x * 7 + y * 13 + i * 31 + seed) & 255);
 }
 
 TEST_F(History, FullDiskIsToldAndUndoNeverLosesTheNewestPicture) {
@@ -534,7 +563,7 @@ TEST_F(History, FullDiskIsToldAndUndoNeverLosesTheNewestPicture) {
     }
     std::vector<std::string> told = notices();
     ASSERT_EQ(told, std::vector<std::string>{"Could not write the undo history:"});
-    int kept = session.undo_count;
+    int kept = undo_steps();
     ASSERT_GT(kept, 0);
     ASSERT_LT(kept, 6);
 
@@ -571,7 +600,7 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     State busy = document_state();
     ASSERT_FALSE(busy == blank);
     before_change(); // a busy one does not
-    putpixel(session.avatar->frames[0], 0, 0, 3);
+    putpixel(the_document().avatar->frames[0], 0, 0, 3);
     State newest = document_state();
 
     setrlimit(RLIMIT_FSIZE, &old_limit);
@@ -586,7 +615,7 @@ TEST_F(History, FileSizeLimitFailsTheSnapshotWithoutEndingTheEditor) {
     ASSERT_EQ(told.size(), 1u) << "told:" << all;
     EXPECT_STREQ(told[0].what, "Could not write the undo history:");
     EXPECT_STREQ(told[0].reason, strerror(EFBIG));
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     // The busy picture, whose snapshot failed, is no step of its own.
     undo();
     EXPECT_EQ(document_state(), blank);
@@ -600,8 +629,8 @@ class Recovery : public History {
   protected:
     void SetUp() override {
         History::SetUp();
-        destroy_avatar(session.avatar);
-        session.avatar = nullptr;
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = nullptr;
     }
     std::string app() const {
         return scratch->path() + "/state/zarvo-avatar-editor/";
@@ -626,7 +655,7 @@ class Recovery : public History {
         return folder;
     }
     int shown_value() {
-        return session.avatar ? getpixel(session.avatar->frames[2], 5, 5) : -1;
+        return the_document().avatar ? getpixel(the_document().avatar->frames[2], 5, 5) : -1;
     }
 };
 
@@ -641,10 +670,10 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemWithTheirUndoSteps) {
     offer_history_recovery();
     EXPECT_EQ(alerts_shown, std::vector<std::string>{"An editor that ended without closing"});
     EXPECT_EQ(second_lines, std::vector<std::string>{"left unsaved changes to fred.pcx."});
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(shown_value(), 42);
-    EXPECT_STREQ(session.avatar_path, "/faces/fred.pcx");
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_STREQ(the_document().path, "/faces/fred.pcx");
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - /faces/fred.pcx");
     EXPECT_FALSE(exists(left)) << "the recovered history now lives in this editor's own";
     EXPECT_FALSE(exists(saved)) << "nothing unsaved: deleted without asking";
@@ -652,10 +681,10 @@ TEST_F(Recovery, LeftChangesAreOfferedAndYesOpensThemWithTheirUndoSteps) {
 
     // Its undo step came along, and undoing it leaves the document clean
     // only where the dead editor's count says so.
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(undo_step(), 1);
     EXPECT_EQ(shown_value(), 41);
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
     EXPECT_EQ(redo_step(), 1);
     EXPECT_EQ(shown_value(), 42);
 }
@@ -666,7 +695,7 @@ TEST_F(Recovery, NoDeletesTheLeftHistoryAndAskingGoesOnToTheNext) {
     answers = {2, 2}; // No, No
     offer_history_recovery();
     EXPECT_EQ(alerts_shown.size(), 2u);
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
     EXPECT_FALSE(exists(first));
     EXPECT_FALSE(exists(second));
     EXPECT_TRUE(exists(history_folder())) << "the own folder stays";
@@ -718,17 +747,17 @@ TEST_F(Recovery, DamagedHistoriesOfferWhatCanBeReadAndKeepItUntilNo) {
         struct timespec older[2] = {{time(nullptr) - 60, 0}, {time(nullptr) - 60, 0}};
         utimensat(AT_FDCWD, (folder + "/ae.undo3").c_str(), older, 0);
         c.make(folder);
-        destroy_avatar(session.avatar);
-        session.avatar = nullptr;
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = nullptr;
         // As at start-up before the first menu: no window to draw the question over.
-        if (session.menu_bar_image)
-            destroy_bitmap(session.menu_bar_image);
-        session.menu_bar_image = nullptr;
+        if (screen_bitmaps().menu_bar_image)
+            destroy_bitmap(screen_bitmaps().menu_bar_image);
+        screen_bitmaps().menu_bar_image = nullptr;
         alerts_shown.clear();
         answers = {1}; // Yes
         offer_history_recovery();
         ASSERT_EQ(alerts_shown.size(), 1u) << "asked, never deleted unasked";
-        ASSERT_NE(session.avatar, nullptr);
+        ASSERT_NE(the_document().avatar, nullptr);
         EXPECT_EQ(shown_value(), c.offered);
         EXPECT_FALSE(exists(folder)) << "taken over once this editor keeps it";
         HistoryNotice n;
@@ -809,12 +838,12 @@ TEST_F(Recovery, SlotsNewerThanTheStateFileAreTheStepsThatFollowed) {
         date_file(folder + "/ae.undo3", -10);
         date_file(folder + "/ae.undo5", -10);
         c.make(folder);
-        destroy_avatar(session.avatar);
-        session.avatar = nullptr;
+        destroy_avatar(the_document().avatar);
+        the_document().avatar = nullptr;
         // As at start-up before the first menu: no window to draw the question over.
-        if (session.menu_bar_image)
-            destroy_bitmap(session.menu_bar_image);
-        session.menu_bar_image = nullptr;
+        if (screen_bitmaps().menu_bar_image)
+            destroy_bitmap(screen_bitmaps().menu_bar_image);
+        screen_bitmaps().menu_bar_image = nullptr;
         alerts_shown.clear();
         offer_history_recovery();
         if (c.offered_then_undone.empty()) {
@@ -824,7 +853,7 @@ TEST_F(Recovery, SlotsNewerThanTheStateFileAreTheStepsThatFollowed) {
         }
         ASSERT_EQ(alerts_shown.size(), 1u);
         EXPECT_EQ(question, c.question);
-        EXPECT_EQ(session.modified, 1);
+        EXPECT_EQ(document_modified(), 1);
         EXPECT_EQ(shown_value(), c.offered_then_undone[0]);
         for (size_t u = 1; u < c.offered_then_undone.size(); u++) {
             EXPECT_EQ(undo_step(), 1);
@@ -855,7 +884,7 @@ TEST_F(Recovery, AHistoryWithNothingReadableIsDeletedOnlyWhenTheUserSaysSo) {
     answers = {2}; // No: keep it
     offer_history_recovery();
     ASSERT_EQ(alerts_shown, std::vector<std::string>{"Changes left by an editor that ended"});
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
     EXPECT_TRUE(exists(folder + "/ae.undo5"));
 }
 
@@ -918,23 +947,23 @@ TEST_F(Recovery, ThePictureOfAChangedFileIsToldAndTheFirstSaveAsks) {
     ASSERT_EQ(last_lines.size(), 2u) << "the first Save asks";
     EXPECT_NE(last_lines[1].find("Do you want to replace it?"), std::string::npos) << last_lines[1];
     EXPECT_EQ(read_bytes(file.c_str()), theirs) << "No keeps their file";
-    EXPECT_EQ(session.modified, 1);
+    EXPECT_EQ(document_modified(), 1);
 }
 
 TEST_F(History, NewestStateIsKeptForRecoveryAfterEachChange) {
     State blank = document_state();
     edit();
     State drawn = edit();
-    strcpy(session.avatar_path, "/faces/fred.pcx");
+    strcpy(the_document().path, "/faces/fred.pcx");
     // One tick keeps the state file, the next the picture.
     keep_history_recoverable(0);
     keep_history_recoverable(0);
-    Avatar *kept = load_avatar(undo_slot_file(session.undo_top), nullptr);
+    Avatar *kept = load_avatar(undo_slot_file(history_slot_at(0)), nullptr);
     ASSERT_NE(kept, nullptr);
-    Avatar *shown = session.avatar;
-    session.avatar = kept;
+    Avatar *shown = the_document().avatar;
+    the_document().avatar = kept;
     EXPECT_EQ(document_state(), drawn);
-    session.avatar = shown;
+    the_document().avatar = shown;
     destroy_avatar(kept);
     std::string state = read_bytes(in_history("ae.state").c_str());
     EXPECT_NE(state.find("modified 1\nfile none\n/faces/fred.pcx"), std::string::npos) << state;
@@ -948,7 +977,7 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
     for (int k = 1; k <= 40; k++)
         ASSERT_EQ(undo_step(), 1) << "undo " << k;
     ASSERT_EQ(document_state(), states[61]);
-    strcpy(session.avatar_path, "/faces/deep.pcx");
+    strcpy(the_document().path, "/faces/deep.pcx");
     keep_history_recoverable(0);
 
     // The editor dies: its folder stays as it was, its lock let go. A new
@@ -956,19 +985,19 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
     std::string dead = std::string(history_folder()) + "-dead";
     ASSERT_EQ(system(("cp -a '" + std::string(history_folder()) + "' '" + dead + "'").c_str()), 0);
     delete_history_files();
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     reset_history();
-    session.avatar_path[0] = 0;
+    the_document().path[0] = 0;
     ASSERT_TRUE(open_history());
     answers = {1};
     offer_history_recovery();
     ASSERT_EQ(alerts_shown.size(), 1u);
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(document_state(), states[61]);
-    EXPECT_STREQ(session.avatar_path, "/faces/deep.pcx");
-    EXPECT_EQ(session.undo_count, 60);
-    EXPECT_EQ(session.redo_available, 40);
+    EXPECT_STREQ(the_document().path, "/faces/deep.pcx");
+    EXPECT_EQ(undo_steps(), 60);
+    EXPECT_EQ(redo_steps(), 40);
     for (int k = 62; k <= 101; k++) {
         ASSERT_EQ(redo_step(), 1);
         ASSERT_EQ(document_state(), states[k]) << "redo to " << k;
@@ -977,7 +1006,7 @@ TEST_F(History, AHundredStepsAreUndoneAndRedoneAndSurviveACrash) {
         ASSERT_EQ(undo_step(), 1);
         ASSERT_EQ(document_state(), states[k]) << "undo to " << k;
     }
-    EXPECT_EQ(session.change_count, 1) << "the dead editor's count of unsaved changes came along";
+    EXPECT_EQ(unsaved_change_count(), 1) << "the dead editor's count of unsaved changes came along";
 }
 
 // The system ends the editor (a logout): unsaved changes stay for the next
@@ -997,19 +1026,19 @@ TEST_F(History, EndingUnaskedKeepsOnlyUnsavedChanges) {
     EXPECT_STREQ(history_folder(), "") << "let go of";
 
     // The next start.
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     reset_history();
-    if (session.menu_bar_image)
-        destroy_bitmap(session.menu_bar_image);
-    session.menu_bar_image = nullptr;
+    if (screen_bitmaps().menu_bar_image)
+        destroy_bitmap(screen_bitmaps().menu_bar_image);
+    screen_bitmaps().menu_bar_image = nullptr;
     ASSERT_TRUE(open_history());
     answers = {1}; // Yes
     offer_history_recovery();
     ASSERT_EQ(alerts_shown.size(), 1u);
-    ASSERT_NE(session.avatar, nullptr);
+    ASSERT_NE(the_document().avatar, nullptr);
     EXPECT_EQ(document_state(), newest);
-    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(undo_steps(), 2);
     EXPECT_FALSE(exists(changed));
 }
 
@@ -1074,7 +1103,7 @@ TEST_F(History, AFailedRecoveryWriteIsToldWithItsReason) {
     // Something in the way of the state file's temporary name.
     std::string in_the_way = in_history("ae.state.new");
     ASSERT_EQ(mkdir(in_the_way.c_str(), 0700), 0);
-    strcpy(session.avatar_path, "/faces/other.pcx");
+    strcpy(the_document().path, "/faces/other.pcx");
     keep_history_recoverable(0);
     std::vector<HistoryNotice> told;
     HistoryNotice n;

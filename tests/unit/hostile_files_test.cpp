@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "document/history.h"
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
@@ -171,17 +172,19 @@ class KeptDocument : public EditorFixture {
         open_blank_avatar();
         for (int i = 0; i < FRAME_COUNT; i++)
             for (int x = 0; x < FRAME_W; x++)
-                putpixel(session.avatar->frames[i], x, (x * 7 + i) % FRAME_H, 1 + (x + i) % 200);
-        snprintf(session.avatar_path, PATH_SIZE, "%s", "kept.pcx");
+                putpixel(the_document().avatar->frames[i], x, (x * 7 + i) % FRAME_H,
+                         1 + (x + i) % 200);
+        snprintf(the_document().path, PATH_SIZE, "%s", "kept.pcx");
     }
     // The open document, pixel for pixel, with its state.
     std::string document() const {
-        std::string s = std::string(session.avatar_path) + "|" + std::to_string(session.modified) +
-                        "|" + std::to_string(session.undo_count) + "|";
+        std::string s = std::string(the_document().path) + "|" +
+                        std::to_string(document_modified()) + "|" + std::to_string(undo_steps()) +
+                        "|";
         for (int i = 0; i < FRAME_COUNT; i++)
             for (int y = 0; y < FRAME_H; y++)
                 for (int x = 0; x < FRAME_W; x++)
-                    s += char(getpixel(session.avatar->frames[i], x, y));
+                    s += char(getpixel(the_document().avatar->frames[i], x, y));
         return s;
     }
     // Answers every file dialog with the path given, and records the alerts.
@@ -198,7 +201,7 @@ TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
     const Hostile &c = GetParam();
     write_bytes(c.file.c_str(), c.bytes);
     answer_every_dialog(c.file);
-    const Avatar *open = session.avatar;
+    const Avatar *open = the_document().avatar;
     std::string before = document();
 
     cmd_load_image();
@@ -206,7 +209,7 @@ TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
     EXPECT_EQ(prompts.first_lines[0], "Could not read the picture:");
     EXPECT_EQ(prompts.second_lines[0], c.file);
     EXPECT_EQ(prompts.third_lines[0], c.reason);
-    EXPECT_EQ(session.avatar, open);
+    EXPECT_EQ(the_document().avatar, open);
     EXPECT_TRUE(document() == before) << "Load Image changed the document";
 
     // Open reads any file as an avatar file; none of these is one.
@@ -215,7 +218,7 @@ TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
     EXPECT_EQ(prompts.first_lines[1], "Could not read the avatar file:");
     EXPECT_EQ(prompts.second_lines[1], c.file);
     EXPECT_NE(prompts.third_lines[1], "");
-    EXPECT_EQ(session.avatar, open);
+    EXPECT_EQ(the_document().avatar, open);
     EXPECT_TRUE(document() == before) << "Open changed the document";
 }
 
@@ -230,7 +233,7 @@ TEST_F(KeptDocument, OpenToldWhyAPcxIsRefused) {
     ASSERT_NE(saved_avatar, nullptr);
     for (int x = 0; x < FRAME_W; x++)
         putpixel(saved_avatar->frames[3], x, FRAME_H - 1, 5);
-    ASSERT_TRUE(save_avatar(saved_avatar, session.game_palette, "whole.pcx"));
+    ASSERT_TRUE(save_avatar(saved_avatar, game_palette(), "whole.pcx"));
     destroy_avatar(saved_avatar);
     std::string whole = read_bytes("whole.pcx");
     ASSERT_GT(whole.size(), 1000u);
@@ -263,7 +266,7 @@ TEST_F(KeptDocument, OpenToldWhyAPcxIsRefused) {
     answer_every_dialog("whole.pcx");
     cmd_open();
     EXPECT_TRUE(prompts.first_lines.empty());
-    EXPECT_EQ(getpixel(session.avatar->frames[3], 10, FRAME_H - 1), 5);
+    EXPECT_EQ(getpixel(the_document().avatar->frames[3], 10, FRAME_H - 1), 5);
 }
 
 // A well-formed chunky LBM of odd width (rows padded to even) loads whole.
@@ -389,7 +392,7 @@ TEST_P(NotAFileNamedLikeAPicture, OpenAndLoadImageRefuseItAtOnceWithTheReason) {
     if (S_ISFIFO(made.st_mode))
         watch.reset(new PipeWatch(c.file));
     answer_every_dialog(c.file);
-    const Avatar *open = session.avatar;
+    const Avatar *open = the_document().avatar;
     std::string before = document();
 
     cmd_load_image();
@@ -404,7 +407,7 @@ TEST_P(NotAFileNamedLikeAPicture, OpenAndLoadImageRefuseItAtOnceWithTheReason) {
         EXPECT_EQ(prompts.second_lines[i], c.file);
         EXPECT_EQ(prompts.third_lines[i], c.reason);
     }
-    EXPECT_EQ(session.avatar, open);
+    EXPECT_EQ(the_document().avatar, open);
     EXPECT_TRUE(document() == before) << "the document changed";
     if (watch) {
         EXPECT_FALSE(watch->opened()) << "the pipe was opened";

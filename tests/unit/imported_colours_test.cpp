@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
@@ -41,7 +41,7 @@ struct Rgb8 {
 Rgb8 colour_of(int index) {
     if (index == SEE_THROUGH)
         return Rgb8{255, 0, 255};
-    const RGB &c = session.game_palette[index];
+    const RGB &c = game_palette()[index];
     auto wide = [](int v) { return (v << 2) | (v >> 4); };
     return Rgb8{wide(c.r), wide(c.g), wide(c.b)};
 }
@@ -207,7 +207,7 @@ TEST_P(ImportedColours, EveryPixelLandsOnItsGameEntry) {
     }
 
     char reason[160] = "";
-    BITMAP *picture = read_picture_file(c.file, session.game_palette, reason, sizeof(reason));
+    BITMAP *picture = read_picture_file(c.file, game_palette(), reason, sizeof(reason));
     ASSERT_NE(picture, nullptr) << reason;
     ASSERT_EQ(picture->w, source.w);
     ASSERT_EQ(picture->h, source.h);
@@ -238,7 +238,7 @@ TEST_F(ImportedColours, OpenOfAPictureKeepsItsDarkEntry0) {
     ASSERT_TRUE(first_entry(read_bytes("pic.pcx"), "pcx") == colour_of(DARK));
 
     char reason[160] = "";
-    Avatar *avatar = read_avatar_file("pic.pcx", session.game_palette, reason, sizeof(reason));
+    Avatar *avatar = read_avatar_file("pic.pcx", game_palette(), reason, sizeof(reason));
     ASSERT_NE(avatar, nullptr) << reason;
     // Strips of 6 columns: the first two faces dark, the other two the other colour.
     for (int i = 0; i < FRAME_COUNT; i++)

@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include "app/main_loop.h"
-#include "state/session.h"
 #include "editing/colours.h"
 #include "editing/stroke.h"
 #include "tests/support/headless.h"

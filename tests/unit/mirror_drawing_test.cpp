@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/history.h"
 #include "document/avatar.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
@@ -104,11 +104,11 @@ TEST_F(MirrorDrawing, EveryToolsStrokeIsReflectedAsOneUndoStep) {
         load(before);
 
         toggle_mirror_drawing();
-        int steps = session.undo_count;
+        int steps = undo_steps();
         draw(s);
         toggle_mirror_drawing();
         EXPECT_EQ(first_difference(pixels(), with_reflection(before, plain)), "") << s.what;
-        EXPECT_EQ(session.undo_count, steps + 1) << s.what;
+        EXPECT_EQ(undo_steps(), steps + 1) << s.what;
         undo();
         EXPECT_EQ(first_difference(pixels(), before), "") << s.what << " after one undo";
     }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/avatar.h"
 #include "editing/face_and_tool.h"
 #include "screen/onion_skin.h"
@@ -30,7 +31,7 @@ class OnionSkin : public CanvasFixture {
     // The back buffer as it is now.
     std::vector<unsigned char> screen_now() {
         compose_editor_screen();
-        BITMAP *bb = session.back_buffer;
+        BITMAP *bb = screen_bitmaps().back_buffer;
         std::vector<unsigned char> pixels;
         for (int y = 0; y < bb->h; y++)
             pixels.insert(pixels.end(), bb->line[y], bb->line[y] + bb->w);
@@ -67,8 +68,8 @@ TEST_F(OnionSkin, GhostIsNormalOrTheFaceShownBeforeNormalOrTheChosenOne) {
     for (const Case &c : cases) {
         open_blank_avatar();
         set_current_face(NORMAL);
-        session.previous_frame = -1;
-        session.ghost_choice = GHOST_AUTOMATIC;
+        the_view().previous_frame = -1;
+        the_view().ghost_choice = GHOST_AUTOMATIC;
         for (int face : c.shown)
             show_face_command(face);
         if (c.chosen != GHOST_AUTOMATIC)
@@ -98,8 +99,8 @@ TEST_F(OnionSkin, ThumbnailsAndUndoCountAsFacesShown) {
 }
 
 TEST_F(OnionSkin, GhostShowsOnlyOnTheCanvasWhereTheFaceIsSeeThrough) {
-    BITMAP *normal = session.avatar->frames[NORMAL];
-    BITMAP *happy = session.avatar->frames[HAPPY];
+    BITMAP *normal = the_document().avatar->frames[NORMAL];
+    BITMAP *happy = the_document().avatar->frames[HAPPY];
     putpixel(normal, 10, 20, RED);
     putpixel(normal, 11, 20, BLUE);
     putpixel(happy, 11, 20, GREEN); // a real pixel over the ghost's
@@ -133,21 +134,21 @@ TEST_F(OnionSkin, GhostShowsOnlyOnTheCanvasWhereTheFaceIsSeeThrough) {
 }
 
 TEST_F(OnionSkin, FileIsTheSameWithTheGhostShown) {
-    putpixel(session.avatar->frames[NORMAL], 10, 20, RED);
-    putpixel(session.avatar->frames[HAPPY], 30, 30, GREEN);
+    putpixel(the_document().avatar->frames[NORMAL], 10, 20, RED);
+    putpixel(the_document().avatar->frames[HAPPY], 30, 30, GREEN);
     show_face(HAPPY);
-    ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, "plain.pcx", nullptr, 0));
+    ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "plain.pcx", nullptr, 0));
     toggle_onion_skin();
     compose_editor_screen();
-    ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, "ghost.pcx", nullptr, 0));
+    ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "ghost.pcx", nullptr, 0));
     std::string plain = read_bytes("plain.pcx");
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(read_bytes("ghost.pcx"), plain);
 }
 
 TEST_F(OnionSkin, GhostOfAnyColourNeverLooksLikeARealPixel) {
-    BITMAP *normal = session.avatar->frames[NORMAL];
-    BITMAP *happy = session.avatar->frames[HAPPY];
+    BITMAP *normal = the_document().avatar->frames[NORMAL];
+    BITMAP *happy = the_document().avatar->frames[HAPPY];
     show_face(HAPPY);
     compose_editor_screen();
     const int under = block(10, 20)[0]; // the see-through pattern of that block
@@ -170,7 +171,7 @@ TEST_F(OnionSkin, GhostOfAnyColourNeverLooksLikeARealPixel) {
 }
 
 TEST_F(OnionSkin, EyedropperAndFillSeeOnlyTheFaceShown) {
-    BITMAP *normal = session.avatar->frames[NORMAL];
+    BITMAP *normal = the_document().avatar->frames[NORMAL];
     rectfill(normal, 0, 0, 63, 28, RED); // the upper half
     rect(normal, 20, 35, 40, 50, BLUE);  // a closed box below
     show_face(HAPPY);

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
 
@@ -26,14 +26,14 @@ class PngRead : public EditorFixture {
     }
     // "rgb(r,g,b)" of game palette entry i, as 8-bit values that read back as it.
     static std::string colour(int i, const char *alpha = nullptr) {
-        const RGB &c = session.game_palette[i];
+        const RGB &c = game_palette()[i];
         auto wide = [](int v) { return std::to_string((v << 2) | (v >> 4)); };
         std::string rgb = wide(c.r) + "," + wide(c.g) + "," + wide(c.b);
         return alpha ? "'rgba(" + rgb + "," + alpha + ")'" : "'rgb(" + rgb + ")'";
     }
     BITMAP *read(const char *path) {
         reason[0] = 0;
-        return read_picture_file(path, session.game_palette, reason, sizeof(reason));
+        return read_picture_file(path, game_palette(), reason, sizeof(reason));
     }
     char reason[160];
 };

@@ -6,9 +6,11 @@
 #include "app/frame_watch.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
+#include "screen/view.h"
 #include "tests/support/canvas_driver.h"
 #include "ui/editor_screen.h"
 #include "tests/support/picture_compare.h"
+#include "state/shown_changes.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ class Present : public CanvasFixture {
   protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        window = create_bitmap(session.back_buffer->w, session.back_buffer->h);
+        window = create_bitmap(screen_bitmaps().back_buffer->w, screen_bitmaps().back_buffer->h);
         ASSERT_TRUE(window);
         clear_to_color(window, 77);
         // Whatever an earlier test showed, this window shows none of it.
@@ -64,7 +66,8 @@ class Present : public CanvasFixture {
 TEST_F(Present, OnlyChangesReachTheWindowAndTheyAllDo) {
     compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 1);
-    EXPECT_TRUE(same_picture(session.back_buffer, window)) << "the first frame is copied whole";
+    EXPECT_TRUE(same_picture(screen_bitmaps().back_buffer, window))
+        << "the first frame is copied whole";
 
     // A pixel of the window that the picture does not change is not copied
     // again: a mark put there survives the next present.
@@ -79,8 +82,8 @@ TEST_F(Present, OnlyChangesReachTheWindowAndTheyAllDo) {
     release_tick();
     compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 1);
-    putpixel(window, 0, 0, getpixel(session.back_buffer, 0, 0));
-    EXPECT_TRUE(same_picture(session.back_buffer, window));
+    putpixel(window, 0, 0, getpixel(screen_bitmaps().back_buffer, 0, 0));
+    EXPECT_TRUE(same_picture(screen_bitmaps().back_buffer, window));
 }
 
 TEST_F(Present, WindowDrawnOnByADialogIsCopiedWhole) {
@@ -91,7 +94,7 @@ TEST_F(Present, WindowDrawnOnByADialogIsCopiedWhole) {
     EXPECT_TRUE(screen_invalidated());
     compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 1);
-    EXPECT_TRUE(same_picture(session.back_buffer, window));
+    EXPECT_TRUE(same_picture(screen_bitmaps().back_buffer, window));
     EXPECT_FALSE(screen_invalidated());
 }
 

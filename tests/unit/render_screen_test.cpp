@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
 #include "ui/view_commands.h"
@@ -20,7 +21,7 @@ namespace {
 
 // The right-hand column is placed from the width of the palette frame picture.
 int column_left() {
-    return WINDOW_W - session.palette_frame_image->w;
+    return WINDOW_W - screen_bitmaps().palette_frame_image->w;
 }
 
 int loupe_pixel(int x, int y) {
@@ -28,7 +29,7 @@ int loupe_pixel(int x, int y) {
 }
 
 int pattern_pixel(int x, int y) {
-    BITMAP *p = session.canvas_pattern;
+    BITMAP *p = screen_bitmaps().canvas_pattern;
     return getpixel(p, x % p->w, y % p->h);
 }
 
@@ -87,12 +88,12 @@ TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
     EXPECT_TRUE(filled_with(L + 3, 52, L + 32, 77, 5));
     EXPECT_TRUE(filled_with(L + 37, 52, L + 66, 77, 0)) << "index 0 is a plain fill";
 
-    BITMAP *tools = session.tool_icons[TOOL_ELLIPSE];
+    BITMAP *tools = screen_bitmaps().tool_icons[TOOL_ELLIPSE];
     for (int y = 0; y < tools->h; y++)
         for (int x = 0; x < tools->w; x++)
             ASSERT_EQ(back_buffer_pixel(x, 16 + y), getpixel(tools, x, y)) << x << "," << y;
     // The grid as the picture has it, but for the marks in cells 0 and 5.
-    BITMAP *grid = session.palette_image;
+    BITMAP *grid = screen_bitmaps().palette_image;
     for (int y = 0; y < grid->h; y++)
         for (int x = 0; x < grid->w; x++) {
             int cell = x / 8 + 8 * (y / 8), cx = x % 8, cy = y % 8;
@@ -102,7 +103,7 @@ TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
                 << x << "," << y;
         }
     // With no hovered colour the swatch area keeps the palette frame picture.
-    BITMAP *pf = session.palette_frame_image;
+    BITMAP *pf = screen_bitmaps().palette_frame_image;
     EXPECT_EQ(back_buffer_pixel(L, 49), getpixel(pf, 0, 0));
     EXPECT_EQ(back_buffer_pixel(L + 3, 340), getpixel(pf, 3, 340 - 49));
     EXPECT_EQ(back_buffer_pixel(L + 66, 365), getpixel(pf, 66, 365 - 49));
@@ -114,9 +115,9 @@ TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
 }
 
 TEST_F(ScreenWithoutDocument, MenuBarPictureIsDrawnOnceItExists) {
-    session.menu_bar_image = create_bitmap(WINDOW_W, 16);
-    ASSERT_NE(session.menu_bar_image, nullptr);
-    clear_to_color(session.menu_bar_image, 77);
+    screen_bitmaps().menu_bar_image = create_bitmap(WINDOW_W, 16);
+    ASSERT_NE(screen_bitmaps().menu_bar_image, nullptr);
+    clear_to_color(screen_bitmaps().menu_bar_image, 77);
     compose_editor_screen();
     EXPECT_TRUE(filled_with(0, 0, WINDOW_W - 1, 15, 77));
     EXPECT_EQ(back_buffer_pixel(300, 16), makecol(0, 0, 64));
@@ -127,7 +128,7 @@ class Screen : public CanvasFixture {};
 TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
     int black = makecol(0, 0, 0), grey = makecol(64, 58, 64), green = makecol(0, 128, 0);
     int white = makecol(255, 255, 255);
-    putpixel(session.avatar->frames[3], 10, 20, 50);
+    putpixel(the_document().avatar->frames[3], 10, 20, 50);
     set_current_face(1);
     struct Case {
         int hover;
@@ -147,7 +148,7 @@ TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
             // canvas; below the thumbnail, the cell's colour marks the face.
             for (int y = 0; y < 58; y++)
                 for (int dx = 0; dx < 64; dx++) {
-                    int p = getpixel(session.avatar->frames[i], dx, y);
+                    int p = getpixel(the_document().avatar->frames[i], dx, y);
                     ASSERT_EQ(back_buffer_pixel(x + dx, 355 + y), p ? p : pattern_pixel(dx, y))
                         << "cell " << i << " at " << dx << ", " << y;
                 }
@@ -182,13 +183,13 @@ TEST_F(Screen, BlackOutlinesShowInEveryThumbnail) {
     // A black ring drawn in a face that is not the current one.
     int black = makecol(0, 0, 0);
     ASSERT_NE(black, 0);
-    circle(session.avatar->frames[2], 32, 29, 10, black);
+    circle(the_document().avatar->frames[2], 32, 29, 10, black);
     set_current_face(0);
     compose_editor_screen();
     int x0 = frame_cell_left(2), ring = 0, around = 0;
     for (int y = 0; y < 58; y++)
         for (int x = 0; x < 64; x++) {
-            bool on_ring = getpixel(session.avatar->frames[2], x, y) == black;
+            bool on_ring = getpixel(the_document().avatar->frames[2], x, y) == black;
             bool shows_black = back_buffer_pixel(x0 + x, FRAME_STRIP_Y + y) == black;
             ring += on_ring && shows_black;
             around += !on_ring && shows_black;
@@ -324,14 +325,15 @@ TEST_F(Screen, HoveredColourSwatchFollowsThePointer) {
         if (c.swatch >= 0) {
             EXPECT_TRUE(filled_with(L + 3, 340, L + 66, 365, c.swatch)) << c.x << "," << c.y;
         } else {
-            EXPECT_EQ(back_buffer_pixel(L + 3, 340), getpixel(session.palette_frame_image, 3, 291));
+            EXPECT_EQ(back_buffer_pixel(L + 3, 340),
+                      getpixel(screen_bitmaps().palette_frame_image, 3, 291));
         }
     }
 }
 
 // Sum of the channel differences of two palette entries, on 0..63.
 int colour_distance(int a, int b) {
-    const RGB &p = session.game_palette[a], &q = session.game_palette[b];
+    const RGB &p = game_palette()[a], &q = game_palette()[b];
     return abs(p.r - q.r) + abs(p.g - q.g) + abs(p.b - q.b);
 }
 
@@ -348,11 +350,11 @@ int darkest_colour() {
 std::vector<std::pair<int, int>> marked_pixels(int index) {
     std::vector<std::pair<int, int>> marked;
     int x0, y0;
-    palette_cell_origin(index, session.palette_image->w, &x0, &y0);
+    palette_cell_origin(index, screen_bitmaps().palette_image->w, &x0, &y0);
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
             if (back_buffer_pixel(x0 + x, y0 + y) !=
-                getpixel(session.palette_image, x0 + x - (WINDOW_W - 1 - 64), y0 + y - 81))
+                getpixel(screen_bitmaps().palette_image, x0 + x - (WINDOW_W - 1 - 64), y0 + y - 81))
                 marked.push_back({x, y});
     return marked;
 }
@@ -421,10 +423,10 @@ TEST_F(Screen, GridShowsBetweenCanvasCellsOnlyWhenOn) {
     int grid = grid_color();
     compose_editor_screen();
     BITMAP *off = create_bitmap(WINDOW_W, WINDOW_H);
-    blit(session.back_buffer, off, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+    blit(screen_bitmaps().back_buffer, off, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
 
     toggle_grid();
-    ASSERT_EQ(session.show_grid, 1);
+    ASSERT_EQ(the_view().show_grid, 1);
     compose_editor_screen();
     // The line between columns 10 and 11 runs over the dark pixels, the one
     // between rows 20 and 21 over the pattern; both differ from what they cross.
@@ -433,7 +435,7 @@ TEST_F(Screen, GridShowsBetweenCanvasCellsOnlyWhenOn) {
     EXPECT_EQ(back_buffer_pixel(8 + 5 * 20 + 2, 57 + 5 * 21), grid);
     EXPECT_EQ(back_buffer_pixel(8 + 5 * 30 + 2, 57 + 5 * 30), grid) << "over a light pixel";
     EXPECT_GE(colour_distance(grid, dark), 48);
-    BITMAP *p = session.canvas_pattern;
+    BITMAP *p = screen_bitmaps().canvas_pattern;
     for (int y = 0; y < 10; y++)
         for (int x = 0; x < 10; x++)
             EXPECT_GE(colour_distance(grid, getpixel(p, x, y)), 24) << "pattern " << x << "," << y;
@@ -470,7 +472,7 @@ TEST_F(Screen, LeavesSolidDrawingAndTheWholeClip) {
     shown.selection_rect = CellRect{1, 1, 5, 5};
     compose_screen(shown);
     int x1, y1, x2, y2;
-    get_clip_rect(session.back_buffer, &x1, &y1, &x2, &y2);
+    get_clip_rect(screen_bitmaps().back_buffer, &x1, &y1, &x2, &y2);
     EXPECT_EQ(x1, 0);
     EXPECT_EQ(y1, 0);
     EXPECT_EQ(x2, WINDOW_W - 1);

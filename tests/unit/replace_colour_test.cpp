@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/replace_colour.h"
@@ -21,7 +21,7 @@ class ReplaceColour : public CanvasFixture {
     // Each face: OLD in a band whose width grows with the face, OTHER beside it.
     void paint_faces() {
         for (int i = 0; i < FRAME_COUNT; i++) {
-            BITMAP *f = session.avatar->frames[i];
+            BITMAP *f = the_document().avatar->frames[i];
             rectfill(f, 0, 0, i, 57, OLD);
             rectfill(f, 40, 10, 45, 20, OTHER);
         }
@@ -30,7 +30,7 @@ class ReplaceColour : public CanvasFixture {
         set_right_colour(NEW);
     }
     int count_in(int face, int colour) {
-        return count_color(session.avatar->frames[face], colour);
+        return count_color(the_document().avatar->frames[face], colour);
     }
 };
 
@@ -55,8 +55,8 @@ TEST_F(ReplaceColour, InTheFaceShownOrInAllFourAsOneUndoStep) {
                 << c.command << ", face " << i;
             EXPECT_EQ(count_in(i, OTHER), 66) << c.command << ", face " << i;
         }
-        EXPECT_EQ(session.undo_count, 1) << c.command;
-        EXPECT_TRUE(session.modified) << c.command;
+        EXPECT_EQ(undo_steps(), 1) << c.command;
+        EXPECT_TRUE(document_modified()) << c.command;
 
         undo();
         for (int i = 0; i < FRAME_COUNT; i++) {
@@ -85,8 +85,8 @@ TEST_F(ReplaceColour, NothingToReplaceMakesNoUndoStep) {
         set_left_colour(c.left);
         set_right_colour(c.right);
         EXPECT_EQ(replace_colour(0, FRAME_COUNT - 1), 0) << c.what;
-        EXPECT_EQ(session.undo_count, 0) << c.what;
-        EXPECT_FALSE(session.modified) << c.what;
+        EXPECT_EQ(undo_steps(), 0) << c.what;
+        EXPECT_FALSE(document_modified()) << c.what;
     }
 }
 
@@ -110,12 +110,12 @@ TEST_F(ReplaceColour, PastedPixelsStayAndAreReplacedWithTheRest) {
     int pasted_old = count_in(2, OLD);
     ASSERT_GT(pasted_old, 3 * 58) << "the paste added pixels of the old colour";
 
-    int steps = session.undo_count;
+    int steps = undo_steps();
     EXPECT_EQ(replace_colour(2, 2), pasted_old);
     EXPECT_EQ(selection().state, SEL_NONE);
     EXPECT_EQ(count_in(2, OLD), 0);
     EXPECT_EQ(count_in(2, NEW), pasted_old);
-    EXPECT_EQ(session.undo_count, steps + 1);
+    EXPECT_EQ(undo_steps(), steps + 1);
 }
 
 } // namespace

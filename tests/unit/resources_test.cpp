@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "state/session.h"
+#include "screen/layout.h"
 #include "app/start_up.h"
 #include "tests/support/headless.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"
@@ -111,8 +111,8 @@ TEST_F(Selection, RubberBandCommitsOnlyAtThreeCellsAcross) {
             EXPECT_TRUE(same_picture(selection().buffer.get(), current_frame_bitmap()));
         }
     }
-    EXPECT_EQ(session.undo_count, 0) << "making a selection changes nothing";
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(undo_steps(), 0) << "making a selection changes nothing";
+    EXPECT_EQ(document_modified(), 0);
 }
 
 TEST_F(Selection, PressOutsideStartsANewBandWithAnUndoStepOnlyFromMade) {
@@ -120,7 +120,7 @@ TEST_F(Selection, PressOutsideStartsANewBandWithAnUndoStepOnlyFromMade) {
     ASSERT_EQ(selection().state, SEL_MADE);
     mouse_tick(cell_x(30), cell_y(30), LEFT);
     EXPECT_EQ(selection().state, SEL_RUBBER_BAND);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
     mouse_tick(cell_x(35), cell_y(33), LEFT);
     release_tick();
     ASSERT_EQ(selection().state, SEL_MADE);
@@ -128,10 +128,10 @@ TEST_F(Selection, PressOutsideStartsANewBandWithAnUndoStepOnlyFromMade) {
 
     drag_selection_by(2, 0);
     ASSERT_EQ(selection().state, SEL_MOVED);
-    EXPECT_EQ(session.undo_count, 2);
+    EXPECT_EQ(undo_steps(), 2);
     drag_cells(5, 5, 8, 8);
     EXPECT_EQ(selection().state, SEL_MADE);
-    EXPECT_EQ(session.undo_count, 2) << "no step from a moved selection";
+    EXPECT_EQ(undo_steps(), 2) << "no step from a moved selection";
 }
 
 TEST_F(Selection, PointerMovesInWholeStepsOfFivePixels) {
@@ -210,7 +210,7 @@ TEST_F(Selection, RightButtonDragLiftsAndMovesLikeTheLeft) {
     EXPECT_TRUE(moved_picture(f, commit, CellRect{10, 10, 14, 13}, 4, 1));
     drag_selection_by(-2, 3, RIGHT);
     EXPECT_TRUE(moved_picture(f, commit, CellRect{10, 10, 14, 13}, 2, 4));
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 }
 
 TEST_F(Selection, DragsAddUpAndUndoTogether) {
@@ -224,7 +224,7 @@ TEST_F(Selection, DragsAddUpAndUndoTogether) {
     EXPECT_TRUE(moved_picture(f, before, CellRect{10, 10, 14, 13}, 6, 5));
     EXPECT_EQ(selection().drag_offset.dx, 6);
     EXPECT_EQ(selection().drag_offset.dy, 5);
-    EXPECT_EQ(session.undo_count, 1);
+    EXPECT_EQ(undo_steps(), 1);
 
     undo();
     EXPECT_TRUE(same_picture(before, current_frame_bitmap()));
@@ -319,7 +319,7 @@ TEST_F(Selection, PasteShowsOnlyTheLastCopyAtTheTopLeft) {
     EXPECT_EQ(r.y1, 0);
     EXPECT_EQ(r.x2, 2);
     EXPECT_EQ(r.y2, 2);
-    EXPECT_EQ(session.undo_count, 1) << "the paste is one undo step";
+    EXPECT_EQ(undo_steps(), 1) << "the paste is one undo step";
     undo();
     EXPECT_EQ(count_color(current_frame_bitmap(), 0), 64 * 58);
 }
@@ -336,7 +336,7 @@ TEST_F(Selection, PasteOnAnotherFrame) {
     EXPECT_EQ(getpixel(f, 0, 0), getpixel(commit, 5, 6));
     EXPECT_EQ(getpixel(f, 4, 2), getpixel(commit, 9, 8));
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 15);
-    EXPECT_TRUE(same_picture(commit, session.avatar->frames[0]));
+    EXPECT_TRUE(same_picture(commit, the_document().avatar->frames[0]));
 }
 
 TEST_F(Selection, PastedSelectionIsGrabbedByEveryPressAndKeepsItsExtent) {
@@ -398,7 +398,7 @@ TEST_F(Selection, PastedPictureFloatsAtItsOwnSizeAndIsOneUndoStep) {
         for (int x = 0; x < 7; x++)
             putpixel(picture, x, y, x == 3 ? 0 : 200 + x);
     set_current_tool(TOOL_PENCIL);
-    int steps = session.undo_count;
+    int steps = undo_steps();
     paste_picture(picture);
     EXPECT_EQ(selection().state, SEL_PASTED);
     const CellRect &r = selection().rect;
@@ -406,7 +406,7 @@ TEST_F(Selection, PastedPictureFloatsAtItsOwnSizeAndIsOneUndoStep) {
     EXPECT_EQ(r.y1, 0);
     EXPECT_EQ(r.x2, 6);
     EXPECT_EQ(r.y2, 2);
-    EXPECT_EQ(session.undo_count, steps + 1);
+    EXPECT_EQ(undo_steps(), steps + 1);
     BITMAP *f = current_frame_bitmap();
     for (int y = 0; y < 58; y++)
         for (int x = 0; x < 64; x++) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "tests/support/headless.h"
@@ -19,6 +20,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "ui/close_request.h"
 #include "ui/command_table.h"
+#include "ui/file_commands.h"
 #include "screen/window_scale.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -55,7 +57,7 @@ class ShortcutKeys : public EditorFixture {
         putpixel(frame(), 10, 20, 44);
     }
     BITMAP *frame() {
-        return session.avatar->frames[current_face()];
+        return the_document().avatar->frames[current_face()];
     }
     // Where the marked pixel is now.
     std::pair<int, int> mark() {
@@ -91,7 +93,7 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
         poll_shortcut_keys();
         poll_shortcut_keys();
         EXPECT_EQ(mark(), c.mark) << "key " << c.key << (c.ctrl ? " with Ctrl" : "");
-        EXPECT_EQ(session.undo_count, 1);
+        EXPECT_EQ(undo_steps(), 1);
         clear_keys();
     }
     EXPECT_TRUE(prompts.dialogs.empty());
@@ -105,9 +107,9 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
         press_key(k);
         poll_shortcut_keys();
         EXPECT_EQ(mark(), std::make_pair(10, 20)) << "Ctrl with key " << k;
-        EXPECT_EQ(session.undo_count, 0) << "Ctrl with key " << k;
+        EXPECT_EQ(undo_steps(), 0) << "Ctrl with key " << k;
         EXPECT_EQ(left_colour(), 5) << "Ctrl with key " << k;
-        EXPECT_EQ(session.show_grid, 0) << "Ctrl with key " << k;
+        EXPECT_EQ(the_view().show_grid, 0) << "Ctrl with key " << k;
         key[KEY_LCONTROL] = 0;
     }
     EXPECT_TRUE(prompts.dialogs.empty());
@@ -124,7 +126,7 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     const CellRect &r = selection().rect;
     EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}), (std::vector<int>{0, 0, 63, 57}));
     EXPECT_EQ(mark(), std::make_pair(10, 20)) << "the face did not move";
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 
     // What is selected is the whole face: Copy then Paste brings the mark
     // back where it was.
@@ -137,7 +139,7 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     poll_shortcut_keys();
     EXPECT_EQ(selection().state, SEL_NONE);
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
     key[KEY_LCONTROL] = 0;
 }
 
@@ -148,7 +150,7 @@ TEST_F(ShortcutKeys, PressesWaitingTogetherRunInOrderEachOnce) {
         press_key(k);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(11, 19));
-    EXPECT_EQ(session.undo_count, 4);
+    EXPECT_EQ(undo_steps(), 4);
     // A key only held down, with no press waiting, runs nothing.
     key[KEY_D] = 1;
     poll_shortcut_keys();
@@ -192,7 +194,7 @@ TEST_F(ShortcutKeys, TapShorterThanATickRunsWithTheModifiersItWentDownWith) {
     clear_keys();
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(redo_steps(), 1);
 }
 
 TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
@@ -201,7 +203,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
     press_key(KEY_V);
     poll_shortcut_keys(); // no clipboard yet: paste does nothing, and V does not flip
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 
     key[KEY_LCONTROL] = 0;
     press_key(KEY_A);
@@ -213,7 +215,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
     press_key(KEY_Z);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.redo_available, 1);
+    EXPECT_EQ(redo_steps(), 1);
     press_key(KEY_Y);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(9, 20));
@@ -222,7 +224,7 @@ TEST_F(ShortcutKeys, CtrlLettersReachUndoRedoCopyAndPaste) {
 TEST_F(ShortcutKeys, FunctionKeysReachTheFileCommands) {
     press_key(KEY_F4);
     poll_shortcut_keys();
-    ASSERT_NE(session.avatar, nullptr) << "F4 makes a new avatar";
+    ASSERT_NE(the_document().avatar, nullptr) << "F4 makes a new avatar";
 
     press_key(KEY_F3);
     poll_shortcut_keys();
@@ -243,7 +245,7 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     key[KEY_LCONTROL] = 1;
     press_key(KEY_N);
     poll_shortcut_keys();
-    ASSERT_NE(session.avatar, nullptr) << "Ctrl+N makes a new avatar";
+    ASSERT_NE(the_document().avatar, nullptr) << "Ctrl+N makes a new avatar";
     press_key(KEY_O);
     poll_shortcut_keys();
     press_key(KEY_S);
@@ -251,22 +253,22 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
     EXPECT_EQ(prompts.dialogs, (std::vector<std::string>{"Select Avatar File", "Save Avatar As"}));
 
     // With a file, Ctrl+S writes it as it stands and shifts nothing.
-    snprintf(session.avatar_path, sizeof(session.avatar_path), "%s/face.pcx",
+    snprintf(the_document().path, sizeof(the_document().path), "%s/face.pcx",
              scratch->path().c_str());
     putpixel(frame(), 10, 20, 44);
-    session.modified = 1;
+    set_document_unsaved(true);
     press_key(KEY_S);
     poll_shortcut_keys();
     EXPECT_EQ(mark(), std::make_pair(10, 20));
-    EXPECT_EQ(session.modified, 0);
+    EXPECT_EQ(document_modified(), 0);
     PALETTE pal;
-    BITMAP *saved_picture = load_pcx(session.avatar_path, pal);
+    BITMAP *saved_picture = load_pcx(the_document().path, pal);
     ASSERT_NE(saved_picture, nullptr) << "nothing written";
     EXPECT_EQ(getpixel(saved_picture, 10, 20), 44);
     EXPECT_EQ(getpixel(saved_picture, 10, 21), 0);
     destroy_bitmap(saved_picture);
     EXPECT_EQ(prompts.dialogs.size(), 2u);
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 
     // Without Ctrl, N and O are nothing and S still shifts down.
     key[KEY_LCONTROL] = 0;
@@ -289,10 +291,10 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     EXPECT_EQ(right_colour(), 12);
     press_key(KEY_G);
     poll_shortcut_keys();
-    EXPECT_EQ(session.show_grid, 1);
+    EXPECT_EQ(the_view().show_grid, 1);
     press_key(KEY_G);
     poll_shortcut_keys();
-    EXPECT_EQ(session.show_grid, 0);
+    EXPECT_EQ(the_view().show_grid, 0);
 
     // Ctrl+X and Ctrl+G keep doing nothing.
     key[KEY_LCONTROL] = 1;
@@ -300,8 +302,8 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     press_key(KEY_G);
     poll_shortcut_keys();
     EXPECT_EQ(left_colour(), 200);
-    EXPECT_EQ(session.show_grid, 0);
-    EXPECT_EQ(session.undo_count, 0) << "neither is an edit of the avatar";
+    EXPECT_EQ(the_view().show_grid, 0);
+    EXPECT_EQ(undo_steps(), 0) << "neither is an edit of the avatar";
 }
 
 TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
@@ -310,25 +312,25 @@ TEST_F(ShortcutKeys, EscAsksToQuitAndTheCloseButtonAsksOnlyAboutChanges) {
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines, std::vector<std::string>{"Want to quit?"})
         << "one press, one question";
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
 
     // The close button (and Alt+F4) with unsaved changes: the one question
     // about them, whose Cancel keeps the editor.
     open_marked_avatar();
-    session.modified = 1;
+    set_document_unsaved(true);
     request_close(); // as the window's close button does, from another thread
     EXPECT_TRUE(prompts.second_lines.size() == 1u) << "nothing happens before the tick";
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines,
               (std::vector<std::string>{"Want to quit?", "You have unsaved changes."}));
-    EXPECT_EQ(session.quit_requested, 0);
+    EXPECT_EQ(quit_requested(), 0);
 
     // With nothing unsaved it closes without a question.
-    session.modified = 0;
+    set_document_unsaved(false);
     request_close();
     poll_shortcut_keys();
     EXPECT_EQ(prompts.second_lines.size(), 2u);
-    EXPECT_EQ(session.quit_requested, 1);
+    EXPECT_EQ(quit_requested(), 1);
 }
 
 TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
@@ -370,7 +372,7 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
     };
     for (const Case &c : cases) {
         open_marked_avatar();
-        session.modified = c.modified;
+        set_document_unsaved(c.modified);
         prompts.clear();
         answer_key = c.answer_key;
         prompts.alert3_default = c.answer3;
@@ -383,8 +385,8 @@ TEST_F(ShortcutKeys, KeyThatAnsweredAPromptIsNoShortcutAfterwards) {
         answer_key = 0;
         poll_shortcut_keys();
         EXPECT_EQ(prompts.second_lines, c.asked) << c.what;
-        EXPECT_EQ(session.undo_count, 0) << c.what << ": a frame key ran";
-        EXPECT_EQ(session.quit_requested, 0) << c.what;
+        EXPECT_EQ(undo_steps(), 0) << c.what << ": a frame key ran";
+        EXPECT_EQ(quit_requested(), 0) << c.what;
         clear_keys();
     }
 }
@@ -397,7 +399,7 @@ TEST_F(ShortcutKeys, WithoutAnAvatarFileAndFrameKeysDoNothing) {
     press_key(KEY_F2);
     poll_shortcut_keys();
     EXPECT_TRUE(prompts.dialogs.empty());
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(the_document().avatar, nullptr);
 }
 
 TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
@@ -420,7 +422,7 @@ TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
         EXPECT_EQ(current_face(), st.face) << "after key " << st.key;
         clear_keys();
     }
-    EXPECT_EQ(session.undo_count, 0);
+    EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
@@ -468,11 +470,11 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
     clear_keys();
     press_key(KEY_O);
     poll_shortcut_keys();
-    EXPECT_EQ(session.onion_skin, 1);
+    EXPECT_EQ(the_view().onion_skin, 1);
     key[KEY_LCONTROL] = 1;
     press_key(KEY_O);
     poll_shortcut_keys();
-    EXPECT_EQ(session.onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
+    EXPECT_EQ(the_view().onion_skin, 1) << "Ctrl+O opens, it does not hide the ghost";
     EXPECT_EQ(prompts.dialogs, std::vector<std::string>{"Select Avatar File"});
 }
 
@@ -499,7 +501,8 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
         canvas_input_tick();
         mouse_b = 0;
         canvas_input_tick();
-        BITMAP *normal = session.avatar->frames[0], *happy = session.avatar->frames[1];
+        BITMAP *normal = the_document().avatar->frames[0],
+               *happy = the_document().avatar->frames[1];
         EXPECT_EQ(getpixel(normal, 20, 5), 44) << c.what << ": the line as it was";
         int drawn = 0;
         for (int y = 0; y < 58; y++)
@@ -509,7 +512,7 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
         for (int y = 0; y < 58; y++)
             for (int x = 0; x < 64; x++)
                 ASSERT_EQ(getpixel(happy, x, y), 0) << c.what << ": Happy at " << x << "," << y;
-        EXPECT_EQ(session.undo_count, 1) << c.what;
+        EXPECT_EQ(undo_steps(), 1) << c.what;
     }
 }
 
@@ -531,7 +534,7 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 5) | on(edit_menu, 6), 0);
 
     open_blank_avatar();
-    session.undo_count = 1;
+    before_change();
     select_all();
     refresh_menus();
     EXPECT_EQ(on(menu_bar, 1) & on(menu_bar, 2), 1);
@@ -542,9 +545,8 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 4), 0);
     EXPECT_EQ(on(edit_menu, 5) & on(edit_menu, 6), 1) << "Select All and Deselect";
 
-    session.undo_count = 0;
-    session.redo_available = 1;
     copy_selection();
+    ASSERT_TRUE(undo_step());
     deselect();
     ASSERT_NE(editor_clipboard().picture.get(), nullptr);
     refresh_menus();

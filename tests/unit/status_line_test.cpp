@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "screen/render_screen.h"
 #include "screen/status_line.h"
+#include "screen/view.h"
 #include "tests/support/canvas_driver.h"
 #include "ui/editor_screen.h"
 
@@ -84,8 +86,8 @@ TEST_F(StatusLine, DuringAStrokeOnlyTheCanvasIsReported) {
 TEST_F(StatusLine, NothingWithoutAnAvatar) {
     mouse_tick(40, 20, 0);
     ASSERT_EQ(status_now(), "Line\nKey: L");
-    destroy_avatar(session.avatar);
-    session.avatar = nullptr;
+    destroy_avatar(the_document().avatar);
+    the_document().avatar = nullptr;
     EXPECT_EQ(status_now(), "");
 }
 
@@ -109,7 +111,7 @@ TEST_F(StatusLine, EveryTextFitsTheStripAndIsDrawnOnlyThere) {
     mouse_tick(327, 346, 0);
     compose_editor_screen();
     BITMAP *with_text = create_bitmap(WINDOW_W, WINDOW_H);
-    blit(session.back_buffer, with_text, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+    blit(screen_bitmaps().back_buffer, with_text, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
     // The pointer away from everything.
     mouse_tick(0, WINDOW_H - 1, 0);
     ASSERT_EQ(pointer_sample().hover_colour, -1);

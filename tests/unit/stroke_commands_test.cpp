@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/history.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
@@ -126,7 +126,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
              BITMAP *pic = create_bitmap(16, 16);
              clear_to_color(pic, 40);
              t.prompts.paths = {t.dir() + "/plain.pcx"};
-             save_pcx(t.prompts.paths[0].c_str(), pic, session.game_palette);
+             save_pcx(t.prompts.paths[0].c_str(), pic, game_palette());
              destroy_bitmap(pic);
          },
          [] { cmd_load_image(); }, 2, uniform_frame},
@@ -137,7 +137,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
              t.prompts.paths = {t.dir() + "/face.pcx"};
              Avatar *a = create_blank_avatar();
              clear_to_color(a->frames[0], 40);
-             save_avatar(a, session.game_palette, t.prompts.paths[0].c_str());
+             save_avatar(a, game_palette(), t.prompts.paths[0].c_str());
              destroy_avatar(a);
          },
          [] { cmd_open(); }, 0, uniform_frame},
@@ -164,7 +164,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
 
         c.command();
         EXPECT_TRUE(c.expected());
-        EXPECT_EQ(session.undo_count, c.undo_count);
+        EXPECT_EQ(undo_steps(), c.undo_count);
         BITMAP *after = copy_of(current_frame_bitmap());
         int selection_after = selection().state;
 
@@ -172,7 +172,7 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
         mouse_tick(cell_x(40), cell_y(30), LEFT);
         release_tick();
         EXPECT_TRUE(same_picture(after, current_frame_bitmap()));
-        EXPECT_EQ(session.undo_count, c.undo_count);
+        EXPECT_EQ(undo_steps(), c.undo_count);
         EXPECT_EQ(selection().state, selection_after);
 
         // The next press draws again.
@@ -204,7 +204,7 @@ TEST_F(StrokeCommands, PencilJoinsTheCellsOfSuccessiveTicks) {
             mouse_tick(cell_x(cell.first), cell_y(cell.second), LEFT);
         release_tick();
         EXPECT_EQ(count_color(current_frame_bitmap(), 5), c.pixels);
-        EXPECT_EQ(session.undo_count, 1);
+        EXPECT_EQ(undo_steps(), 1);
         // Each tick's cell is set, so the joined cells include every sample.
         for (auto cell : c.cells)
             EXPECT_EQ(getpixel(current_frame_bitmap(), cell.first, cell.second), 5);

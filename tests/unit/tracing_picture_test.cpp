@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
+#include "screen/view.h"
 #include "document/avatar.h"
 #include "screen/render_screen.h"
 #include "screen/tracing_picture.h"
@@ -118,8 +119,8 @@ TEST_F(TracingPicture, FaintPictureBehindTheFaceOnTheCanvasOnly) {
                 continue;
             }
             // Faint: between the pattern's grey and red, and neither of them.
-            const RGB &shown = session.game_palette[after[i]];
-            const RGB &under = session.game_palette[before[i]];
+            const RGB &shown = game_palette()[after[i]];
+            const RGB &under = game_palette()[before[i]];
             ASSERT_NE(after[i], before[i]) << x << "," << y;
             ASSERT_NE(after[i], red) << x << "," << y;
             ASSERT_GT(shown.r, shown.g + 8) << x << "," << y;
@@ -128,10 +129,10 @@ TEST_F(TracingPicture, FaintPictureBehindTheFaceOnTheCanvasOnly) {
 }
 
 TEST_F(TracingPicture, NeverSavedNorPicked) {
-    putpixel(session.avatar->frames[0], 3, 3, 180);
-    ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, "plain.pcx", nullptr, 0));
+    putpixel(the_document().avatar->frames[0], 3, 3, 180);
+    ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "plain.pcx", nullptr, 0));
     trace(picture("full.bmp", "-size 64x58 xc:'rgb(0,0,255)'"));
-    ASSERT_NE(session.tracing_view, nullptr);
+    ASSERT_NE(the_view().tracing_view, nullptr);
     compose_editor_screen();
 
     hold_ctrl(true);
@@ -143,7 +144,7 @@ TEST_F(TracingPicture, NeverSavedNorPicked) {
     mouse_tick(cell_x(40), cell_y(40), 0);
     EXPECT_EQ(pointer_sample().hover_colour, 0);
 
-    ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, "traced.pcx", nullptr, 0));
+    ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "traced.pcx", nullptr, 0));
     std::string plain = read_bytes("plain.pcx");
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(read_bytes("traced.pcx"), plain);
@@ -164,7 +165,7 @@ TEST_F(TracingPicture, RemovingItShowsThePatternAgain) {
     EXPECT_TRUE(remove_offered());
     ASSERT_NE(window(), before);
     ASSERT_TRUE(run_command(*find_command("remove tracing picture"), 0));
-    EXPECT_EQ(session.tracing_view, nullptr);
+    EXPECT_EQ(the_view().tracing_view, nullptr);
     EXPECT_EQ(window(), before);
     EXPECT_FALSE(remove_offered());
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"
@@ -168,10 +168,10 @@ TEST_F(Transforms, EachIsOneUndoStepWhenTheFaceChanges) {
                 blit(source, f, 0, 0, 0, 0, f->w, f->h);
             c.run();
             int step = uniform && c.keeps_uniform ? 0 : 1;
-            EXPECT_EQ(session.undo_count, step);
-            EXPECT_EQ(session.modified, step);
+            EXPECT_EQ(undo_steps(), step);
+            EXPECT_EQ(document_modified(), step);
             undo();
-            EXPECT_EQ(session.undo_count, 0);
+            EXPECT_EQ(undo_steps(), 0);
             if (uniform)
                 EXPECT_EQ(count_color(current_frame_bitmap(), 44), 64 * 58);
             else
@@ -181,10 +181,10 @@ TEST_F(Transforms, EachIsOneUndoStepWhenTheFaceChanges) {
 }
 
 TEST_F(Transforms, OnlyTheCurrentFrameChanges) {
-    putpixel(session.avatar->frames[0], 0, 0, 9);
+    putpixel(the_document().avatar->frames[0], 0, 0, 9);
     mirror_frame();
-    EXPECT_EQ(getpixel(session.avatar->frames[0], 0, 0), 9);
-    EXPECT_EQ(getpixel(session.avatar->frames[0], 63, 0), 0);
+    EXPECT_EQ(getpixel(the_document().avatar->frames[0], 0, 0), 9);
+    EXPECT_EQ(getpixel(the_document().avatar->frames[0], 63, 0), 0);
 }
 
 TEST_F(Transforms, MovedSelectionEndsAndTurnsWithTheFrame) {
@@ -197,11 +197,11 @@ TEST_F(Transforms, MovedSelectionEndsAndTurnsWithTheFrame) {
     ASSERT_EQ(selection().state, SEL_MOVED);
     BITMAP *f = current_frame_bitmap();
     blit(f, source, 0, 0, 0, 0, 64, 58);
-    int steps = session.undo_count;
+    int steps = undo_steps();
     mirror_frame();
     EXPECT_EQ(selection().state, SEL_NONE);
     EXPECT_EQ(count_color(selection().layer.get(), 0), 64 * 58);
-    EXPECT_EQ(session.undo_count, steps + 1);
+    EXPECT_EQ(undo_steps(), steps + 1);
     EXPECT_TRUE(
         maps_from(f, source, [](int x, int y, int *sx, int *sy) { *sx = 63 - x, *sy = y; }));
     // The select tool's next press starts a new band and brings nothing back.
@@ -220,9 +220,9 @@ TEST_F(TransformsWithoutDocument, ReturnOneAndDoNothing) {
                      mirror_frame,         flip_frame};
     for (Command run : all)
         EXPECT_EQ(run(), 1);
-    EXPECT_EQ(session.undo_count, 0);
-    EXPECT_EQ(session.modified, 0);
-    EXPECT_EQ(session.avatar, nullptr);
+    EXPECT_EQ(undo_steps(), 0);
+    EXPECT_EQ(document_modified(), 0);
+    EXPECT_EQ(the_document().avatar, nullptr);
 }
 
 } // namespace

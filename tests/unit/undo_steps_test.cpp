@@ -16,7 +16,7 @@
 #include "editing/editing_state.h"
 #include "editing/selection.h"
 #include "editing/undo_guard.h"
-#include "state/session.h"
+#include "document/document.h"
 #include "tests/support/canvas_driver.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/command_table.h"
@@ -32,7 +32,7 @@ enum { LEFT_COLOUR = 9, RIGHT_COLOUR = 12 };
 // The pixels of the four faces, row after row.
 std::vector<int> avatar_pixels(void) {
     std::vector<int> p;
-    for (BITMAP *f : session.avatar->frames)
+    for (BITMAP *f : the_document().avatar->frames)
         for (int y = 0; y < f->h; y++)
             for (int x = 0; x < f->w; x++)
                 p.push_back(getpixel(f, x, y));
@@ -49,11 +49,11 @@ class UndoSteps : public CanvasFixture {
         BITMAP *pic = create_bitmap(32, 29);
         clear_to_color(pic, 5);
         rectfill(pic, 0, 0, 15, 28, 7);
-        ASSERT_EQ(save_pcx(pcx.c_str(), pic, session.game_palette), 0);
+        ASSERT_EQ(save_pcx(pcx.c_str(), pic, game_palette()), 0);
         destroy_bitmap(pic);
         picture = pcx;
         avatar_file = scratch->path() + "/other.pcx";
-        ASSERT_TRUE(write_avatar_file(session.avatar, session.game_palette, avatar_file.c_str(),
+        ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), avatar_file.c_str(),
                                       nullptr, 0));
         remember_avatar_file(avatar_file.c_str());
         // Export's question is cancelled.
@@ -92,8 +92,8 @@ class UndoSteps : public CanvasFixture {
         set_current_tool(TOOL_SELECT);
         drag_cells(20, 20, 30, 28);
         copy_selection();
-        ASSERT_EQ(session.undo_count, 1);
-        ASSERT_EQ(session.redo_available, 1);
+        ASSERT_EQ(undo_steps(), 1);
+        ASSERT_EQ(redo_steps(), 1);
         ASSERT_EQ(selection().state, SEL_MADE);
     }
 
@@ -139,31 +139,31 @@ TEST_F(UndoSteps, EveryCommandThatChangesTheAvatarIsOneStepAndAnyOtherNone) {
         script.clear();
         script.path_default = name == "open" ? avatar_file : name == "load image" ? picture : "";
         std::vector<int> pixels = avatar_pixels();
-        int undo_before = session.undo_count, redo_before = session.redo_available;
-        int modified_before = session.modified;
+        int undo_before = undo_steps(), redo_before = redo_steps();
+        int modified_before = document_modified();
         run_command(c, c.arg);
         clear_keybuf();
 
         if (name == "undo" || name == "redo") {
             // A move along the history, no step of its own.
             int way = name == "undo" ? -1 : 1;
-            EXPECT_EQ(session.undo_count, undo_before + way);
-            EXPECT_EQ(session.redo_available, redo_before - way);
+            EXPECT_EQ(undo_steps(), undo_before + way);
+            EXPECT_EQ(redo_steps(), redo_before - way);
             EXPECT_NE(avatar_pixels(), pixels);
             continue;
         }
         if (name == "new" || name == "open" || name == "recent avatar") {
             // Another document, with a history of its own.
-            EXPECT_EQ(session.undo_count, 0);
-            EXPECT_EQ(session.redo_available, 0);
-            EXPECT_EQ(session.modified, 0);
-            EXPECT_EQ(session.avatar_path, name == "new" ? std::string() : avatar_file);
+            EXPECT_EQ(undo_steps(), 0);
+            EXPECT_EQ(redo_steps(), 0);
+            EXPECT_EQ(document_modified(), 0);
+            EXPECT_EQ(the_document().path, name == "new" ? std::string() : avatar_file);
             continue;
         }
         bool changed = avatar_pixels() != pixels;
         EXPECT_EQ(changed, edits.count(name) == 1) << "the avatar changed";
-        EXPECT_EQ(session.undo_count, undo_before + (changed ? 1 : 0));
-        EXPECT_EQ(session.modified, changed ? 1 : modified_before);
+        EXPECT_EQ(undo_steps(), undo_before + (changed ? 1 : 0));
+        EXPECT_EQ(document_modified(), changed ? 1 : modified_before);
         edits_seen += changed;
     }
     EXPECT_EQ(edits_seen, (int)edits.size());
@@ -181,13 +181,13 @@ TEST_F(UndoSteps, EveryToolsStrokeIsOneStepOnlyWhenItChangesTheFace) {
             set_left_colour(changes ? LEFT_COLOUR : 0);
             drag_cells(10, 10, 20, 15);
             int step = changes && tool != TOOL_SELECT ? 1 : 0;
-            EXPECT_EQ(session.undo_count, step);
-            EXPECT_EQ(session.modified, step);
+            EXPECT_EQ(undo_steps(), step);
+            EXPECT_EQ(document_modified(), step);
             // A second stroke on top of the first changes nothing more (the
             // select tool's would grab the selection, a step of its own).
             if (tool != TOOL_SELECT) {
                 drag_cells(10, 10, 20, 15);
-                EXPECT_EQ(session.undo_count, step);
+                EXPECT_EQ(undo_steps(), step);
             }
         }
 }

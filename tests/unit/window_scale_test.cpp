@@ -10,6 +10,7 @@
 
 #include "screen/present.h"
 #include "screen/render_screen.h"
+#include "screen/view.h"
 #include "screen/window_scale.h"
 #include "tests/support/canvas_driver.h"
 #include "ui/editor_screen.h"
@@ -149,7 +150,8 @@ TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
     set_left_colour(150);
     compose_editor_screen();
     ASSERT_EQ(present_back_buffer(window), 1);
-    EXPECT_TRUE(blocks_are(session.back_buffer, window, 3, 0, 0, WINDOW_W - 1, WINDOW_H - 1, 0));
+    EXPECT_TRUE(
+        blocks_are(screen_bitmaps().back_buffer, window, 3, 0, 0, WINDOW_W - 1, WINDOW_H - 1, 0));
 
     // One cell drawn: its canvas block, the thumbnail pixel and the loupe
     // change; the window is written only inside the rectangle around them,
@@ -159,15 +161,16 @@ TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
     mouse_tick(3 * cell_x(10), 3 * cell_y(20), LEFT);
     release_tick();
     ASSERT_EQ(getpixel(current_frame_bitmap(), 10, 20), 150);
-    blit(session.back_buffer, before, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+    blit(screen_bitmaps().back_buffer, before, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
     compose_editor_screen();
-    ScreenChange c = find_change(session.back_buffer, before);
+    ScreenChange c = find_change(screen_bitmaps().back_buffer, before);
     ASSERT_LE(c.x1, c.x2) << "the drawn cell changed nothing";
     ASSERT_EQ(present_back_buffer(window), 1);
-    EXPECT_TRUE(changed_blocks_shown(session.back_buffer, before, window, 3, c, UNTOUCHED));
+    EXPECT_TRUE(
+        changed_blocks_shown(screen_bitmaps().back_buffer, before, window, 3, c, UNTOUCHED));
     int gap_rows = 0;
     for (int y = c.y1; y <= c.y2; y++) {
-        if (memcmp(session.back_buffer->line[y], before->line[y], WINDOW_W) != 0)
+        if (memcmp(screen_bitmaps().back_buffer->line[y], before->line[y], WINDOW_W) != 0)
             continue;
         bool untouched = true;
         for (int x = 3 * c.x1; x < 3 * (c.x2 + 1) && untouched; x++)
@@ -222,7 +225,7 @@ void wait_hook(int) {
 TEST_F(ScaledWindow, AnAlertReachesTheWindowEnlargedWhileItWaits) {
     start_headless_gui();
     install_gui_hooks();
-    gui_set_screen(session.back_buffer);
+    gui_set_screen(screen_bitmaps().back_buffer);
     compose_editor_screen();
     present_back_buffer(window);
     DialogPacing saved = dialog_pacing;
@@ -232,15 +235,15 @@ TEST_F(ScaledWindow, AnAlertReachesTheWindowEnlargedWhileItWaits) {
     BITMAP *screen_before = screen;
     screen = target;
     BITMAP *editor_picture = create_bitmap(WINDOW_W, WINDOW_H);
-    blit(session.back_buffer, editor_picture, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
+    blit(screen_bitmaps().back_buffer, editor_picture, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
     int waits = 0;
     bool drawn = false, shown_enlarged = false;
     at_wait = [&] {
         if (waits++ == 0) {
-            ScreenChange c = find_change(session.back_buffer, editor_picture);
+            ScreenChange c = find_change(screen_bitmaps().back_buffer, editor_picture);
             drawn = c.x1 <= c.x2;
-            shown_enlarged = (bool)blocks_are(session.back_buffer, target, 3, 0, 0, WINDOW_W - 1,
-                                              WINDOW_H - 1, 0);
+            shown_enlarged = (bool)blocks_are(screen_bitmaps().back_buffer, target, 3, 0, 0,
+                                              WINDOW_W - 1, WINDOW_H - 1, 0);
             simulate_keypress((KEY_ESC << 8) | 27);
         }
     };
@@ -257,7 +260,7 @@ TEST_F(ScaledWindow, AnAlertReachesTheWindowEnlargedWhileItWaits) {
     // The alert drew on the editor's picture, and gave back what it covered.
     for (int y = 0; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++)
-            ASSERT_EQ(getpixel(session.back_buffer, x, y), getpixel(editor_picture, x, y))
+            ASSERT_EQ(getpixel(screen_bitmaps().back_buffer, x, y), getpixel(editor_picture, x, y))
                 << x << ", " << y;
     destroy_bitmap(editor_picture);
 }

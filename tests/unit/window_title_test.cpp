@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "state/session.h"
+#include "document/document.h"
 #include "document/window_title.h"
 #include "platform/window_title.h"
 #include "tests/support/headless.h"
@@ -37,8 +37,8 @@ TEST_F(WindowTitle, ShowsMarkAndPath) {
         {"/tmp/x\xff.pcx", 0, "Zarvo Avatar Editor - /tmp/x\xEF\xBF\xBD.pcx"},
     };
     for (const Row &r : rows) {
-        strcpy(session.avatar_path, r.path);
-        session.modified = r.modified;
+        strcpy(the_document().path, r.path);
+        set_document_unsaved(r.modified);
         update_window_title();
         EXPECT_STREQ(window_title_text(), r.title);
     }
@@ -110,11 +110,11 @@ TEST_F(WindowTitle, LongPathLosesTheMiddleOfItsFolder) {
          ".../jürgen.pcx"},
         {"a name longer than the title", "/x/" + std::string(200, 'n') + ".pcx", "nnnn", "n..."},
     };
-    session.modified = 1;
+    set_document_unsaved(true);
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
         ASSERT_LT(r.path.size(), (size_t)PATH_SIZE);
-        strcpy(session.avatar_path, r.path.c_str());
+        strcpy(the_document().path, r.path.c_str());
         update_window_title();
         std::string title = window_title_text();
         EXPECT_LE(title.size(), (size_t)WINDOW_TITLE_MAX_BYTES);

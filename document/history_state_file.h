@@ -8,7 +8,8 @@
 #include <string>
 
 #include "document/history.h"
-#include "state/session.h"
+#include "document/file_stamp.h"
+#include "document/path_limit.h"
 
 struct RecoveryState {
     int chain[HISTORY_SLOTS]; // slot numbers, oldest first

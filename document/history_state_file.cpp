@@ -1,4 +1,4 @@
-#include "document/history_state.h"
+#include "document/history_state_file.h"
 
 #include <errno.h>
 #include <stdio.h>
@@ -89,48 +89,62 @@ int parse_first_version(Reader r, RecoveryState *state) {
     return take_path(&r, state);
 }
 
+// " <slot>" for each slot of the chain, each once.
+bool parse_chain(Reader *r, RecoveryState *state) {
+    state->length = 0;
+    bool used[HISTORY_SLOTS] = {};
+    while (r->word(" ")) {
+        long long slot;
+        if (state->length == HISTORY_SLOTS || !r->number(&slot) ||
+            !in_range(slot, 0, HISTORY_SLOTS - 1) || used[slot])
+            return false;
+        used[slot] = true;
+        state->chain[state->length++] = (int)slot;
+    }
+    return state->length > 0;
+}
+
+// The state on screen, the unsaved changes and the modified mark.
+bool parse_counts(Reader *r, RecoveryState *state) {
+    long long current, changes, modified;
+    if (!r->word("\ncurrent ") || !r->number(&current) ||
+        !in_range(current, 0, state->length - 1) || !r->word("\nchanges ") ||
+        !r->number(&changes) || !in_range(changes, -1000000, 1000000) || !r->word("\nmodified ") ||
+        !r->number(&modified) || !in_range(modified, 0, 1))
+        return false;
+    state->current = (int)current;
+    state->change_count = (int)changes;
+    state->modified = (int)modified;
+    return true;
+}
+
+// "none", or the file's size, time and checksum.
+bool parse_stamp(Reader *r, FileStamp *stamp) {
+    *stamp = FileStamp{0, 0, 0, 0};
+    if (r->word("none"))
+        return true;
+    long long size, mtime, checksum;
+    if (!r->number(&size) || size < 0 || !r->word(" ") || !r->number(&mtime) || !r->word(" ") ||
+        !r->number(&checksum, 16))
+        return false;
+    *stamp = FileStamp{1, size, mtime, (unsigned long long)checksum};
+    return true;
+}
+
+bool parse_second_version(Reader r, RecoveryState *state) {
+    return parse_chain(&r, state) && parse_counts(&r, state) && r.word("\nfile ") &&
+           parse_stamp(&r, &state->stamp) && r.word("\n") && take_path(&r, state);
+}
+
 } // namespace
 
 int parse_recovery_state(const unsigned char *data, size_t size, RecoveryState *out) {
     RecoveryState state;
     Reader r = {(const char *)data, (const char *)data + size};
-    if (r.word(HEADER_1)) {
-        if (!parse_first_version(r, &state))
-            return 0;
+    int read = r.word(HEADER_1)           ? parse_first_version(r, &state)
+               : r.word(HEADER_2 "chain") ? parse_second_version(r, &state)
+                                          : 0;
+    if (read)
         *out = state;
-        return 1;
-    }
-    if (!r.word(HEADER_2 "chain"))
-        return 0;
-    state.length = 0;
-    bool used[HISTORY_SLOTS] = {};
-    while (r.word(" ")) {
-        long long slot;
-        if (state.length == HISTORY_SLOTS || !r.number(&slot) ||
-            !in_range(slot, 0, HISTORY_SLOTS - 1) || used[slot])
-            return 0;
-        used[slot] = true;
-        state.chain[state.length++] = (int)slot;
-    }
-    long long current, changes, modified;
-    if (!state.length || !r.word("\ncurrent ") || !r.number(&current) ||
-        !in_range(current, 0, state.length - 1) || !r.word("\nchanges ") || !r.number(&changes) ||
-        !in_range(changes, -1000000, 1000000) || !r.word("\nmodified ") || !r.number(&modified) ||
-        !in_range(modified, 0, 1) || !r.word("\nfile "))
-        return 0;
-    state.current = (int)current;
-    state.change_count = (int)changes;
-    state.modified = (int)modified;
-    state.stamp = FileStamp{0, 0, 0, 0};
-    if (!r.word("none")) {
-        long long size_, mtime, checksum;
-        if (!r.number(&size_) || size_ < 0 || !r.word(" ") || !r.number(&mtime) || !r.word(" ") ||
-            !r.number(&checksum, 16))
-            return 0;
-        state.stamp = FileStamp{1, size_, mtime, (unsigned long long)checksum};
-    }
-    if (!r.word("\n") || !take_path(&r, &state))
-        return 0;
-    *out = state;
-    return 1;
+    return read;
 }

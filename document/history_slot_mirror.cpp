@@ -1,11 +1,6 @@
-#include "document/history_mirror.h"
+#include "document/history_slot_mirror.h"
 
 #include <string.h>
-
-#include "document/avatar.h"
-
-static unsigned char mirror[FRAME_COUNT * FRAME_H * FRAME_W];
-static int mirror_slot = -1;
 
 int frame_pixels_fit(const Avatar *a) {
     for (int i = 0; i < FRAME_COUNT; i++) {
@@ -16,10 +11,10 @@ int frame_pixels_fit(const Avatar *a) {
     return 1;
 }
 
-int mirror_matches(int slot, const Avatar *a) {
-    if (slot < 0 || mirror_slot != slot || !a || !frame_pixels_fit(a))
+int mirror_matches(const SlotMirror *mirror, int slot, const Avatar *a) {
+    if (slot < 0 || mirror->slot != slot || !a || !frame_pixels_fit(a))
         return 0;
-    const unsigned char *m = mirror;
+    const unsigned char *m = mirror->pixels;
     for (int i = 0; i < FRAME_COUNT; i++) {
         for (int y = 0; y < FRAME_H; y++, m += FRAME_W)
             if (memcmp(a->frames[i]->line[y], m, FRAME_W) != 0)
@@ -28,23 +23,19 @@ int mirror_matches(int slot, const Avatar *a) {
     return 1;
 }
 
-void set_mirror(int slot, const Avatar *a) {
-    mirror_slot = -1;
+void set_mirror(SlotMirror *mirror, int slot, const Avatar *a) {
+    mirror->slot = -1;
     if (!a || !frame_pixels_fit(a))
         return;
-    unsigned char *m = mirror;
+    unsigned char *m = mirror->pixels;
     for (int i = 0; i < FRAME_COUNT; i++) {
         for (int y = 0; y < FRAME_H; y++, m += FRAME_W)
             memcpy(m, a->frames[i]->line[y], FRAME_W);
     }
-    mirror_slot = slot;
+    mirror->slot = slot;
 }
 
-void forget_mirror(void) {
-    mirror_slot = -1;
-}
-
-void forget_mirror_of(int slot) {
-    if (mirror_slot == slot)
-        mirror_slot = -1;
+void forget_mirror_of(SlotMirror *mirror, int slot) {
+    if (mirror->slot == slot)
+        mirror->slot = -1;
 }

@@ -3,16 +3,19 @@
 // written again.
 #pragma once
 
-struct Avatar;
+#include "document/avatar.h"
+
+struct SlotMirror {
+    unsigned char pixels[FRAME_COUNT * FRAME_H * FRAME_W];
+    int slot; // -1: no slot is known to hold anything
+};
 
 // 1 when the avatar's four frames are 64 x 58 and 8-bit, as the history
 // keeps them.
 int frame_pixels_fit(const Avatar *a);
 // 1 when slot is the one mirrored and the avatar holds its pixels.
-int mirror_matches(int slot, const Avatar *a);
+int mirror_matches(const SlotMirror *mirror, int slot, const Avatar *a);
 // The avatar's pixels are now what slot holds.
-void set_mirror(int slot, const Avatar *a);
-// No slot is known to hold anything.
-void forget_mirror(void);
+void set_mirror(SlotMirror *mirror, int slot, const Avatar *a);
 // Slot is not known to hold anything.
-void forget_mirror_of(int slot);
+void forget_mirror_of(SlotMirror *mirror, int slot);
