@@ -8,14 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-enum FileReadResult {
-    FILE_READ_DONE,
-    FILE_READ_FAILED,     // errno tells why
-    FILE_READ_FOLDER,     // a folder
-    FILE_READ_NOT_A_FILE, // a pipe, a device or a socket
-    FILE_READ_TOO_LARGE,  // more than max_bytes
-    FILE_READ_IN_USE,     // another program holds it open and shares it with none
-};
+#include "platform/file_read_result.h"
 
 // Reads the regular file at path, of at most max_bytes, into a buffer made
 // with malloc. progress, when given, hears how many of the file's bytes

@@ -6,7 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "platform/file_read.h"
+#include "platform/file_read_result.h"
 
 // Opens the regular file at path for reading, refusing anything else
 // without opening it for reading, as read_whole_file promises. 1 with its

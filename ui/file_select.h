@@ -21,21 +21,6 @@ const char *select_file(int save_mode, const char *start_path, const char *title
 // dialog, which has asked already before replacing the file it names.
 int selection_asked_replace(void);
 
-// The selector's path field: a name the selector put there (a file clicked
-// in the list) is replaced by the first character typed instead of being
-// added to, and a full path typed from the start of an empty word replaces
-// the whole text (see typed_path_restart). The field's procedure hands
-// every message on to it.
-int selector_edit_proc(int msg, DIALOG *d, int c);
-
-// Where the text before the caret (caret bytes of text) ends in a full path
-// begun by typing at the start of an empty word: "/" or "~" where paths have
-// no drive letters, a drive letter with ":\" or "\\" where they do
-// (either separator counts there). The byte where that path begins, for the
-// text to be replaced by it; -1 when the text does not end so, when the
-// path is the whole text already, or when a word follows the caret.
-int typed_path_restart(const char *text, int caret, int drive_letters);
-
 // The editor's own file selector (ui/file_selector.h), 320 x 240, in the
 // dialog theme; the path it was closed with, or none on Cancel or for a path
 // that does not fit the editor's path fields. The mode is not used.

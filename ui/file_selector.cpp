@@ -8,7 +8,7 @@
 #include "platform/path_names.h"
 #include "ui/dialog_pacing.h"
 #include "ui/dialog_runner.h"
-#include "ui/file_select.h"
+#include "ui/path_field.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 //
 // The path field's text is selected when the selector opens, so that typing
 // replaces it (ui/edit_field.h); a full path typed from the start of an
-// empty word replaces the text too (ui/file_select.h). Enter in the path
+// empty word replaces the text too (ui/path_field.h). Enter in the path
 // field opens a folder that the text names and confirms a file; a name typed
 // without a folder is taken in the folder the list shows. A click in the
 // list puts the item in the field, and a double click or Enter there does

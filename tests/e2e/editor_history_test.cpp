@@ -67,13 +67,21 @@ class HistoryE2E : public EditorTest {
         wait_until(shown, timeout_ms, 50);
         return found;
     }
-    // Starts an editor in the working folder and waits for its window.
+    // Starts an editor in the working folder and waits for its first frame.
+    // Its window is there, unshown, well before: keys pressed then reach
+    // nothing, and a held key is not pressed again for the shown window.
     void start_editor(std::unique_ptr<Program> *program, Window *window,
                       const std::vector<std::pair<std::string, std::string>> &env = {}) {
         *program = std::make_unique<Program>(x, dir.path(), ZARVO_EDITOR_BINARY,
                                              std::vector<std::string>{}, env);
         *window = other_editor_window(w, 15000);
         ASSERT_NE(*window, 0u) << (*program)->stderr_text();
+        // The menu bar, and the background left of any question asked at once.
+        ASSERT_TRUE(wait_on_window(*window,
+                                   both(pixel_is(380, 8, palette_rgb(48, 48, 48)),
+                                        pixel_is(20, 70, palette_rgb(0, 0, 16))),
+                                   15000))
+            << "no first frame; " << (*program)->stderr_text();
     }
     void kill_editor() {
         Window old = w;
@@ -144,7 +152,12 @@ class HistoryE2E : public EditorTest {
         int status = 0;
         if (!editor->wait_exit(10000, &status))
             return ::testing::AssertionFailure() << "still running";
+        // The server removes the window a little after the end: until then
+        // the next editor's window could be taken for this one.
+        Window old = w;
         w = 0;
+        if (!wait_until([&] { return !window_exists(dpy(), old); }, 10000, 50))
+            return ::testing::AssertionFailure() << "its window stays";
         if (status != -SIGTERM)
             return ::testing::AssertionFailure() << "ended with " << status;
         return ::testing::AssertionSuccess();

@@ -22,6 +22,7 @@
 #include "ui/file_filters.h"
 #include "ui/file_select.h"
 #include "ui/file_selector.h"
+#include "ui/path_field.h"
 
 namespace {
 
