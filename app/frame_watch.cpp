@@ -1,6 +1,6 @@
 #include "app/frame_watch.h"
 
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "screen/present.h"
 
 static unsigned composed_revision = 0;

@@ -1,7 +1,7 @@
 // Tells the main loop when composing a frame could change the picture.
 //
 // The picture is made from the editor's state, and the code that changes
-// anything it shows notes the change (state/session.h, note_shown_change).
+// anything it shows notes the change (state/shown_changes.h, note_shown_change).
 // A frame is composed when a change was noted since the last one, or when
 // something other than the editor drew on the window (a dialog): never
 // otherwise, however long the editor stays idle.

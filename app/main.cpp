@@ -6,7 +6,7 @@
 #include "app/main_loop.h"
 #include "app/start_up.h"
 #include "platform/program_arguments.h"
-#include "screen/render_screen.h"
+#include "ui/editor_screen.h"
 #include "ui/file_commands.h"
 #include "ui/remembered_settings.h"
 
@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
     // full name as the file selector gives it.
     if (line.file) {
         // Its prompts show over the editor, not over an empty window.
-        render_screen();
+        render_editor_screen();
         open_named_avatar_file(line.file);
     }
     run_main_loop();

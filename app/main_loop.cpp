@@ -6,15 +6,16 @@
 #include "app/frame_watch.h"
 #include "app/input_wake.h"
 #include "app/logic_clock.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "document/history.h"
 #include "editing/canvas_input.h"
+#include "editing/stroke.h"
 #include "platform/monotonic_clock.h"
 #include "platform/monotonic_sleep.h"
 #include "platform/process_signals.h"
 #include "platform/system_clipboard.h"
 #include "screen/present.h"
-#include "screen/render_screen.h"
+#include "ui/editor_screen.h"
 #include "screen/status_line.h"
 #include "ui/drop_commands.h"
 #include "ui/file_commands.h"
@@ -34,16 +35,16 @@ void logic_tick(void) {
     open_dropped_files();
     if (status_notice_expired())
         note_shown_change();
-    keep_history_recoverable(session.stroke_active);
+    keep_history_recoverable(stroke_under_way());
     // A problem met in the middle of a stroke waits for its end.
-    if (!session.stroke_active) {
+    if (!stroke_under_way()) {
         tell_history_notice();
         keep_settings_current();
     }
 }
 
 int may_sleep_until_input(int quiet_ticks) {
-    return quiet_ticks >= IDLE_AFTER_TICKS && !session.stroke_active && !input_held() &&
+    return quiet_ticks >= IDLE_AFTER_TICKS && !stroke_under_way() && !input_held() &&
            !history_write_due() && !settings_write_waiting();
 }
 
@@ -87,7 +88,7 @@ void run_main_loop(void) {
         if (monotonic_now() - ticks_start > LONG_TICKS)
             invalidate_screen();
         if (frame_may_differ()) {
-            render_screen();
+            render_editor_screen();
             frame_composed();
         }
         drawn = 1;

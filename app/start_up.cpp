@@ -14,7 +14,6 @@
 #include "app/main_loop.h"
 #include "platform/error_text.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "document/palette_match.h"
 #include "document/picture_codecs/picture_formats.h"
@@ -29,7 +28,9 @@
 #include "screen/editor_window.h"
 #include "screen/layout.h"
 #include "screen/present.h"
-#include "screen/render_screen.h"
+#include "editing/editing_setup.h"
+#include "editing/editing_state.h"
+#include "ui/editor_screen.h"
 #include "screen/status_line.h"
 #include "screen/window_scale.h"
 #include "ui/busy_sign.h"
@@ -164,14 +165,7 @@ int create_work_bitmaps(void) {
         create_sub_bitmap(screen_bitmaps().back_buffer, left + LOUPE_DX, LOUPE_Y, LOUPE_W, LOUPE_H);
     if (!screen_bitmaps().loupe)
         return 0;
-    session.stroke_backup = create_bitmap(FRAME_W, FRAME_H);
-    session.selection_layer = create_bitmap(FRAME_W, FRAME_H);
-    session.selection_buffer = create_bitmap(FRAME_W, FRAME_H);
-    if (!session.stroke_backup || !session.selection_layer || !session.selection_buffer)
-        return 0;
-    clear_bitmap(session.selection_layer);
-    clear_bitmap(session.selection_buffer);
-    return 1;
+    return open_editing();
 }
 
 static int fail(const char *message) {
@@ -247,7 +241,7 @@ static int init_allegro(void) {
 // come over the editor's own window.
 static void start_history(void) {
     open_history();
-    render_screen();
+    render_editor_screen();
     tell_history_notice();
     offer_history_recovery();
 }
@@ -349,7 +343,6 @@ static int make_pictures(void) {
 }
 
 int start_up(int scale_asked) {
-    init_session(&session);
     if (!start_library() || !create_file_filters())
         return 0;
 
@@ -375,7 +368,6 @@ int start_up(int scale_asked) {
     watch_shortcut_keys();
     start_busy_sign();
     use_command_table(&editor_commands);
-    set_tool_key_text(tool_key_text);
     refresh_menus();
     tell_settings_notice();
     start_history();

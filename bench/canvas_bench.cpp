@@ -2,7 +2,6 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include "state/session.h"
 #include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"
 
@@ -24,8 +23,8 @@ void BM_StrokeTick(benchmark::State &state, int tool) {
     editor.start();
     BITMAP *f = current_frame_bitmap();
     draw_something(f);
-    session.current_tool = tool;
-    session.primary_color = 9;
+    set_current_tool(tool);
+    set_left_colour(9);
     mouse_tick(cell_x(10), cell_y(10), LEFT);
     int n = 0;
     for (auto _ : state) {
@@ -57,7 +56,7 @@ void BM_SelectionDragTick(benchmark::State &state) {
     editor.start();
     BITMAP *f = current_frame_bitmap();
     draw_something(f);
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     drag_cells(5, 5, 30, 25);
     mouse_tick(cell_x(10), cell_y(10), LEFT);
     int n = 0;
@@ -83,8 +82,8 @@ void BM_FillTickOnFreshRegion(benchmark::State &state) {
     draw_something(f);
     BITMAP *start = create_bitmap(f->w, f->h);
     blit(f, start, 0, 0, 0, 0, f->w, f->h);
-    session.current_tool = TOOL_FILL;
-    session.primary_color = 9;
+    set_current_tool(TOOL_FILL);
+    set_left_colour(9);
     mouse_tick(cell_x(60), cell_y(2), LEFT);
     for (auto _ : state) {
         blit(start, f, 0, 0, 0, 0, f->w, f->h);

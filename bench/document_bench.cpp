@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/palette_match.h"

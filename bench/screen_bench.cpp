@@ -6,12 +6,12 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "screen/present.h"
 #include "screen/render_screen.h"
 #include "screen/window_scale.h"
 #include "bench/bench_session.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 
 namespace {
 
@@ -25,16 +25,18 @@ void BM_ComposeWithFloatingSelection(benchmark::State &state) {
             for (int x = 0; x < FRAME_W; x++)
                 putpixel(the_document().avatar->frames[i], x, y,
                          (x * 7 + y * 3 + i) % 4 ? 0 : 20 + x);
-    rectfill(session.selection_layer, 0, 0, 15, 11, 90);
-    session.current_tool = TOOL_SELECT;
-    session.selection_state = SEL_MOVED;
-    session.selection_rect = CellRect{20, 20, 35, 31};
-    session.hover_frame = 2;
-    session.hover_color = 17;
-    session.sample_x = cell_x(30);
-    session.sample_y = cell_y(25);
+    set_current_tool(TOOL_SELECT);
+    // What a moved selection shows, with a face and a colour hovered.
+    ShownEditing shown = shown_editing();
+    rectfill(shown.floating, 0, 0, 15, 11, 90);
+    shown.selection_outlined = 1;
+    shown.selection_rect = CellRect{20, 20, 35, 31};
+    shown.hover_face = 2;
+    shown.hover_colour = 17;
+    shown.pointer_x = cell_x(30);
+    shown.pointer_y = cell_y(25);
     for (auto _ : state) {
-        compose_screen();
+        compose_screen(shown);
         benchmark::DoNotOptimize(screen_bitmaps().back_buffer->line[200][100]);
     }
     editor.stop();
@@ -47,7 +49,7 @@ void BM_ComposeWithoutDocument(benchmark::State &state) {
     destroy_avatar(the_document().avatar);
     the_document().avatar = nullptr;
     for (auto _ : state) {
-        compose_screen();
+        compose_editor_screen();
         benchmark::DoNotOptimize(screen_bitmaps().back_buffer->line[200][100]);
     }
     editor.stop();
@@ -63,12 +65,12 @@ void BM_PresentOneChangedCell(benchmark::State &state) {
     set_window_scale(s);
     BITMAP *window = create_bitmap(WINDOW_W * s, WINDOW_H * s);
     invalidate_screen();
-    compose_screen();
+    compose_editor_screen();
     present_back_buffer(window);
     int colour = 0;
     for (auto _ : state) {
         putpixel(the_document().avatar->frames[0], 10, 20, colour = colour == 30 ? 31 : 30);
-        compose_screen();
+        compose_editor_screen();
         present_back_buffer(window);
     }
     destroy_bitmap(window);
@@ -84,7 +86,7 @@ void BM_PresentWholeWindow(benchmark::State &state) {
     int s = (int)state.range(0);
     set_window_scale(s);
     BITMAP *window = create_bitmap(WINDOW_W * s, WINDOW_H * s);
-    compose_screen();
+    compose_editor_screen();
     for (auto _ : state) {
         invalidate_screen();
         present_back_buffer(window);

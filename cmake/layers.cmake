@@ -6,7 +6,7 @@
 #   editing           the tools, the selection, the transforms
 #   screen            what the window shows
 #   document          the avatar, its files and pictures, its history
-#   platform, state   the system below; the record of editing state
+#   platform, state   the system below; what every layer shares
 #
 # A call that runs back up is found by each layer's check, a program made of
 # all the layer's own objects and linked against the layers below it alone:

@@ -3,17 +3,28 @@
 #include <allegro.h>
 #include <limits.h>
 
-#include "document/document.h"
-#include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
-#include "editing/drawing_tools.h"
+#include "editing/colours.h"
+#include "editing/editing_state.h"
 #include "editing/face_and_tool.h"
 #include "editing/selection.h"
+#include "editing/stroke.h"
+#include "editing/stroke_pipeline.h"
 #include "screen/layout.h"
 #include "screen/window_scale.h"
+#include "document/document.h"
+#include "screen/view.h"
+#include "state/shown_changes.h"
 
-enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
+static PointerSample sample = {0, 0, 0, 0, 0, -1, -1, -1};
+
+const PointerSample &pointer_sample(void) {
+    return sample;
+}
+
+void forget_pointer_sample(void) {
+    sample = PointerSample{0, 0, 0, 0, 0, -1, -1, -1};
+}
 
 static int thumbnail_at(int x, int y) {
     if (y < FRAME_STRIP_Y || y > FRAME_THUMB_HIT_Y2)
@@ -45,18 +56,22 @@ static int tool_at(int x, int y) {
 }
 
 static int pixel_under_pointer(BITMAP *frame) {
-    return getpixel(frame, canvas_cell_x(session.sample_x), canvas_cell_y(session.sample_y));
+    return getpixel(frame, canvas_cell_x(sample.x), canvas_cell_y(sample.y));
 }
 
 static int ctrl_down(void) {
     return key[KEY_LCONTROL] || key[KEY_RCONTROL];
 }
 
+static int pressed_buttons(void) {
+    return sample.buttons & ~sample.previous_buttons & (LEFT_BUTTON | RIGHT_BUTTON);
+}
+
 // A stroke only begins on the tick of a press, the tick its set-up is made,
 // so a button carried onto the canvas or held through Ctrl draws nothing.
 static void start_stroke_on_press(void) {
-    if (session.sample_buttons & ~session.previous_buttons & (LEFT_BUTTON | RIGHT_BUTTON))
-        session.stroke_active = 1;
+    if (pressed_buttons())
+        begin_stroke();
 }
 
 // What the window shows of the pointer and of the choices made with it: the
@@ -71,23 +86,22 @@ struct PointerView {
 };
 
 static PointerView pointer_view(void) {
-    const EditorSession &s = session;
-    int cx = canvas_cell_x(s.sample_x), cy = canvas_cell_y(s.sample_y);
+    int cx = canvas_cell_x(sample.x), cy = canvas_cell_y(sample.y);
     // Far from the canvas the loupe shows only its pattern, wherever the pointer is.
     if (!loupe_shows_frame(cx, cy))
         cx = cy = INT_MIN;
     return PointerView{cx,
                        cy,
-                       on_canvas(s.sample_x, s.sample_y),
-                       s.hover_frame,
-                       s.hover_color,
-                       s.hover_tool,
-                       s.current_frame,
-                       s.current_tool,
-                       s.primary_color,
-                       s.secondary_color,
-                       s.selection_state,
-                       s.selection_rect};
+                       on_canvas(sample.x, sample.y),
+                       sample.hover_face,
+                       sample.hover_colour,
+                       sample.hover_tool,
+                       current_face(),
+                       current_tool(),
+                       left_colour(),
+                       right_colour(),
+                       selection().state,
+                       selection().rect};
 }
 
 static int same_view(const PointerView &a, const PointerView &b) {
@@ -111,60 +125,68 @@ void canvas_input_tick(void) {
         note_shown_change();
 }
 
-static void handle_pointer(void) {
-    session.previous_buttons = session.sample_buttons;
-    session.hover_frame = -1;
-    session.hover_color = -1;
-    session.hover_tool = -1;
-    session.sample_x = pointer_x();
-    session.sample_y = pointer_y();
-    session.sample_buttons = mouse_b;
-    int x = session.sample_x, y = session.sample_y;
+static void sample_pointer(void) {
+    sample.previous_buttons = sample.buttons;
+    sample.hover_face = -1;
+    sample.hover_colour = -1;
+    sample.hover_tool = -1;
+    sample.x = pointer_x();
+    sample.y = pointer_y();
+    sample.buttons = mouse_b;
+    if (stroke_under_way())
+        return;
+    sample.hover_face = thumbnail_at(sample.x, sample.y);
+    if (sample.hover_face < 0)
+        sample.hover_colour = palette_index_at(sample.x, sample.y);
+    if (sample.hover_face < 0 && sample.hover_colour < 0)
+        sample.hover_tool = tool_at(sample.x, sample.y);
+}
 
-    BITMAP *frame = the_document().avatar->frames[session.current_frame];
-    if (!session.stroke_active) {
-        session.hover_frame = thumbnail_at(x, y);
-        if (session.hover_frame < 0)
-            session.hover_color = palette_index_at(x, y);
-        if (session.hover_frame < 0 && session.hover_color < 0)
-            session.hover_tool = tool_at(x, y);
+static void left_button(void) {
+    sample.hold_count++;
+    if (sample.hover_face >= 0)
+        show_face(sample.hover_face);
+    if (sample.hover_colour >= 0)
+        set_left_colour(sample.hover_colour);
+    if (sample.hover_tool >= 0)
+        choose_tool(sample.hover_tool);
+    // A thumbnail may have switched the frame.
+    if (on_canvas(sample.x, sample.y)) {
+        if (ctrl_down())
+            set_left_colour(pixel_under_pointer(current_face_bitmap()));
+        else
+            start_stroke_on_press();
     }
+}
 
-    if (session.sample_buttons & LEFT_BUTTON) {
-        session.hold_count++;
-        if (session.hover_frame >= 0)
-            show_face(session.hover_frame);
-        if (session.hover_color >= 0)
-            session.primary_color = session.hover_color;
-        if (session.hover_tool >= 0)
-            choose_tool(session.hover_tool);
-        // A thumbnail may have switched the frame.
-        frame = the_document().avatar->frames[session.current_frame];
-        if (on_canvas(x, y)) {
-            if (ctrl_down())
-                session.primary_color = pixel_under_pointer(frame);
-            else
-                start_stroke_on_press();
-        }
-    } else if (session.sample_buttons & RIGHT_BUTTON) {
-        if (session.hover_color >= 0)
-            session.secondary_color = session.hover_color;
-        if (on_canvas(x, y)) {
-            if (ctrl_down())
-                session.secondary_color = pixel_under_pointer(frame);
-            else
-                start_stroke_on_press();
-        }
+static void right_button(void) {
+    if (sample.hover_colour >= 0)
+        set_right_colour(sample.hover_colour);
+    if (on_canvas(sample.x, sample.y)) {
+        if (ctrl_down())
+            set_right_colour(pixel_under_pointer(current_face_bitmap()));
+        else
+            start_stroke_on_press();
+    }
+}
+
+static void handle_pointer(void) {
+    sample_pointer();
+    if (sample.buttons & LEFT_BUTTON) {
+        left_button();
+    } else if (sample.buttons & RIGHT_BUTTON) {
+        right_button();
     } else {
-        session.hold_count = 0;
-        session.stroke_active = 0;
+        sample.hold_count = 0;
+        end_stroke();
         selection_release_tick();
     }
 
     // Read before this tick's tool action.
-    if (on_canvas(x, y))
-        session.hover_color = pixel_under_pointer(frame);
+    if (on_canvas(sample.x, sample.y))
+        sample.hover_colour = pixel_under_pointer(current_face_bitmap());
 
-    if (session.stroke_active && apply_tool_tick())
+    if (stroke_under_way() &&
+        stroke_tick(StrokeSample{sample.x, sample.y, sample.buttons & ~sample.previous_buttons}))
         note_shown_change();
 }

@@ -1,18 +1,27 @@
 #include "editing/editing_state.h"
 
-#include "document/history.h"
-#include "state/session.h"
+#include "document/avatar.h"
+#include "document/document.h"
 
-void end_stroke(void) {
-    // A stroke only starts on a press, so the held button stays idle.
-    session.stroke_active = 0;
+static int face = 0;
+static int tool = TOOL_PENCIL;
+
+int current_face(void) {
+    return face;
 }
 
-void reset_editing_state(void) {
-    session.stroke_color = 0;
-    session.stroke_active = 0;
-    session.selection_state = SEL_NONE;
-    session.selection_rect = CellRect{0, 0, 0, 0};
-    session.source_rect = CellRect{0, 0, 0, 0};
-    reset_history();
+int current_tool(void) {
+    return tool;
+}
+
+BITMAP *current_face_bitmap(void) {
+    return the_document().avatar ? the_document().avatar->frames[face] : NULL;
+}
+
+void set_current_face(int f) {
+    face = f;
+}
+
+void set_current_tool(int t) {
+    tool = t;
 }

@@ -1,12 +1,30 @@
-// The editing layer's part of the state record: the stroke under way and the
-// selection, ended or cleared when a command or a new document calls for it.
+// The face shown on the canvas and the tool the buttons draw with: the part
+// of the editing state that most of the editing layer reads. The rules for
+// changing them (a stroke ends, a selection is let go) are in face_and_tool.
 #pragma once
 
-// Ends the stroke under way, if any, before a command changes the frame: the
-// frame keeps what the stroke drew, the command's result is not undone by
-// the stroke's next tick, and a button still held draws nothing more until
-// it is pressed again.
-void end_stroke(void);
+#include <allegro.h>
 
-// For a document just made or read: no stroke, no selection, a new history.
-void reset_editing_state(void);
+enum ToolId {
+    TOOL_PENCIL = 0,
+    TOOL_LINE = 1,
+    TOOL_FILL = 2,
+    TOOL_RECT = 3,
+    TOOL_RECT_FILL = 4,
+    TOOL_CLEAR = 5,
+    TOOL_ELLIPSE = 6,
+    TOOL_ELLIPSE_FILL = 7,
+    TOOL_SELECT = 8,
+    TOOL_COUNT = 9
+};
+
+// The face shown (0..3).
+int current_face(void);
+// The tool in use (a ToolId).
+int current_tool(void);
+// The shown face's picture in the open avatar; none while no avatar is open.
+BITMAP *current_face_bitmap(void);
+
+// Set as they are, with no rule applied: for the modules that apply them.
+void set_current_face(int face);
+void set_current_tool(int tool);

@@ -1,20 +1,20 @@
 #include "editing/face_and_tool.h"
 
-#include "document/document.h"
-#include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
+#include "editing/stroke.h"
+#include "document/document.h"
+#include "screen/view.h"
 
 void show_face(int frame) {
     if (frame < 0 || frame >= FRAME_COUNT)
         return;
-    // A stroke goes on drawing from its backup, which holds the other face.
+    // A stroke goes on drawing from its start picture, which holds the other face.
     end_stroke();
-    if (frame != session.current_frame)
-        the_view().previous_frame = session.current_frame;
-    session.current_frame = frame;
+    if (frame != current_face())
+        the_view().previous_frame = current_face();
+    set_current_face(frame);
     drop_selection();
 }
 
@@ -25,19 +25,19 @@ int show_face_command(int frame) {
 }
 
 int show_previous_face(void) {
-    return show_face_command((session.current_frame + FRAME_COUNT - 1) % FRAME_COUNT);
+    return show_face_command((current_face() + FRAME_COUNT - 1) % FRAME_COUNT);
 }
 
 int show_next_face(void) {
-    return show_face_command((session.current_frame + 1) % FRAME_COUNT);
+    return show_face_command((current_face() + 1) % FRAME_COUNT);
 }
 
 void choose_tool(int tool) {
     if (tool < 0 || tool >= TOOL_COUNT)
         return;
-    if (session.current_tool == TOOL_SELECT && tool != TOOL_SELECT)
+    if (current_tool() == TOOL_SELECT && tool != TOOL_SELECT)
         drop_selection();
-    session.current_tool = tool;
+    set_current_tool(tool);
 }
 
 int choose_tool_command(int tool) {

@@ -1,11 +1,12 @@
 #include "editing/replace_colour.h"
 
-#include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
-#include "document/history.h"
+#include "editing/colours.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
+#include "editing/stroke.h"
+#include "editing/undo_guard.h"
+#include "document/document.h"
 
 static int count_colour(BITMAP *frame, int colour) {
     int n = 0;
@@ -22,7 +23,7 @@ int replace_colour(int first, int last) {
     // A moved or pasted selection is already drawn into the frame; letting
     // go keeps it there, where it is replaced with the rest.
     drop_selection();
-    int from = session.primary_color, to = session.secondary_color;
+    int from = left_colour(), to = right_colour();
     if (from == to)
         return 0;
     int found = 0;
@@ -30,7 +31,7 @@ int replace_colour(int first, int last) {
         found += count_colour(the_document().avatar->frames[i], from);
     if (!found)
         return 0;
-    before_change();
+    UndoGuard step;
     for (int i = first; i <= last; i++) {
         BITMAP *frame = the_document().avatar->frames[i];
         for (int y = 0; y < frame->h; y++)
@@ -42,7 +43,7 @@ int replace_colour(int first, int last) {
 }
 
 int replace_colour_in_face(void) {
-    replace_colour(session.current_frame, session.current_frame);
+    replace_colour(current_face(), current_face());
     return 1;
 }
 

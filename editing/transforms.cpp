@@ -2,12 +2,12 @@
 
 #include <allegro.h>
 
-#include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
-#include "document/history.h"
 #include "editing/editing_state.h"
 #include "editing/selection.h"
+#include "editing/stroke.h"
+#include "editing/undo_guard.h"
+#include "document/document.h"
 
 typedef void (*DrawTransformed)(BITMAP *frame, BITMAP *source);
 
@@ -17,13 +17,14 @@ static int transform_frame(DrawTransformed draw) {
     if (!the_document().avatar)
         return 1;
     end_stroke();
-    before_change();
+    UndoGuard step;
     // A floating selection would later rebuild the frame from the picture
     // before this change; whatever it drew stays and is transformed.
-    if (session.selection_state != SEL_NONE)
+    if (selection_exists())
         drop_selection();
-    BITMAP *frame = the_document().avatar->frames[session.current_frame];
-    BITMAP *source = session.stroke_backup;
+    BITMAP *frame = current_face_bitmap();
+    // The stroke's start picture is free while no stroke goes on.
+    BITMAP *source = the_stroke().start.get();
     blit(frame, source, 0, 0, 0, 0, frame->w, frame->h);
     clear_bitmap(frame);
     draw(frame, source);

@@ -1,5 +1,6 @@
 // Whole-frame changes of the current frame: shifts with wrap-around, quarter
-// turns, mirror and flip. Each is one undo step and returns 1.
+// turns, mirror and flip. Each is one undo step when it changes the face
+// (none when the face comes out as it was) and returns 1.
 #pragma once
 
 int shift_frame_left(void);

@@ -4,7 +4,6 @@
 #include <stdio.h>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/window_title.h"
 #include "platform/window_driver.h"
 #include "platform/window_focus.h"

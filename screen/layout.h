@@ -8,7 +8,6 @@
 #include <allegro.h>
 
 #include "document/avatar.h"
-#include "state/session.h"
 
 enum {
     WINDOW_W = 408,
@@ -21,7 +20,10 @@ enum {
     TOOL_BAR_X = 0,
     TOOL_BAR_Y = MENU_BAR_H,
     TOOL_CELL = 32,
-    TOOL_BAR_X2 = TOOL_BAR_X + TOOL_CELL * TOOL_COUNT - 1,
+    // One button for each of the editing layer's tools, in the order of its
+    // tool ids; the pressed tool's picture is a whole tool bar.
+    TOOL_BAR_BUTTONS = 9,
+    TOOL_BAR_X2 = TOOL_BAR_X + TOOL_CELL * TOOL_BAR_BUTTONS - 1,
     TOOL_BAR_Y2 = TOOL_BAR_Y + TOOL_CELL - 1,
 
     // The status line: the strip right of the tool bar, inclusive corners.
@@ -134,6 +136,11 @@ inline int canvas_block_x(int cx) {
 inline int canvas_block_y(int cy) {
     return CANVAS_Y + CANVAS_ZOOM * cy;
 }
+// Rectangle in frame cells, both corners inclusive; it may reach off the frame.
+struct CellRect {
+    int x1, y1, x2, y2;
+};
+
 // The window pixel lies on the canvas.
 inline int on_canvas(int x, int y) {
     return x >= CANVAS_X && x < CANVAS_X + CANVAS_W && y >= CANVAS_Y && y < CANVAS_Y + CANVAS_H;

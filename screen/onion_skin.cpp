@@ -2,27 +2,26 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
 
 enum { NORMAL_FACE = 0, HAPPY_FACE = 1 };
 
-int ghosted_face(void) {
+int ghosted_face(int shown_face) {
     if (the_view().ghost_choice >= 0 && the_view().ghost_choice < FRAME_COUNT)
         return the_view().ghost_choice;
-    if (session.current_frame != NORMAL_FACE)
+    if (shown_face != NORMAL_FACE)
         return NORMAL_FACE;
     int before = the_view().previous_frame;
     return before > NORMAL_FACE && before < FRAME_COUNT ? before : HAPPY_FACE;
 }
 
-void draw_onion_skin(BITMAP *bb) {
+void draw_onion_skin(BITMAP *bb, int shown_face) {
     if (!the_document().avatar || !the_view().onion_skin)
         return;
-    int face = ghosted_face();
+    int face = ghosted_face(shown_face);
     // A face over its own ghost would hide it wholly.
-    if (face == session.current_frame)
+    if (face == shown_face)
         return;
     BITMAP *ghost = the_document().avatar->frames[face];
     for (int cy = 0; cy < ghost->h; cy++)

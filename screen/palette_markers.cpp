@@ -1,7 +1,6 @@
 #include "screen/palette_markers.h"
 
 #include "screen/view.h"
-#include "state/session.h"
 #include "screen/layout.h"
 
 void palette_cell_origin(int index, int grid_w, int *x, int *y) {
@@ -33,8 +32,8 @@ static void mark(BITMAP *bb, int index, int top_left, int fill, int edge) {
         draw_corner(bb, x + PALETTE_CELL - 1, y + PALETTE_CELL - 1, -1, fill, edge);
 }
 
-void draw_palette_markers(BITMAP *bb) {
+void draw_palette_markers(BITMAP *bb, int left_colour, int right_colour) {
     int white = interface_colour(COLOUR_LIGHT_MARK), black = interface_colour(COLOUR_DARK_MARK);
-    mark(bb, session.primary_color, 1, white, black);
-    mark(bb, session.secondary_color, 0, black, white);
+    mark(bb, left_colour, 1, white, black);
+    mark(bb, right_colour, 0, black, white);
 }

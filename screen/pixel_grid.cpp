@@ -1,6 +1,5 @@
 #include "screen/pixel_grid.h"
 
-#include "state/session.h"
 #include "screen/layout.h"
 
 int grid_color(void) {

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "screen/view.h"
-#include "state/session.h"
 #include "screen/window_scale.h"
 
 // A copy of the picture the window shows; none until the first present.

@@ -4,7 +4,6 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "screen/layout.h"
 #include "screen/mirror_axis.h"
@@ -26,17 +25,17 @@ static void fill_with_pattern(BITMAP *dst, int x1, int y1, int x2, int y2, int a
 // pixels look as they do on the canvas and a black outline shows on every
 // face; below it the face's name on the cell's colour, which marks the
 // current face and the one under the pointer.
-static void draw_frame_strip(BITMAP *bb) {
+static void draw_frame_strip(BITMAP *bb, const ShownEditing &shown) {
     int bottom = FRAME_STRIP_Y + FRAME_CELL_H - 1;
     rectfill(bb, FRAME_STRIP_X, FRAME_STRIP_Y, frame_cell_left(FRAME_COUNT - 1) + FRAME_CELL_W - 1,
              bottom, interface_colour(COLOUR_FRAME_STRIP));
-    if (session.hover_frame >= 0 && session.hover_frame < FRAME_COUNT) {
-        int x = frame_cell_left(session.hover_frame);
+    if (shown.hover_face >= 0 && shown.hover_face < FRAME_COUNT) {
+        int x = frame_cell_left(shown.hover_face);
         rectfill(bb, x, FRAME_STRIP_Y, x + FRAME_CELL_W - 1, bottom,
                  interface_colour(COLOUR_FRAME_HOVERED));
     }
     // After the hovered cell, so the current frame keeps its mark under the pointer.
-    int x = frame_cell_left(session.current_frame);
+    int x = frame_cell_left(shown.face);
     rectfill(bb, x, FRAME_STRIP_Y, x + FRAME_CELL_W - 1, bottom,
              interface_colour(COLOUR_FRAME_CURRENT));
     int text = interface_colour(COLOUR_TEXT);
@@ -67,7 +66,7 @@ static void draw_dashed_rect(BITMAP *bb, int x1, int y1, int x2, int y2) {
     }
 }
 
-static void draw_canvas(BITMAP *bb, BITMAP *frame) {
+static void draw_canvas(BITMAP *bb, BITMAP *frame, const ShownEditing &shown) {
     int x2 = CANVAS_X + CANVAS_W - 1, y2 = CANVAS_Y + CANVAS_H - 1;
     set_clip_rect(bb, CANVAS_X, CANVAS_Y, x2, y2);
     if (the_view().tracing_view)
@@ -75,30 +74,31 @@ static void draw_canvas(BITMAP *bb, BITMAP *frame) {
              the_view().tracing_view->h);
     else
         fill_with_pattern(bb, CANVAS_X, CANVAS_Y, x2, y2, CANVAS_X, CANVAS_Y);
-    draw_onion_skin(bb);
+    draw_onion_skin(bb, shown.face);
     stretch_sprite(bb, frame, CANVAS_X, CANVAS_Y, CANVAS_ZOOM * frame->w, CANVAS_ZOOM * frame->h);
 
-    const CellRect &r = session.selection_rect;
-    BITMAP *layer = session.selection_layer;
+    const CellRect &r = shown.selection_rect;
+    BITMAP *layer = shown.floating;
     // Drawn in every state: with nothing floating the layer is all see-through.
-    stretch_sprite(bb, layer, canvas_block_x(r.x1), canvas_block_y(r.y1), CANVAS_ZOOM * layer->w,
-                   CANVAS_ZOOM * layer->h);
+    if (layer)
+        stretch_sprite(bb, layer, canvas_block_x(r.x1), canvas_block_y(r.y1),
+                       CANVAS_ZOOM * layer->w, CANVAS_ZOOM * layer->h);
     // Under the selection outline, so the outline stays whole.
     if (the_view().show_grid)
         draw_pixel_grid(bb, frame->w, frame->h);
-    if (session.mirror_drawing)
+    if (shown.mirror_axis)
         draw_mirror_axis(bb, frame->w, frame->h);
-    if (session.selection_state != SEL_NONE)
+    if (shown.selection_outlined)
         draw_dashed_rect(bb, canvas_block_x(r.x1), canvas_block_y(r.y1),
                          canvas_block_x(r.x2 + 1) - 1, canvas_block_y(r.y2 + 1) - 1);
     set_clip_rect(bb, 0, 0, bb->w - 1, bb->h - 1);
 }
 
-static void draw_magnifier(BITMAP *loupe, BITMAP *frame) {
+static void draw_magnifier(BITMAP *loupe, BITMAP *frame, const ShownEditing &shown) {
     // Covers the loupe whatever its height; the clip cuts it to 64 x 58.
     fill_with_pattern(loupe, 0, 0, LOUPE_W - 1, LOUPE_W - 1, 0, 0);
-    int cx = canvas_cell_x(session.sample_x);
-    int cy = canvas_cell_y(session.sample_y);
+    int cx = canvas_cell_x(shown.pointer_x);
+    int cy = canvas_cell_y(shown.pointer_y);
     stretch_sprite(loupe, frame, LOUPE_CENTRE - LOUPE_ZOOM * cx, LOUPE_CENTRE - LOUPE_ZOOM * cy,
                    LOUPE_ZOOM * frame->w, LOUPE_ZOOM * frame->h);
     int c1 = LOUPE_CENTRE, c2 = LOUPE_CENTRE + LOUPE_ZOOM - 1;
@@ -120,7 +120,7 @@ static void draw_empty_screen_hint(BITMAP *bb) {
                           interface_colour(COLOUR_TEXT), -1);
 }
 
-void compose_screen(void) {
+void compose_screen(const ShownEditing &shown) {
     BITMAP *bb = screen_bitmaps().back_buffer;
     int W = screen_bitmaps().palette_frame_image->w;
     int Wp = screen_bitmaps().palette_image->w;
@@ -131,34 +131,36 @@ void compose_screen(void) {
     if (screen_bitmaps().menu_bar_image)
         blit(screen_bitmaps().menu_bar_image, bb, 0, 0, 0, 0, screen_bitmaps().menu_bar_image->w,
              screen_bitmaps().menu_bar_image->h);
-    BITMAP *tools = screen_bitmaps().tool_icons[session.current_tool];
-    blit(tools, bb, 0, 0, TOOL_BAR_X, TOOL_BAR_Y, tools->w, tools->h);
-    draw_status_line(bb);
+    if (shown.tool >= 0 && shown.tool < TOOL_BAR_BUTTONS) {
+        BITMAP *tools = screen_bitmaps().tool_icons[shown.tool];
+        blit(tools, bb, 0, 0, TOOL_BAR_X, TOOL_BAR_Y, tools->w, tools->h);
+    }
+    draw_status_line(bb, shown);
     blit(screen_bitmaps().palette_frame_image, bb, 0, 0, left, PALETTE_FRAME_Y, W,
          screen_bitmaps().palette_frame_image->h);
     blit(screen_bitmaps().palette_image, bb, 0, 0, palette_grid_left(Wp), PALETTE_GRID_Y, Wp,
          screen_bitmaps().palette_image->h);
     rectfill(bb, left + SWATCH_PRIMARY_DX, SWATCH_Y1, left + SWATCH_PRIMARY_DX + SWATCH_W - 1,
-             SWATCH_Y2, session.primary_color);
+             SWATCH_Y2, shown.left_colour);
     rectfill(bb, left + SWATCH_SECONDARY_DX, SWATCH_Y1, left + SWATCH_SECONDARY_DX + SWATCH_W - 1,
-             SWATCH_Y2, session.secondary_color);
-    draw_palette_markers(bb);
+             SWATCH_Y2, shown.right_colour);
+    draw_palette_markers(bb, shown.left_colour, shown.right_colour);
     clear_to_color(screen_bitmaps().loupe, interface_colour(COLOUR_LOUPE_EMPTY));
-    if (session.hover_color >= 0)
+    if (shown.hover_colour >= 0)
         rectfill(bb, left + LOUPE_DX, HOVER_SWATCH_Y1, left + LOUPE_DX + LOUPE_W - 1,
-                 HOVER_SWATCH_Y2, session.hover_color);
+                 HOVER_SWATCH_Y2, shown.hover_colour);
     if (!the_document().avatar) {
         draw_empty_screen_hint(bb);
         return;
     }
 
-    BITMAP *frame = the_document().avatar->frames[session.current_frame];
-    draw_frame_strip(bb);
-    draw_canvas(bb, frame);
-    draw_magnifier(screen_bitmaps().loupe, frame);
+    BITMAP *frame = the_document().avatar->frames[shown.face];
+    draw_frame_strip(bb, shown);
+    draw_canvas(bb, frame, shown);
+    draw_magnifier(screen_bitmaps().loupe, frame, shown);
 }
 
-int render_screen(void) {
-    compose_screen();
+int render_screen(const ShownEditing &shown) {
+    compose_screen(shown);
     return present_back_buffer(screen);
 }

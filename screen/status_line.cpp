@@ -4,31 +4,14 @@
 #include <string.h>
 
 #include "document/document.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "document/avatar.h"
 #include "platform/monotonic_clock.h"
 #include "screen/layout.h"
 
-// Each line fits the strip in the editor's font.
-static const char *const tool_names[TOOL_COUNT] = {
-    "Pencil",          "Line",  "Fill", "Rectangle", "Filled\nrectangle", "Clear", "Ellipse",
-    "Filled\nellipse", "Select"};
-
-const char *tool_display_name(int tool) {
-    return tool >= 0 && tool < TOOL_COUNT ? tool_names[tool] : "";
-}
-
-static void (*tool_keys)(int tool, char *text, size_t size) = NULL;
-
-void set_tool_key_text(void (*key_text)(int tool, char *text, size_t size)) {
-    tool_keys = key_text;
-}
-
-static void tool_status(int tool, char *out, size_t size) {
-    char keys[48] = "";
-    if (tool_keys)
-        tool_keys(tool, keys, sizeof(keys));
-    snprintf(out, size, "%s%s%s", tool_display_name(tool), keys[0] ? "\nKey: " : "", keys);
+static void tool_status(const ShownEditing &shown, char *out, size_t size) {
+    const char *keys = shown.hover_tool_keys;
+    snprintf(out, size, "%s%s%s", shown.hover_tool_name, keys[0] ? "\nKey: " : "", keys);
 }
 
 uint64_t (*status_notice_clock)(void) = monotonic_now;
@@ -54,7 +37,7 @@ int status_notice_expired(void) {
     return 1;
 }
 
-void status_line_text(char *out, size_t size) {
+void status_line_text(const ShownEditing &shown, char *out, size_t size) {
     if (size == 0)
         return;
     out[0] = 0;
@@ -64,18 +47,18 @@ void status_line_text(char *out, size_t size) {
     }
     if (!the_document().avatar)
         return;
-    if (on_canvas(session.sample_x, session.sample_y))
-        snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(session.sample_x),
-                 canvas_cell_y(session.sample_y), session.hover_color);
-    else if (session.hover_tool >= 0)
-        tool_status(session.hover_tool, out, size);
-    else if (session.hover_color >= 0)
-        snprintf(out, size, "Colour %d", session.hover_color);
+    if (on_canvas(shown.pointer_x, shown.pointer_y))
+        snprintf(out, size, "Cell %d, %d\nColour %d", canvas_cell_x(shown.pointer_x),
+                 canvas_cell_y(shown.pointer_y), shown.hover_colour);
+    else if (shown.hover_tool_name)
+        tool_status(shown, out, size);
+    else if (shown.hover_colour >= 0)
+        snprintf(out, size, "Colour %d", shown.hover_colour);
 }
 
-void draw_status_line(BITMAP *bb) {
+void draw_status_line(BITMAP *bb, const ShownEditing &shown) {
     char text[STATUS_NOTICE_SIZE];
-    status_line_text(text, sizeof(text));
+    status_line_text(shown, text, sizeof(text));
     if (!text[0])
         return;
     int lines = 1;

@@ -7,14 +7,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "screen/shown_editing.h"
+
 enum { STATUS_NOTICE_SECONDS = 5 };
-
-// The name of a tool as the status line shows it; lines split by '\n'.
-const char *tool_display_name(int tool);
-
-// Where the status line finds the keys that choose a tool, written as the
-// editor writes keys; start-up sets it. Without it no key is named.
-void set_tool_key_text(void (*key_text)(int tool, char *text, size_t size));
 
 // Shows text (lines split by '\n', each short enough for the strip, at most
 // STATUS_NOTICE_SIZE - 1 bytes) in the strip for STATUS_NOTICE_SECONDS, in
@@ -32,7 +27,7 @@ extern uint64_t (*status_notice_clock)(void);
 // the tool bar the tool's name and on a line of its own the key that chooses
 // it, over the canvas the cell and its palette index, over the palette the
 // cell's index; empty anywhere else and while no avatar is open.
-void status_line_text(char *out, size_t size);
+void status_line_text(const ShownEditing &shown, char *out, size_t size);
 
 // Writes the status text in the strip, one line under the other.
-void draw_status_line(BITMAP *bb);
+void draw_status_line(BITMAP *bb, const ShownEditing &shown);

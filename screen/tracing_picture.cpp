@@ -4,7 +4,7 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "screen/layout.h"
 
 // Blends of every colour over every other in the game palette; made at the

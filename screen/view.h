@@ -6,7 +6,7 @@
 
 #include <allegro.h>
 
-#include "state/session.h"
+#include "screen/layout.h"
 
 // The ghost follows the face shown: Normal, or the face shown last before it.
 enum { GHOST_AUTOMATIC = -1 };
@@ -29,7 +29,7 @@ void reset_view(void);
 struct ScreenBitmaps {
     BITMAP *back_buffer; // the window's picture, composed before it is shown
     BITMAP *loupe;       // a sub-bitmap of the back buffer: released first
-    BITMAP *tool_icons[TOOL_COUNT];
+    BITMAP *tool_icons[TOOL_BAR_BUTTONS];
     BITMAP *canvas_pattern;
     BITMAP *palette_image;
     BITMAP *palette_frame_image;

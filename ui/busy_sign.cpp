@@ -6,9 +6,9 @@
 #include "platform/monotonic_clock.h"
 #include "screen/layout.h"
 #include "screen/present.h"
+#include "ui/editor_screen.h"
 #include "screen/render_screen.h"
 #include "screen/view.h"
-#include "state/session.h"
 
 static BITMAP *window_bitmap(void) {
     return screen;
@@ -51,7 +51,7 @@ static int sign_shown(void) {
     show_os_cursor(MOUSE_CURSOR_BUSY);
     // Whatever a closed dialog left on the window goes first.
     invalidate_screen();
-    compose_screen();
+    compose_editor_screen();
     present_back_buffer(busy_sign_hooks.target());
     return 1;
 }

@@ -12,7 +12,6 @@
 #include "editing/selection.h"
 #include "platform/monotonic_clock.h"
 #include "platform/system_clipboard.h"
-#include "state/session.h"
 #include "ui/busy_sign.h"
 #include "ui/prompts.h"
 
@@ -28,8 +27,8 @@ void offer_to_system(int copied_w, int copied_h) {
     for (int i = 0; i < count; i++) {
         ClipboardPicture e;
         e.format = formats[i];
-        if (encode_clipboard_picture(session.clipboard, copied_w, copied_h, game_palette(),
-                                     formats[i], &e.bytes, reason, sizeof(reason)))
+        if (encode_clipboard_picture(editor_clipboard().picture.get(), copied_w, copied_h,
+                                     game_palette(), formats[i], &e.bytes, reason, sizeof(reason)))
             encodings.push_back(e);
     }
     if (encodings.empty() ||
@@ -132,5 +131,5 @@ int cmd_paste(void) {
 }
 
 int paste_available(void) {
-    return session.clipboard != NULL || clipboard_changed_by_others();
+    return editor_clipboard().picture != nullptr || clipboard_changed_by_others();
 }

@@ -4,13 +4,14 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/colours.h"
+#include "editing/editing_state.h"
 #include "editing/face_and_tool.h"
 #include "editing/replace_colour.h"
 #include "editing/selection.h"
+#include "editing/stroke_transforms.h"
 #include "editing/transforms.h"
 #include "ui/clipboard_commands.h"
 #include "ui/export_commands.h"
@@ -33,9 +34,6 @@ int undo_step_exists(void) {
 }
 int redo_step_exists(void) {
     return redo_steps() > 0;
-}
-int selection_exists(void) {
-    return session.selection_state != SEL_NONE;
 }
 // The editor's own copy, or a newer one of another program's.
 int paste_offered(void) {

@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "state/session.h"
+#include "state/shown_changes.h"
 
 static const CommandTable *table_in_use = NULL;
 

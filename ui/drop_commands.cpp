@@ -5,10 +5,10 @@
 
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"
-#include "editing/editing_state.h"
+#include "editing/stroke.h"
 #include "platform/dropped_files.h"
 #include "platform/file_read.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "ui/file_commands.h"
 
 // 1 when the file at path is a PCX of an avatar's size, four faces side by

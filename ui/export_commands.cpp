@@ -8,8 +8,8 @@
 #include "document/avatar_export.h"
 #include "document/document.h"
 #include "editing/editing_state.h"
+#include "editing/stroke.h"
 #include "platform/path_names.h"
-#include "state/session.h"
 #include "ui/dialog_runner.h"
 #include "ui/file_commands.h"
 #include "ui/file_filters.h"
@@ -49,8 +49,7 @@ DIALOG object(int (*proc)(int, DIALOG *, int), int x, int y, int w, int h, int k
 
 void build_dialog(const ExportChoice &start) {
     memset(export_dialog, 0, sizeof(export_dialog));
-    snprintf(face_label, sizeof(face_label), "The &face shown (%s)",
-             frame_names[session.current_frame]);
+    snprintf(face_label, sizeof(face_label), "The &face shown (%s)", frame_names[current_face()]);
     export_dialog[EXPORT_FRAME] =
         object(w95_window_proc, 0, 0, DIALOG_W, DIALOG_H, 0, 0, 0, "Export PNG");
     export_dialog[EXPORT_WHAT_LABEL] =
@@ -120,7 +119,7 @@ int cmd_export_png(void) {
     if (!export_question(&choice))
         return 1;
     remembered_export_choice = choice;
-    int face = choice.whole ? EXPORT_WHOLE_AVATAR : session.current_frame;
+    int face = choice.whole ? EXPORT_WHOLE_AVATAR : current_face();
     char folder[PATH_SIZE];
     start_folder_of(the_document().path, last_picture_path(), folder, sizeof(folder));
     char proposal[PATH_SIZE];

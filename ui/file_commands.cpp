@@ -10,7 +10,7 @@
 
 #include "document/document.h"
 #include "platform/error_text.h"
-#include "state/session.h"
+#include "ui/file_filters.h"
 #include "document/avatar.h"
 #include "document/file_stamp.h"
 #include "document/history.h"
@@ -19,7 +19,10 @@
 #include "document/picture_codecs/picture_formats.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_import.h"
+#include "editing/editing_setup.h"
 #include "editing/editing_state.h"
+#include "editing/stroke.h"
+#include "editing/undo_guard.h"
 #include "editing/selection.h"
 #include "platform/file_open.h"
 #include "platform/path_names.h"
@@ -297,9 +300,8 @@ static void load_image_from(const char *chosen, int ask) {
         start_blank_avatar();
     if (!the_document().avatar)
         return;
-    before_change();
-    match_face(samples->face[choice.fit], choice, game_palette(),
-               the_document().avatar->frames[session.current_frame]);
+    UndoGuard step;
+    match_face(samples->face[choice.fit], choice, game_palette(), current_face_bitmap());
 }
 
 int cmd_load_image(void) {

@@ -5,7 +5,7 @@
 
 #include "screen/layout.h"
 #include "ui/win95_theme.h"
-#include "screen/render_screen.h"
+#include "ui/editor_screen.h"
 #include "ui/dialog_runner.h"
 #include "ui/key_list.h"
 #include "ui/prompts.h"
@@ -85,7 +85,7 @@ int cmd_manual(void) {
     compose_help_window_text();
     space_help_lines();
     // The window behind the help shows the editor as it is now.
-    render_screen();
+    render_editor_screen();
     set_dialog_fg_bg(help_dialog, gui_fg_color, gui_bg_color);
     // The text has the focus, so the arrows and Page Up and Down scroll it at once.
     run_dialog_box(help_dialog, HELP_TEXT_OBJECT);

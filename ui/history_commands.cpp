@@ -2,15 +2,14 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "document/window_title.h"
 #include "document/history_recovery.h"
-#include "editing/editing_state.h"
+#include "editing/stroke.h"
 #include "editing/face_and_tool.h"
 #include "editing/selection.h"
 #include "platform/state_folder.h"
-#include "screen/render_screen.h"
+#include "ui/editor_screen.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
 
@@ -52,7 +51,7 @@ void offer_history_recovery(void) {
     while (find_left_history(&left)) {
         // The question comes over the editor's own window.
         if (!shown && screen_bitmaps().menu_bar_image)
-            render_screen();
+            render_editor_screen();
         shown = 1;
         if (!left.picture) {
             // Nothing the editor can open; deleted only when the user says.

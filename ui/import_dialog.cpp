@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "screen/view.h"
-#include "state/session.h"
 #include "ui/dialog_runner.h"
 #include "ui/win95_theme.h"
 

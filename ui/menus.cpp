@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "screen/view.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "screen/layout.h"
 #include "ui/commands.h"
 #include "ui/dialog_runner.h"

@@ -8,10 +8,10 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/palette_match.h"
 #include "document/readable_name.h"
 #include "document/settings_file.h"
+#include "editing/colours.h"
 #include "platform/config_folder.h"
 #include "screen/window_scale.h"
 #include "ui/prompts.h"
@@ -46,8 +46,8 @@ void set_notice(const char *what, const char *path, const char *reason) {
 // The grid and colours as the editor has them now.
 void take_from_editor(void) {
     remembered.grid = the_view().show_grid ? 1 : 0;
-    remembered.left_colour = session.primary_color & 255;
-    remembered.right_colour = session.secondary_color & 255;
+    remembered.left_colour = left_colour() & 255;
+    remembered.right_colour = right_colour() & 255;
 }
 
 // Ticks the grid and colours have stayed as they are, and as they were.
@@ -112,14 +112,13 @@ int remembered_window_scale(void) {
 void apply_remembered_settings(void) {
     if (remembered.grid != SETTINGS_UNSET)
         the_view().show_grid = remembered.grid;
-    session.primary_color = remembered.left_colour != SETTINGS_UNSET
-                                ? remembered.left_colour
-                                : darkest_palette_colour(game_palette());
-    session.secondary_color =
-        remembered.right_colour != SETTINGS_UNSET ? remembered.right_colour : 0;
+    set_left_colour(remembered.left_colour != SETTINGS_UNSET
+                        ? remembered.left_colour
+                        : darkest_palette_colour(game_palette()));
+    set_right_colour(remembered.right_colour != SETTINGS_UNSET ? remembered.right_colour : 0);
     seen_grid = the_view().show_grid;
-    seen_left = session.primary_color;
-    seen_right = session.secondary_color;
+    seen_left = left_colour();
+    seen_right = right_colour();
     steady_ticks = 0;
 }
 
@@ -157,11 +156,11 @@ void remember_window_scale(void) {
 }
 
 void keep_settings_current(void) {
-    if (the_view().show_grid != seen_grid || session.primary_color != seen_left ||
-        session.secondary_color != seen_right) {
+    if (the_view().show_grid != seen_grid || left_colour() != seen_left ||
+        right_colour() != seen_right) {
         seen_grid = the_view().show_grid;
-        seen_left = session.primary_color;
-        seen_right = session.secondary_color;
+        seen_left = left_colour();
+        seen_right = right_colour();
         steady_ticks = 0;
         return;
     }

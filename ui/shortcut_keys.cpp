@@ -6,7 +6,7 @@
 
 #include "screen/layout.h"
 #include "screen/window_scale.h"
-#include "state/session.h"
+#include "state/shown_changes.h"
 #include "ui/close_request.h"
 #include "ui/commands.h"
 #include "ui/file_commands.h"

@@ -5,9 +5,8 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
-#include "editing/editing_state.h"
+#include "editing/stroke.h"
 #include "screen/tracing_picture.h"
 #include "ui/file_commands.h"
 #include "ui/file_filters.h"

@@ -5,8 +5,9 @@
 #include <stdlib.h>
 
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
+#include "editing/editing_state.h"
+#include "editing/stroke_transforms.h"
 #include "platform/desktop_size.h"
 #include "screen/onion_skin.h"
 #include "screen/editor_window.h"
@@ -42,7 +43,7 @@ int choose_ghost_face(int face) {
 }
 
 int ghost_face_shown(void) {
-    return ghosted_face();
+    return ghosted_face(current_face());
 }
 
 int ghost_face_chosen(void) {
@@ -50,12 +51,8 @@ int ghost_face_chosen(void) {
 }
 
 int toggle_mirror_drawing(void) {
-    session.mirror_drawing = !session.mirror_drawing;
+    set_mirror_drawing(!mirror_drawing_on());
     return 1;
-}
-
-int mirror_drawing_on(void) {
-    return session.mirror_drawing;
 }
 
 int set_window_size(int s) {

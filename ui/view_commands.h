@@ -22,8 +22,6 @@ int ghost_face_chosen(void);
 // Mirror drawing: every stroke is drawn a second time reflected about the
 // face's vertical centre line. Returns 1.
 int toggle_mirror_drawing(void);
-// 1 while mirror drawing is on.
-int mirror_drawing_on(void);
 
 // Shows the window at scale s (1 to 4) at once, keeping the document, the
 // selection and the history; when the system refuses, tells why and the

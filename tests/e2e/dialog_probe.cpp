@@ -15,7 +15,6 @@
 #include "app/frame_pacer.h"
 #include "app/logic_clock.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "app/start_up.h"
 #include "screen/layout.h"
 #include "screen/window_scale.h"

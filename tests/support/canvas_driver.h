@@ -5,9 +5,11 @@
 #include <allegro.h>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "editing/canvas_input.h"
+#include "editing/colours.h"
+#include "editing/editing_state.h"
+#include "editing/selection.h"
 #include "screen/layout.h"
 #include "tests/support/headless.h"
 
@@ -46,7 +48,7 @@ inline void drag_cells(int x1, int y1, int x2, int y2, int buttons = LEFT) {
 }
 
 inline BITMAP *current_frame_bitmap(void) {
-    return the_document().avatar->frames[session.current_frame];
+    return current_face_bitmap();
 }
 
 inline int count_color(BITMAP *b, int color) {

@@ -11,10 +11,10 @@
 #include "app/logic_clock.h"
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "app/start_up.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/editing_setup.h"
 #include "document/history_record.h"
 #include "editing/editing_state.h"
 #include "document/window_title.h"
@@ -124,7 +124,6 @@ void ScratchDir::copy_from_run_dir(const char *name) const {
 }
 
 void release_session(void) {
-    EditorSession &s = session;
     destroy_avatar(the_document().avatar);
     reset_document();
     set_last_picture_path("");
@@ -132,15 +131,11 @@ void release_session(void) {
     if (BITMAP *tracing = the_view().tracing_view)
         destroy_bitmap(tracing);
     reset_view();
-    BITMAP *bitmaps[] = {s.stroke_backup, s.selection_layer, s.selection_buffer, s.clipboard};
-    for (BITMAP *b : bitmaps)
-        if (b)
-            destroy_bitmap(b);
     free(editor_filters().avatars);
     free(editor_filters().pictures);
     editor_filters() = EditorFilters{NULL, NULL};
     set_quit_requested(0);
-    init_session(&s);
+    close_editing();
 }
 
 // Load Image's question answered with the choice shown first.
@@ -155,7 +150,6 @@ void EditorFixture::SetUp() {
     import_question = accept_shown_import_choice;
     scratch = new ScratchDir();
     scratch->copy_from_run_dir("zarvo.dat");
-    init_session(&session);
     reset_document();
     reset_view();
     logic_clock_reset();
@@ -174,7 +168,6 @@ void EditorFixture::SetUp() {
     watch_shortcut_keys();
     clear_keybuf();
     use_command_table(&editor_commands);
-    set_tool_key_text(tool_key_text);
     // The history goes in a state folder of the test's own.
     std::string state = scratch->path() + "/state";
     setenv("XDG_STATE_HOME", state.c_str(), 1);

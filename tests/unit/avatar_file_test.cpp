@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "tests/support/headless.h"
 #include "tests/support/permissions.h"

@@ -10,7 +10,6 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
 #include "document/picture_codecs/read_progress.h"
 #include "screen/layout.h"
@@ -18,6 +17,7 @@
 #include "screen/render_screen.h"
 #include "screen/status_line.h"
 #include "tests/support/headless.h"
+#include "ui/editor_screen.h"
 #include "ui/busy_sign.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(BusySign, ASlowReadShowsHowFarItCameOverTheEditorsPicture) {
     EXPECT_GE(clock_ns, (uint64_t)BUSY_SIGN_DELAY_MS * 1000000);
     EXPECT_TRUE(strip_shows("Reading 100%"));
     // Below the strip the window shows the editor, not what was there.
-    compose_screen();
+    compose_editor_screen();
     for (int y = STATUS_Y2 + 1; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++)
             ASSERT_EQ(getpixel(window, x, y), getpixel(screen_bitmaps().back_buffer, x, y))

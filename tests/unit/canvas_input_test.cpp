@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "tests/support/canvas_driver.h"
 
@@ -31,15 +30,15 @@ TEST_F(NoDocument, IgnoresEveryClick) {
             mouse_tick(s.x, s.y, 0);
         }
     }
-    EXPECT_EQ(session.primary_color, 0);
-    EXPECT_EQ(session.secondary_color, 0);
-    EXPECT_EQ(session.current_tool, TOOL_PENCIL);
-    EXPECT_EQ(session.current_frame, 0);
-    EXPECT_EQ(session.hover_color, -1);
-    EXPECT_EQ(session.hover_tool, -1);
-    EXPECT_EQ(session.hover_frame, -1);
-    EXPECT_EQ(session.sample_x, 0) << "not even sampled";
-    EXPECT_EQ(session.hold_count, 0);
+    EXPECT_EQ(left_colour(), 0);
+    EXPECT_EQ(right_colour(), 0);
+    EXPECT_EQ(current_tool(), TOOL_PENCIL);
+    EXPECT_EQ(current_face(), 0);
+    EXPECT_EQ(pointer_sample().hover_colour, -1);
+    EXPECT_EQ(pointer_sample().hover_tool, -1);
+    EXPECT_EQ(pointer_sample().hover_face, -1);
+    EXPECT_EQ(pointer_sample().x, 0) << "not even sampled";
+    EXPECT_EQ(pointer_sample().hold_count, 0);
     EXPECT_EQ(undo_steps(), 0);
 }
 
@@ -81,57 +80,57 @@ TEST_F(CanvasInput, HoverAreasAndTheirEdges) {
     };
     for (const Case &c : cases) {
         mouse_tick(c.x, c.y, 0);
-        EXPECT_EQ(session.hover_frame, c.frame) << c.x << "," << c.y;
-        EXPECT_EQ(session.hover_color, c.color) << c.x << "," << c.y;
-        EXPECT_EQ(session.hover_tool, c.tool) << c.x << "," << c.y;
+        EXPECT_EQ(pointer_sample().hover_face, c.frame) << c.x << "," << c.y;
+        EXPECT_EQ(pointer_sample().hover_colour, c.color) << c.x << "," << c.y;
+        EXPECT_EQ(pointer_sample().hover_tool, c.tool) << c.x << "," << c.y;
     }
 }
 
 TEST_F(CanvasInput, LeftButtonChoosesFrameColourAndTool) {
     mouse_tick(palette_x(5), palette_y(3), LEFT);
-    EXPECT_EQ(session.primary_color, 29);
+    EXPECT_EQ(left_colour(), 29);
     // Held over the palette, it keeps picking.
     mouse_tick(palette_x(6), palette_y(3), LEFT);
-    EXPECT_EQ(session.primary_color, 30);
+    EXPECT_EQ(left_colour(), 30);
     release_tick();
 
     mouse_tick(32 * TOOL_ELLIPSE + 5, 30, LEFT);
     release_tick();
-    EXPECT_EQ(session.current_tool, TOOL_ELLIPSE);
+    EXPECT_EQ(current_tool(), TOOL_ELLIPSE);
 
     mouse_tick(8 + 85 * 2 + 10, 370, LEFT);
     release_tick();
-    EXPECT_EQ(session.current_frame, 2);
+    EXPECT_EQ(current_face(), 2);
 
-    EXPECT_EQ(session.secondary_color, 0);
+    EXPECT_EQ(right_colour(), 0);
     EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(CanvasInput, RightButtonOnlyChoosesTheSecondaryColour) {
     mouse_tick(palette_x(1), palette_y(4), RIGHT);
     release_tick();
-    EXPECT_EQ(session.secondary_color, 33);
-    EXPECT_EQ(session.primary_color, 0);
+    EXPECT_EQ(right_colour(), 33);
+    EXPECT_EQ(left_colour(), 0);
 
     mouse_tick(32 * TOOL_LINE + 5, 30, RIGHT);
     release_tick();
     mouse_tick(8 + 85 * 3 + 10, 370, RIGHT);
     release_tick();
-    EXPECT_EQ(session.current_tool, TOOL_PENCIL);
-    EXPECT_EQ(session.current_frame, 0);
+    EXPECT_EQ(current_tool(), TOOL_PENCIL);
+    EXPECT_EQ(current_face(), 0);
 }
 
 TEST_F(CanvasInput, HoldCountCountsTicksOfTheLeftButton) {
     for (int i = 1; i <= 3; i++) {
         mouse_tick(2, 380, LEFT);
-        EXPECT_EQ(session.hold_count, i);
+        EXPECT_EQ(pointer_sample().hold_count, i);
     }
     mouse_tick(2, 380, BOTH);
-    EXPECT_EQ(session.hold_count, 4);
+    EXPECT_EQ(pointer_sample().hold_count, 4);
     mouse_tick(2, 380, RIGHT);
-    EXPECT_EQ(session.hold_count, 4) << "the right button leaves it alone";
+    EXPECT_EQ(pointer_sample().hold_count, 4) << "the right button leaves it alone";
     release_tick();
-    EXPECT_EQ(session.hold_count, 0);
+    EXPECT_EQ(pointer_sample().hold_count, 0);
 }
 
 TEST_F(CanvasInput, PointerLeftOfOrAboveTheCanvasMapsByTruncation) {
@@ -146,7 +145,7 @@ TEST_F(CanvasInput, PointerLeftOfOrAboveTheCanvasMapsByTruncation) {
         {20, 30, 3, cell_y(10), 0, 10, 0},   {30, 20, cell_x(10), 53, 10, 0, 40},
         {30, 20, cell_x(10), 56, 10, 0, 40}, {30, 20, cell_x(10), 52, 10, 0, 0},
     };
-    session.primary_color = 40;
+    set_left_colour(40);
     for (const Case &c : cases) {
         open_blank_avatar();
         mouse_tick(cell_x(c.press_x), cell_y(c.press_y), LEFT);
@@ -162,26 +161,26 @@ TEST_F(CanvasInput, CtrlPicksColoursFromTheFrameWithoutAStroke) {
     putpixel(f, 7, 6, 88);
     hold_ctrl(true);
     mouse_tick(cell_x(5), cell_y(6), LEFT);
-    EXPECT_EQ(session.primary_color, 77);
+    EXPECT_EQ(left_colour(), 77);
     release_tick();
     mouse_tick(cell_x(7), cell_y(6), RIGHT);
-    EXPECT_EQ(session.secondary_color, 88);
-    EXPECT_EQ(session.primary_color, 77);
+    EXPECT_EQ(right_colour(), 88);
+    EXPECT_EQ(left_colour(), 77);
     // Letting go of Ctrl with the button still held starts nothing either.
     hold_ctrl(false);
     mouse_tick(cell_x(9), cell_y(6), RIGHT);
     mouse_tick(cell_x(11), cell_y(6), RIGHT);
     release_tick();
 
-    EXPECT_EQ(session.stroke_active, 0);
+    EXPECT_EQ(stroke_under_way(), 0);
     EXPECT_EQ(undo_steps(), 0);
     EXPECT_EQ(document_modified(), 0);
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 2);
 }
 
 TEST_F(CanvasInput, BothButtonsDownOnOneTickUseThePrimaryColour) {
-    session.primary_color = 11;
-    session.secondary_color = 22;
+    set_left_colour(11);
+    set_right_colour(22);
     mouse_tick(cell_x(3), cell_y(4), BOTH);
     release_tick();
     EXPECT_EQ(getpixel(current_frame_bitmap(), 3, 4), 11);
@@ -193,65 +192,65 @@ TEST_F(CanvasInput, PressOnThePaletteDraggedOntoTheCanvasDrawsNothing) {
     for (int i = 0; i < 5; i++)
         mouse_tick(cell_x(10 + i), cell_y(10), LEFT);
     release_tick();
-    EXPECT_EQ(session.primary_color, 10);
+    EXPECT_EQ(left_colour(), 10);
     EXPECT_EQ(count_color(current_frame_bitmap(), 0), 64 * 58);
     EXPECT_EQ(undo_steps(), 0);
 }
 
 TEST_F(CanvasInput, StrokeUnderWayIgnoresPaletteToolBarAndThumbnails) {
-    session.primary_color = 5;
+    set_left_colour(5);
     mouse_tick(cell_x(1), cell_y(1), LEFT);
     struct Spot {
         int x, y;
     } spots[] = {{palette_x(4), palette_y(4)}, {32 * TOOL_CLEAR + 5, 30}, {8 + 85 * 2 + 5, 370}};
     for (const Spot &s : spots) {
         mouse_tick(s.x, s.y, LEFT);
-        EXPECT_EQ(session.hover_color, -1);
-        EXPECT_EQ(session.hover_tool, -1);
-        EXPECT_EQ(session.hover_frame, -1);
+        EXPECT_EQ(pointer_sample().hover_colour, -1);
+        EXPECT_EQ(pointer_sample().hover_tool, -1);
+        EXPECT_EQ(pointer_sample().hover_face, -1);
     }
     release_tick();
-    EXPECT_EQ(session.primary_color, 5);
-    EXPECT_EQ(session.current_tool, TOOL_PENCIL);
-    EXPECT_EQ(session.current_frame, 0);
+    EXPECT_EQ(left_colour(), 5);
+    EXPECT_EQ(current_tool(), TOOL_PENCIL);
+    EXPECT_EQ(current_face(), 0);
     // Once the stroke is over they answer again.
     mouse_tick(32 * TOOL_CLEAR + 5, 30, 0);
-    EXPECT_EQ(session.hover_tool, TOOL_CLEAR);
+    EXPECT_EQ(pointer_sample().hover_tool, TOOL_CLEAR);
 }
 
 TEST_F(CanvasInput, HoverColourIsPaletteIndexOrFramePixel) {
     putpixel(current_frame_bitmap(), 20, 30, 123);
     mouse_tick(palette_x(7), palette_y(0), 0);
-    EXPECT_EQ(session.hover_color, 7);
+    EXPECT_EQ(pointer_sample().hover_colour, 7);
     mouse_tick(cell_x(20), cell_y(30), 0);
-    EXPECT_EQ(session.hover_color, 123);
+    EXPECT_EQ(pointer_sample().hover_colour, 123);
     mouse_tick(cell_x(21), cell_y(30), 0);
-    EXPECT_EQ(session.hover_color, 0);
+    EXPECT_EQ(pointer_sample().hover_colour, 0);
     mouse_tick(2, 380, 0);
-    EXPECT_EQ(session.hover_color, -1);
+    EXPECT_EQ(pointer_sample().hover_colour, -1);
     // During a stroke the canvas still reports the pixel under the pointer,
     // as it was before this tick's tool action.
-    session.primary_color = 9;
+    set_left_colour(9);
     mouse_tick(cell_x(20), cell_y(30), LEFT);
-    EXPECT_EQ(session.hover_color, 123);
+    EXPECT_EQ(pointer_sample().hover_colour, 123);
     mouse_tick(cell_x(20), cell_y(30), LEFT);
-    EXPECT_EQ(session.hover_color, 9);
+    EXPECT_EQ(pointer_sample().hover_colour, 9);
 }
 
 TEST_F(CanvasInput, PalettePictureTallerThanThePaletteGivesNoColour) {
     destroy_bitmap(screen_bitmaps().palette_image);
     screen_bitmaps().palette_image = create_bitmap(64, 264);
     ASSERT_NE(screen_bitmaps().palette_image, nullptr);
-    session.primary_color = 3;
+    set_left_colour(3);
     mouse_tick(palette_x(0), palette_y(31), LEFT);
-    EXPECT_EQ(session.primary_color, 248);
+    EXPECT_EQ(left_colour(), 248);
     release_tick();
     mouse_tick(palette_x(0), palette_y(32), LEFT);
-    EXPECT_EQ(session.hover_color, -1);
-    EXPECT_EQ(session.primary_color, 248);
+    EXPECT_EQ(pointer_sample().hover_colour, -1);
+    EXPECT_EQ(left_colour(), 248);
     release_tick();
     mouse_tick(palette_x(5), palette_y(32), RIGHT);
-    EXPECT_EQ(session.secondary_color, 0);
+    EXPECT_EQ(right_colour(), 0);
 }
 
 } // namespace

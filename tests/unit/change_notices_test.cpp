@@ -13,7 +13,9 @@
 #include "app/main_loop.h"
 #include "screen/view.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 #include "screen/render_screen.h"
+#include "state/shown_changes.h"
 
 namespace {
 
@@ -43,7 +45,7 @@ class ChangeNotices : public CanvasFixture {
         ASSERT_NE(shown, nullptr);
         // The first tick takes the pointer where it rests.
         logic_tick();
-        compose_screen();
+        compose_editor_screen();
         blit(screen_bitmaps().back_buffer, shown, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
     }
     void TearDown() override {
@@ -66,7 +68,7 @@ class ChangeNotices : public CanvasFixture {
         unsigned before = shown_revision();
         logic_tick();
         *noted = shown_revision() != before;
-        compose_screen();
+        compose_editor_screen();
         *changed = false;
         for (int y = 0; y < WINDOW_H && !*changed; y++)
             *changed = memcmp(screen_bitmaps().back_buffer->line[y], shown->line[y], WINDOW_W) != 0;

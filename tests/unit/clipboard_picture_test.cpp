@@ -14,7 +14,6 @@
 
 #include "document/clipboard_picture.h"
 #include "document/document.h"
-#include "state/session.h"
 #include "tests/support/command_output.h"
 #include "tests/support/headless.h"
 

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include "state/session.h"
 #include "document/history.h"
-#include "editing/drawing_tools.h"
+#include "editing/tool_table.h"
 #include "ui/history_commands.h"
 #include "tests/support/canvas_driver.h"
 #include "tests/support/picture_compare.h"
@@ -15,8 +14,8 @@ namespace {
 class DrawingTools : public CanvasFixture {
   protected:
     void use_tool(int tool, int primary = 9) {
-        session.current_tool = tool;
-        session.primary_color = primary;
+        set_current_tool(tool);
+        set_left_colour(primary);
     }
     // Copy of the current frame, for comparing pictures.
     BITMAP *snapshot() {
@@ -174,7 +173,7 @@ TEST_F(DrawingTools, FillFloodsEveryRegionThePointerEnters) {
 TEST_F(DrawingTools, ClearFillsTheWholeFrameWithTheButtonsColour) {
     putpixel(current_frame_bitmap(), 3, 3, 7);
     use_tool(TOOL_CLEAR, 9);
-    session.secondary_color = 14;
+    set_right_colour(14);
     mouse_tick(cell_x(60), cell_y(50), RIGHT);
     release_tick();
     EXPECT_EQ(count_color(current_frame_bitmap(), 14), 64 * 58);
@@ -183,7 +182,7 @@ TEST_F(DrawingTools, ClearFillsTheWholeFrameWithTheButtonsColour) {
 
 TEST_F(DrawingTools, PressOfTheOtherButtonMidStrokeStartsAFreshSetUp) {
     use_tool(TOOL_LINE, 9);
-    session.secondary_color = 14;
+    set_right_colour(14);
     mouse_tick(cell_x(10), cell_y(10), LEFT);
     mouse_tick(cell_x(20), cell_y(10), LEFT);
     // The right button goes down too: new anchor, colour and undo step, and

@@ -12,8 +12,8 @@
 
 #include "document/avatar.h"
 #include "document/avatar_export.h"
+#include "editing/editing_state.h"
 #include "document/document.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "tests/support/command_output.h"
 #include "tests/support/headless.h"
@@ -66,7 +66,7 @@ class ExportPng : public EditorFixture {
 };
 
 TEST_F(ExportPng, TheAnswerChoosesTheFaceAndSizeAndIsOfferedNextTime) {
-    session.current_frame = 1;
+    set_current_face(1);
     answer = {0, 3};
     script.paths = {dir + "/face-happy.png"};
     cmd_export_png();

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "document/window_title.h"
+#include "editing/editing_state.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"
 #include "tests/support/headless.h"
@@ -36,7 +36,7 @@ class FileCommands : public EditorFixture {
     // An edit as a tool makes it: one undo step, then a pixel.
     void edit(int x, int y, int colour) {
         before_change();
-        putpixel(the_document().avatar->frames[session.current_frame], x, y, colour);
+        putpixel(the_document().avatar->frames[current_face()], x, y, colour);
     }
     int pixel(int frame, int x, int y) {
         return getpixel(the_document().avatar->frames[frame], x, y);
@@ -190,14 +190,14 @@ TEST_F(FileCommands, CancelledOpenChangesNothing) {
     cmd_new();
     edit(1, 2, 30);
     edit(1, 3, 31);
-    session.selection_state = SEL_MADE;
+    select_all();
     script.answers = {UNSAVED_DISCARD};
     script.paths = {""};
     cmd_open();
     EXPECT_EQ(script.dialogs, std::vector<std::string>{"Select Avatar File"});
     EXPECT_EQ(undo_steps(), 2);
     EXPECT_EQ(document_modified(), 1);
-    EXPECT_EQ(session.selection_state, SEL_MADE);
+    EXPECT_EQ(selection().state, SEL_MADE);
     EXPECT_STREQ(window_title_text(), "*Zarvo Avatar Editor - Untitled");
     EXPECT_EQ(pixel(0, 1, 3), 31);
 }
@@ -320,7 +320,7 @@ TEST_F(FileCommands, ExitWithUnsavedChangesAsksOnce) {
 
 TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) {
     cmd_new();
-    session.current_frame = 1;
+    set_current_face(1);
     // A 128 x 116 picture in its own palette: left half one colour, right
     // half another, a stripe along the top in the game's see-through colour.
     PALETTE own;
@@ -362,7 +362,7 @@ TEST_F(FileCommands, LoadImageScalesAndMatchesIntoTheCurrentFrameAsOneUndoStep) 
 TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     cmd_new();
     edit(2, 2, 9);
-    session.selection_state = SEL_MADE;
+    select_all();
     std::string bad = scratch->path() + "/bad.bmp";
     FILE *f = fopen(bad.c_str(), "wb");
     fputs("BM garbage", f);
@@ -375,7 +375,7 @@ TEST_F(FileCommands, LoadImageOfAnUnreadablePictureSaysSoAndChangesNothing) {
     EXPECT_EQ(undo_steps(), 1);
     EXPECT_EQ(pixel(0, 2, 2), 9);
     EXPECT_STREQ(last_picture_path(), bad.c_str());
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
 }
 
 TEST_F(FileCommands, CommandsNeedingAnAvatarDoNothingWithoutOne) {

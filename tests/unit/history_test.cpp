@@ -20,10 +20,12 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
+#include "editing/editing_setup.h"
 #include "editing/editing_state.h"
+#include "editing/selection.h"
+#include "editing/stroke.h"
 #include "document/history_recovery.h"
 #include "document/window_title.h"
 #include "ui/file_commands.h"
@@ -173,8 +175,8 @@ class History : public EditorFixture {
     State edit() {
         before_change();
         edits++;
-        putpixel(the_document().avatar->frames[session.current_frame], edits % FRAME_W,
-                 edits / FRAME_W, 1 + edits % 200);
+        putpixel(the_document().avatar->frames[current_face()], edits % FRAME_W, edits / FRAME_W,
+                 1 + edits % 200);
         return document_state();
     }
     // Open the way the Open command does: read with matching, clean history.
@@ -256,33 +258,33 @@ TEST_F(History, EveryUndoneStepIsRedoneInOrderUntilTheNextChange) {
 
 TEST_F(History, UndoAndRedoShowTheFaceThatChanged) {
     State blank = document_state();
-    session.current_frame = 2;
+    set_current_face(2);
     State on_pain = edit();
-    session.current_frame = 3;
+    set_current_face(3);
     edit();
-    session.current_frame = 0;
+    set_current_face(0);
 
     undo();
-    EXPECT_EQ(session.current_frame, 3) << "the step changed only Upset";
+    EXPECT_EQ(current_face(), 3) << "the step changed only Upset";
     undo();
     EXPECT_EQ(document_state(), blank);
-    EXPECT_EQ(session.current_frame, 2) << "the step changed only Pain";
-    session.current_frame = 1;
+    EXPECT_EQ(current_face(), 2) << "the step changed only Pain";
+    set_current_face(1);
     redo();
     EXPECT_EQ(document_state(), on_pain);
-    EXPECT_EQ(session.current_frame, 2);
+    EXPECT_EQ(current_face(), 2);
 
     // A step that changes two faces leaves the face shown as it is.
     before_change();
     putpixel(the_document().avatar->frames[0], 1, 1, 9);
     putpixel(the_document().avatar->frames[1], 1, 1, 9);
-    session.current_frame = 3;
+    set_current_face(3);
     undo();
-    EXPECT_EQ(session.current_frame, 3);
+    EXPECT_EQ(current_face(), 3);
     // So does one that changes nothing.
     before_change();
     undo();
-    EXPECT_EQ(session.current_frame, 3);
+    EXPECT_EQ(current_face(), 3);
 }
 
 TEST_F(History, UndoPastASaveMarksTheDocumentAndRedoCleansIt) {
@@ -353,13 +355,14 @@ TEST_F(History, NewOrOpenForgetsTheHistory) {
     edit();
     undo();
     ASSERT_EQ(redo_steps(), 1);
-    session.selection_state = SEL_MADE;
-    session.stroke_active = 1;
+    select_all();
+    ASSERT_EQ(selection().state, SEL_MADE);
+    begin_stroke();
 
     reset_editing_state();
     EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
-    EXPECT_EQ(session.selection_state, SEL_NONE);
-    EXPECT_EQ(session.stroke_active, 0);
+    EXPECT_EQ(selection().state, SEL_NONE);
+    EXPECT_EQ(stroke_under_way(), 0);
     State now = document_state();
     EXPECT_EQ(undo_step(), 0);
     EXPECT_EQ(redo_step(), 0);
@@ -369,9 +372,10 @@ TEST_F(History, NewOrOpenForgetsTheHistory) {
 
 TEST_F(History, UndoAndRedoDropTheSelectionEvenWithNothingToDo) {
     for (int (*command)(void) : {undo, redo}) {
-        session.selection_state = SEL_MADE;
+        select_all();
+        ASSERT_EQ(selection().state, SEL_MADE);
         EXPECT_EQ(command(), 1);
-        EXPECT_EQ(session.selection_state, SEL_NONE);
+        EXPECT_EQ(selection().state, SEL_NONE);
     }
     EXPECT_EQ(counters(), (Counters{0, 0, 0, 0}));
 }

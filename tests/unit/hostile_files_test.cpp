@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_formats.h"

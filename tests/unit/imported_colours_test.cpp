@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"

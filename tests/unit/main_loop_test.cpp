@@ -7,7 +7,8 @@
 #include <stdlib.h>
 
 #include "app/main_loop.h"
-#include "state/session.h"
+#include "editing/colours.h"
+#include "editing/stroke.h"
 #include "tests/support/headless.h"
 #include "ui/remembered_settings.h"
 
@@ -47,7 +48,10 @@ TEST_F(MainLoopIdle, SleepsOnlyWhenQuietAndNothingIsHeld) {
         {"a modifier held", IDLE_AFTER_TICKS, 0, 0, KEY_LSHIFT, 0},
     };
     for (const Case &c : cases) {
-        session.stroke_active = c.stroke;
+        if (c.stroke)
+            begin_stroke();
+        else
+            end_stroke();
         mouse_b = c.buttons;
         if (c.held_key)
             key[c.held_key] = 1;
@@ -55,13 +59,13 @@ TEST_F(MainLoopIdle, SleepsOnlyWhenQuietAndNothingIsHeld) {
         if (c.held_key)
             key[c.held_key] = 0;
     }
-    session.stroke_active = 0;
+    end_stroke();
     mouse_b = 0;
 }
 
 TEST_F(MainLoopIdle, AColourChangeKeepsTheTicksUntilItIsWritten) {
     ASSERT_EQ(may_sleep_until_input(IDLE_AFTER_TICKS), 1);
-    session.primary_color = session.primary_color == 7 ? 8 : 7;
+    set_left_colour(left_colour() == 7 ? 8 : 7);
     keep_settings_current();
     EXPECT_EQ(may_sleep_until_input(IDLE_AFTER_TICKS), 0) << "the change waits for its ticks";
     settle_settings();

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "state/session.h"
 #include "document/history.h"
 #include "document/avatar.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 #include "ui/history_commands.h"
 #include "ui/view_commands.h"
 
@@ -29,8 +29,8 @@ struct Stroke {
 class MirrorDrawing : public CanvasFixture {
   protected:
     void draw(const Stroke &s) {
-        session.current_tool = s.tool;
-        session.primary_color = INK;
+        set_current_tool(s.tool);
+        set_left_colour(INK);
         key[KEY_LSHIFT] = s.shift;
         for (const auto &c : s.cells)
             mouse_tick(cell_x(c.first), cell_y(c.second), LEFT);
@@ -129,7 +129,7 @@ TEST_F(MirrorDrawing, PencilOnTheAxisDrawsBothMiddleColumns) {
 TEST_F(MirrorDrawing, SelectToolIsNotMirrored) {
     putpixel(current_frame_bitmap(), 5, 5, INK);
     toggle_mirror_drawing();
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     // A rubber band around the pixel, then a drag of it two cells right.
     drag_cells(4, 4, 6, 6);
     mouse_tick(cell_x(5), cell_y(5), LEFT);
@@ -147,7 +147,7 @@ TEST_F(MirrorDrawing, AxisShowsBetweenTheMiddleColumnsOnlyWhileOn) {
     rectfill(current_frame_bitmap(), 28, 0, 35, 20, black);
     rectfill(current_frame_bitmap(), 28, 21, 35, 40, white);
     auto window = []() {
-        compose_screen();
+        compose_editor_screen();
         std::vector<int> p;
         for (int y = 0; y < WINDOW_H; y++)
             for (int x = 0; x < WINDOW_W; x++)

@@ -11,12 +11,12 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "editing/face_and_tool.h"
 #include "screen/onion_skin.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 #include "ui/command_table.h"
 #include "ui/menus.h"
 #include "ui/view_commands.h"
@@ -30,7 +30,7 @@ class OnionSkin : public CanvasFixture {
   protected:
     // The back buffer as it is now.
     std::vector<unsigned char> screen_now() {
-        compose_screen();
+        compose_editor_screen();
         BITMAP *bb = screen_bitmaps().back_buffer;
         std::vector<unsigned char> pixels;
         for (int y = 0; y < bb->h; y++)
@@ -67,14 +67,14 @@ TEST_F(OnionSkin, GhostIsNormalOrTheFaceShownBeforeNormalOrTheChosenOne) {
     };
     for (const Case &c : cases) {
         open_blank_avatar();
-        session.current_frame = NORMAL;
+        set_current_face(NORMAL);
         the_view().previous_frame = -1;
         the_view().ghost_choice = GHOST_AUTOMATIC;
         for (int face : c.shown)
             show_face_command(face);
         if (c.chosen != GHOST_AUTOMATIC)
             choose_ghost_face(c.chosen);
-        EXPECT_EQ(ghosted_face(), c.ghost) << "case " << (&c - cases);
+        EXPECT_EQ(ghosted_face(current_face()), c.ghost) << "case " << (&c - cases);
     }
 }
 
@@ -84,18 +84,18 @@ TEST_F(OnionSkin, ThumbnailsAndUndoCountAsFacesShown) {
     release_tick();
     mouse_tick(frame_cell_left(NORMAL) + 10, FRAME_STRIP_Y + 10, LEFT);
     release_tick();
-    ASSERT_EQ(session.current_frame, NORMAL);
-    EXPECT_EQ(ghosted_face(), UPSET);
+    ASSERT_EQ(current_face(), NORMAL);
+    EXPECT_EQ(ghosted_face(current_face()), UPSET);
 
     // A stroke on Normal undone from Happy: the undo shows Normal, and the
     // ghost is Happy, the face shown last before it.
-    session.primary_color = RED;
+    set_left_colour(RED);
     drag_cells(3, 3, 4, 4);
     show_face(UPSET);
     show_face(HAPPY);
     ASSERT_TRUE(run_command(*find_command("undo"), 0));
-    ASSERT_EQ(session.current_frame, NORMAL);
-    EXPECT_EQ(ghosted_face(), HAPPY);
+    ASSERT_EQ(current_face(), NORMAL);
+    EXPECT_EQ(ghosted_face(current_face()), HAPPY);
 }
 
 TEST_F(OnionSkin, GhostShowsOnlyOnTheCanvasWhereTheFaceIsSeeThrough) {
@@ -139,7 +139,7 @@ TEST_F(OnionSkin, FileIsTheSameWithTheGhostShown) {
     show_face(HAPPY);
     ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "plain.pcx", nullptr, 0));
     toggle_onion_skin();
-    compose_screen();
+    compose_editor_screen();
     ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "ghost.pcx", nullptr, 0));
     std::string plain = read_bytes("plain.pcx");
     ASSERT_FALSE(plain.empty());
@@ -150,7 +150,7 @@ TEST_F(OnionSkin, GhostOfAnyColourNeverLooksLikeARealPixel) {
     BITMAP *normal = the_document().avatar->frames[NORMAL];
     BITMAP *happy = the_document().avatar->frames[HAPPY];
     show_face(HAPPY);
-    compose_screen();
+    compose_editor_screen();
     const int under = block(10, 20)[0]; // the see-through pattern of that block
     ASSERT_EQ(block(10, 20), std::vector<int>(25, under));
     toggle_onion_skin();
@@ -158,7 +158,7 @@ TEST_F(OnionSkin, GhostOfAnyColourNeverLooksLikeARealPixel) {
     for (int c = 1; c < 256; c++) {
         putpixel(normal, 10, 20, c);
         putpixel(happy, 12, 20, c);
-        compose_screen();
+        compose_editor_screen();
         EXPECT_EQ(block(12, 20), std::vector<int>(25, c)) << "a real pixel of colour " << c;
         // Every other pixel of a ghost's block is the canvas under it, so the
         // block is never one solid colour unless it is the canvas's own.
@@ -176,8 +176,8 @@ TEST_F(OnionSkin, EyedropperAndFillSeeOnlyTheFaceShown) {
     rect(normal, 20, 35, 40, 50, BLUE);  // a closed box below
     show_face(HAPPY);
     toggle_onion_skin();
-    session.primary_color = GREEN;
-    session.secondary_color = GREEN;
+    set_left_colour(GREEN);
+    set_right_colour(GREEN);
 
     hold_ctrl(true);
     mouse_tick(cell_x(10), cell_y(10), LEFT);
@@ -185,14 +185,14 @@ TEST_F(OnionSkin, EyedropperAndFillSeeOnlyTheFaceShown) {
     mouse_tick(cell_x(30), cell_y(35), RIGHT);
     release_tick();
     hold_ctrl(false);
-    EXPECT_EQ(session.primary_color, 0);
-    EXPECT_EQ(session.secondary_color, 0);
+    EXPECT_EQ(left_colour(), 0);
+    EXPECT_EQ(right_colour(), 0);
     mouse_tick(cell_x(10), cell_y(10), 0);
-    EXPECT_EQ(session.hover_color, 0) << "the colour under the pointer";
+    EXPECT_EQ(pointer_sample().hover_colour, 0) << "the colour under the pointer";
 
     // A fill inside the ghost's box floods the whole see-through face.
-    session.current_tool = TOOL_FILL;
-    session.primary_color = GREEN;
+    set_current_tool(TOOL_FILL);
+    set_left_colour(GREEN);
     mouse_tick(cell_x(30), cell_y(40), LEFT);
     release_tick();
     EXPECT_EQ(count_color(current_frame_bitmap(), GREEN), FRAME_W * FRAME_H);

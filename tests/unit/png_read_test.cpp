@@ -11,7 +11,6 @@
 #include <string>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/picture_codecs/picture_read.h"
 #include "tests/support/headless.h"
 

@@ -8,7 +8,9 @@
 #include "screen/render_screen.h"
 #include "screen/view.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 #include "tests/support/picture_compare.h"
+#include "state/shown_changes.h"
 
 namespace {
 
@@ -62,7 +64,7 @@ class Present : public CanvasFixture {
 };
 
 TEST_F(Present, OnlyChangesReachTheWindowAndTheyAllDo) {
-    compose_screen();
+    compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 1);
     EXPECT_TRUE(same_picture(screen_bitmaps().back_buffer, window))
         << "the first frame is copied whole";
@@ -70,27 +72,27 @@ TEST_F(Present, OnlyChangesReachTheWindowAndTheyAllDo) {
     // A pixel of the window that the picture does not change is not copied
     // again: a mark put there survives the next present.
     putpixel(window, 0, 0, 200);
-    compose_screen();
+    compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 0) << "nothing changed";
     EXPECT_EQ(getpixel(window, 0, 0), 200);
 
     // A stroke on the canvas changes the canvas, the frame strip and the loupe.
-    session.primary_color = 40;
+    set_left_colour(40);
     mouse_tick(cell_x(10), cell_y(10), LEFT);
     release_tick();
-    compose_screen();
+    compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 1);
     putpixel(window, 0, 0, getpixel(screen_bitmaps().back_buffer, 0, 0));
     EXPECT_TRUE(same_picture(screen_bitmaps().back_buffer, window));
 }
 
 TEST_F(Present, WindowDrawnOnByADialogIsCopiedWhole) {
-    compose_screen();
+    compose_editor_screen();
     present_back_buffer(window);
     rectfill(window, 100, 100, 300, 200, 15); // an alert's box
     invalidate_screen();
     EXPECT_TRUE(screen_invalidated());
-    compose_screen();
+    compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 1);
     EXPECT_TRUE(same_picture(screen_bitmaps().back_buffer, window));
     EXPECT_FALSE(screen_invalidated());
@@ -101,7 +103,7 @@ class FrameWatch : public Present {
     // Composes and presents as the main loop does, n times in a row.
     void frames(int n) {
         for (int i = 0; i < n; i++) {
-            compose_screen();
+            compose_editor_screen();
             present_back_buffer(window);
             frame_composed();
         }

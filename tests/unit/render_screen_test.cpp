@@ -10,12 +10,12 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "screen/palette_markers.h"
 #include "screen/pixel_grid.h"
 #include "ui/view_commands.h"
 #include "screen/render_screen.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 
 namespace {
 
@@ -66,10 +66,10 @@ int pattern_pixel(int x, int y) {
 class ScreenWithoutDocument : public EditorFixture {};
 
 TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
-    session.current_tool = TOOL_ELLIPSE;
-    session.primary_color = 5;
-    session.secondary_color = 0;
-    compose_screen();
+    set_current_tool(TOOL_ELLIPSE);
+    set_left_colour(5);
+    set_right_colour(0);
+    compose_editor_screen();
 
     int bg = makecol(0, 0, 64);
     int L = column_left();
@@ -108,8 +108,9 @@ TEST_F(ScreenWithoutDocument, ShowsToolsPaletteAndSwatchesOnly) {
     EXPECT_EQ(back_buffer_pixel(L + 3, 340), getpixel(pf, 3, 340 - 49));
     EXPECT_EQ(back_buffer_pixel(L + 66, 365), getpixel(pf, 66, 365 - 49));
 
-    session.hover_color = 200;
-    compose_screen();
+    ShownEditing shown = shown_editing();
+    shown.hover_colour = 200;
+    compose_screen(shown);
     EXPECT_TRUE(filled_with(L + 3, 340, L + 66, 365, 200));
 }
 
@@ -117,7 +118,7 @@ TEST_F(ScreenWithoutDocument, MenuBarPictureIsDrawnOnceItExists) {
     screen_bitmaps().menu_bar_image = create_bitmap(WINDOW_W, 16);
     ASSERT_NE(screen_bitmaps().menu_bar_image, nullptr);
     clear_to_color(screen_bitmaps().menu_bar_image, 77);
-    compose_screen();
+    compose_editor_screen();
     EXPECT_TRUE(filled_with(0, 0, WINDOW_W - 1, 15, 77));
     EXPECT_EQ(back_buffer_pixel(300, 16), makecol(0, 0, 64));
 }
@@ -128,7 +129,7 @@ TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
     int black = makecol(0, 0, 0), grey = makecol(64, 58, 64), green = makecol(0, 128, 0);
     int white = makecol(255, 255, 255);
     putpixel(the_document().avatar->frames[3], 10, 20, 50);
-    session.current_frame = 1;
+    set_current_face(1);
     struct Case {
         int hover;
         int cell[4];
@@ -138,8 +139,9 @@ TEST_F(Screen, FrameStripCellsThumbnailsAndLabels) {
         {2, {black, green, grey, black}},
     };
     for (const Case &c : cases) {
-        session.hover_frame = c.hover;
-        compose_screen();
+        ShownEditing shown = shown_editing();
+        shown.hover_face = c.hover;
+        compose_screen(shown);
         for (int i = 0; i < 4; i++) {
             int x = 8 + 85 * i;
             // See-through thumbnail pixels show the canvas pattern, as on the
@@ -182,8 +184,8 @@ TEST_F(Screen, BlackOutlinesShowInEveryThumbnail) {
     int black = makecol(0, 0, 0);
     ASSERT_NE(black, 0);
     circle(the_document().avatar->frames[2], 32, 29, 10, black);
-    session.current_frame = 0;
-    compose_screen();
+    set_current_face(0);
+    compose_editor_screen();
     int x0 = frame_cell_left(2), ring = 0, around = 0;
     for (int y = 0; y < 58; y++)
         for (int x = 0; x < 64; x++) {
@@ -201,7 +203,7 @@ TEST_F(Screen, CanvasShowsFiveByFiveBlocksOverThePattern) {
     putpixel(f, 0, 0, 50);
     putpixel(f, 63, 57, 51);
     rectfill(f, 10, 20, 12, 21, 52);
-    compose_screen();
+    compose_editor_screen();
     for (int y = 0; y < 290; y++)
         for (int x = 0; x < 320; x++) {
             int p = getpixel(f, x / 5, y / 5);
@@ -216,17 +218,19 @@ TEST_F(Screen, CanvasShowsFiveByFiveBlocksOverThePattern) {
 }
 
 TEST_F(Screen, FloatingLayerAndOutlineOfTheSelection) {
-    putpixel(session.selection_layer, 0, 0, 60);
-    putpixel(session.selection_layer, 2, 2, 61);
-    session.selection_rect = CellRect{10, 5, 12, 7};
+    ShownEditing shown = shown_editing();
+    putpixel(shown.floating, 0, 0, 60);
+    putpixel(shown.floating, 2, 2, 61);
+    shown.selection_rect = CellRect{10, 5, 12, 7};
 
     // At rest nothing is outlined, but the layer is drawn in every state.
-    compose_screen();
+    ASSERT_FALSE(shown.selection_outlined);
+    compose_screen(shown);
     EXPECT_TRUE(filled_with(58, 82, 62, 86, 60));
     EXPECT_TRUE(filled_with(68, 92, 72, 96, 61));
 
-    session.selection_state = SEL_MADE;
-    compose_screen();
+    shown.selection_outlined = 1;
+    compose_screen(shown);
     EXPECT_TRUE(outline_line(58, 82, 72, 82));
     EXPECT_TRUE(outline_line(58, 96, 72, 96));
     EXPECT_TRUE(outline_line(58, 82, 58, 96));
@@ -235,8 +239,8 @@ TEST_F(Screen, FloatingLayerAndOutlineOfTheSelection) {
     EXPECT_EQ(back_buffer_pixel(65, 89), pattern_pixel(65 - 8, 89 - 57));
 
     // Touching the right and bottom edges, all four sides stay inside the clip.
-    session.selection_rect = CellRect{60, 50, 63, 57};
-    compose_screen();
+    shown.selection_rect = CellRect{60, 50, 63, 57};
+    compose_screen(shown);
     EXPECT_TRUE(outline_line(308, 307, 327, 307));
     EXPECT_TRUE(outline_line(308, 346, 327, 346));
     EXPECT_TRUE(outline_line(308, 307, 308, 346));
@@ -245,16 +249,16 @@ TEST_F(Screen, FloatingLayerAndOutlineOfTheSelection) {
     // Over a frame of black or of white pixels the outline still shows.
     for (int fill : {makecol(0, 0, 0), makecol(255, 255, 255)}) {
         clear_to_color(current_frame_bitmap(), fill);
-        session.selection_rect = CellRect{10, 5, 20, 15};
-        compose_screen();
+        shown.selection_rect = CellRect{10, 5, 20, 15};
+        compose_screen(shown);
         EXPECT_TRUE(outline_line(58, 82, 112, 82)) << "over " << fill;
         EXPECT_TRUE(outline_line(58, 82, 58, 136)) << "over " << fill;
     }
     clear_bitmap(current_frame_bitmap());
 
     // A selection hanging over the left edge is cut at the canvas.
-    session.selection_rect = CellRect{-1, 0, 2, 2};
-    compose_screen();
+    shown.selection_rect = CellRect{-1, 0, 2, 2};
+    compose_screen(shown);
     EXPECT_EQ(back_buffer_pixel(7, 60), makecol(0, 0, 64));
     EXPECT_EQ(back_buffer_pixel(3, 57), makecol(0, 0, 64));
 }
@@ -267,7 +271,7 @@ TEST_F(Screen, MagnifierCentresOnThePixelUnderThePointer) {
     putpixel(f, 63, 56, 52);
     // The canvas's bottom-right block.
     mouse_tick(327, 346, 0);
-    compose_screen();
+    compose_editor_screen();
     for (int y = 27; y <= 36; y++)
         for (int x = 27; x <= 36; x++)
             ASSERT_EQ(loupe_pixel(x, y), 50) << x << "," << y;
@@ -298,7 +302,7 @@ TEST_F(Screen, MagnifierJustLeftOfTheCanvas) {
     } cases[] = {{7, true}, {4, true}, {3, false}};
     for (const Case &c : cases) {
         mouse_tick(c.x, cell_y(10), 0);
-        compose_screen();
+        compose_editor_screen();
         int expected = c.on_column_0 ? 50 : pattern_pixel(30, 30);
         EXPECT_EQ(loupe_pixel(30, 30), expected) << c.x;
     }
@@ -317,7 +321,7 @@ TEST_F(Screen, HoveredColourSwatchFollowsThePointer) {
     };
     for (const Case &c : cases) {
         mouse_tick(c.x, c.y, 0);
-        compose_screen();
+        compose_editor_screen();
         if (c.swatch >= 0) {
             EXPECT_TRUE(filled_with(L + 3, 340, L + 66, 365, c.swatch)) << c.x << "," << c.y;
         } else {
@@ -365,9 +369,9 @@ TEST_F(Screen, PaletteMarksTheCellsOfBothButtonsColours) {
         int primary, secondary;
     } cases[] = {{9, 200}, {255, 0}, {0, 255}, {37, 37}};
     for (const Case &c : cases) {
-        session.primary_color = c.primary;
-        session.secondary_color = c.secondary;
-        compose_screen();
+        set_left_colour(c.primary);
+        set_right_colour(c.secondary);
+        compose_editor_screen();
         int x, y;
         palette_cell_origin(c.primary, 64, &x, &y);
         EXPECT_EQ(x, WINDOW_W - 1 - 64 + 8 * (c.primary % 8));
@@ -393,9 +397,9 @@ TEST_F(Screen, PaletteMarksTheCellsOfBothButtonsColours) {
 TEST_F(Screen, PaletteMarksShowOnEveryColour) {
     int white = makecol(255, 255, 255), black = makecol(0, 0, 0);
     for (int i = 0; i < 256; i++) {
-        session.primary_color = i;
-        session.secondary_color = i;
-        compose_screen();
+        set_left_colour(i);
+        set_right_colour(i);
+        compose_editor_screen();
         int x, y;
         palette_cell_origin(i, 64, &x, &y);
         // Each mark has a pixel far from the cell's colour (at least half
@@ -417,13 +421,13 @@ TEST_F(Screen, GridShowsBetweenCanvasCellsOnlyWhenOn) {
     rectfill(f, 10, 10, 11, 11, dark);
     putpixel(f, 30, 30, makecol(255, 255, 255));
     int grid = grid_color();
-    compose_screen();
+    compose_editor_screen();
     BITMAP *off = create_bitmap(WINDOW_W, WINDOW_H);
     blit(screen_bitmaps().back_buffer, off, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
 
     toggle_grid();
     ASSERT_EQ(the_view().show_grid, 1);
-    compose_screen();
+    compose_editor_screen();
     // The line between columns 10 and 11 runs over the dark pixels, the one
     // between rows 20 and 21 over the pattern; both differ from what they cross.
     EXPECT_EQ(back_buffer_pixel(8 + 5 * 11, 57 + 5 * 10 + 2), grid);
@@ -453,7 +457,7 @@ TEST_F(Screen, GridShowsBetweenCanvasCellsOnlyWhenOn) {
     EXPECT_EQ(lines, 63 * 290 + 57 * 320 - 63 * 57);
 
     toggle_grid();
-    compose_screen();
+    compose_editor_screen();
     int differ = 0;
     for (int y = 0; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++)
@@ -463,9 +467,10 @@ TEST_F(Screen, GridShowsBetweenCanvasCellsOnlyWhenOn) {
 }
 
 TEST_F(Screen, LeavesSolidDrawingAndTheWholeClip) {
-    session.selection_state = SEL_MADE;
-    session.selection_rect = CellRect{1, 1, 5, 5};
-    compose_screen();
+    ShownEditing shown = shown_editing();
+    shown.selection_outlined = 1;
+    shown.selection_rect = CellRect{1, 1, 5, 5};
+    compose_screen(shown);
     int x1, y1, x2, y2;
     get_clip_rect(screen_bitmaps().back_buffer, &x1, &y1, &x2, &y2);
     EXPECT_EQ(x1, 0);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "editing/replace_colour.h"
@@ -26,9 +25,9 @@ class ReplaceColour : public CanvasFixture {
             rectfill(f, 0, 0, i, 57, OLD);
             rectfill(f, 40, 10, 45, 20, OTHER);
         }
-        session.current_frame = 2;
-        session.primary_color = OLD;
-        session.secondary_color = NEW;
+        set_current_face(2);
+        set_left_colour(OLD);
+        set_right_colour(NEW);
     }
     int count_in(int face, int colour) {
         return count_color(the_document().avatar->frames[face], colour);
@@ -83,8 +82,8 @@ TEST_F(ReplaceColour, NothingToReplaceMakesNoUndoStep) {
     for (const Case &c : cases) {
         open_blank_avatar();
         paint_faces();
-        session.primary_color = c.left;
-        session.secondary_color = c.right;
+        set_left_colour(c.left);
+        set_right_colour(c.right);
         EXPECT_EQ(replace_colour(0, FRAME_COUNT - 1), 0) << c.what;
         EXPECT_EQ(undo_steps(), 0) << c.what;
         EXPECT_FALSE(document_modified()) << c.what;
@@ -93,7 +92,7 @@ TEST_F(ReplaceColour, NothingToReplaceMakesNoUndoStep) {
 
 TEST_F(ReplaceColour, SeeThroughPixelsCanBeReplaced) {
     paint_faces();
-    session.primary_color = 0;
+    set_left_colour(0);
     EXPECT_EQ(replace_colour(2, 2), 64 * 58 - 3 * 58 - 66);
     EXPECT_EQ(count_in(2, 0), 0);
     EXPECT_EQ(count_in(1, 0), 64 * 58 - 2 * 58 - 66) << "the other faces keep theirs";
@@ -102,18 +101,18 @@ TEST_F(ReplaceColour, SeeThroughPixelsCanBeReplaced) {
 TEST_F(ReplaceColour, PastedPixelsStayAndAreReplacedWithTheRest) {
     paint_faces();
     // Copy the band's top rows and paste them at the top left, over the band.
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     drag_cells(0, 30, 2, 33);
     copy_selection();
     paste_selection();
     drag_cells(1, 1, 20, 1);
-    ASSERT_NE(session.selection_state, SEL_NONE);
+    ASSERT_NE(selection().state, SEL_NONE);
     int pasted_old = count_in(2, OLD);
     ASSERT_GT(pasted_old, 3 * 58) << "the paste added pixels of the old colour";
 
     int steps = undo_steps();
     EXPECT_EQ(replace_colour(2, 2), pasted_old);
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
     EXPECT_EQ(count_in(2, OLD), 0);
     EXPECT_EQ(count_in(2, NEW), pasted_old);
     EXPECT_EQ(undo_steps(), steps + 1);

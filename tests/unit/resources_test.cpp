@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "state/session.h"
+#include "screen/layout.h"
 #include "app/start_up.h"
 #include "tests/support/headless.h"
 
@@ -31,7 +31,7 @@ TEST_F(ResourceFile, EveryObjectLoadsWithItsSize) {
     std::vector<Expect> rows = {{"drawing_palette.pcx", 64, 256},
                                 {"drawing_palette_gui.pcx", 70, 391},
                                 {"drawing_bg.pcx", 512, 512}};
-    for (int t = 0; t < TOOL_COUNT; t++)
+    for (int t = 0; t < TOOL_BAR_BUTTONS; t++)
         rows.push_back({tool_bar_object(t), 288, 32});
     for (const Expect &e : rows) {
         BITMAP *b = load_object(e.object, nullptr);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"
@@ -30,7 +29,7 @@ class Selection : public CanvasFixture {
   protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        session.current_tool = TOOL_SELECT;
+        set_current_tool(TOOL_SELECT);
         paint(current_frame_bitmap());
     }
     void TearDown() override {
@@ -58,7 +57,7 @@ class Selection : public CanvasFixture {
     }
     // Drags the selection by whole cells, pressing on its top-left cell.
     void drag_selection_by(int dx, int dy, int buttons = LEFT) {
-        const CellRect &r = session.selection_rect;
+        const CellRect &r = selection().rect;
         drag_pixels(cell_x(r.x1), cell_y(r.y1), 5 * dx, 5 * dy, buttons);
     }
     std::vector<BITMAP *> kept;
@@ -98,19 +97,18 @@ TEST_F(Selection, RubberBandCommitsOnlyAtThreeCellsAcross) {
         drop_selection();
         mouse_tick(cell_x(c.x1), cell_y(c.y1), LEFT);
         mouse_tick(cell_x(c.x2), cell_y(c.y2), LEFT);
-        EXPECT_EQ(session.selection_state, SEL_RUBBER_BAND);
-        CellRect r = session.selection_rect;
+        EXPECT_EQ(selection().state, SEL_RUBBER_BAND);
+        CellRect r = selection().rect;
         EXPECT_EQ(r.x1, std::min(c.x1, c.x2));
         EXPECT_EQ(r.x2, std::max(c.x1, c.x2));
         EXPECT_EQ(r.y1, std::min(c.y1, c.y2));
         EXPECT_EQ(r.y2, std::max(c.y1, c.y2));
         release_tick();
-        EXPECT_EQ(session.selection_state, c.state)
-            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(selection().state, c.state) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
         if (c.state == SEL_MADE) {
-            EXPECT_EQ(session.source_rect.x1, r.x1);
-            EXPECT_EQ(session.source_rect.y2, r.y2);
-            EXPECT_TRUE(same_picture(session.selection_buffer, current_frame_bitmap()));
+            EXPECT_EQ(selection().source.x1, r.x1);
+            EXPECT_EQ(selection().source.y2, r.y2);
+            EXPECT_TRUE(same_picture(selection().buffer.get(), current_frame_bitmap()));
         }
     }
     EXPECT_EQ(undo_steps(), 0) << "making a selection changes nothing";
@@ -119,20 +117,20 @@ TEST_F(Selection, RubberBandCommitsOnlyAtThreeCellsAcross) {
 
 TEST_F(Selection, PressOutsideStartsANewBandWithAnUndoStepOnlyFromMade) {
     drag_cells(10, 10, 14, 14);
-    ASSERT_EQ(session.selection_state, SEL_MADE);
+    ASSERT_EQ(selection().state, SEL_MADE);
     mouse_tick(cell_x(30), cell_y(30), LEFT);
-    EXPECT_EQ(session.selection_state, SEL_RUBBER_BAND);
+    EXPECT_EQ(selection().state, SEL_RUBBER_BAND);
     EXPECT_EQ(undo_steps(), 1);
     mouse_tick(cell_x(35), cell_y(33), LEFT);
     release_tick();
-    ASSERT_EQ(session.selection_state, SEL_MADE);
-    EXPECT_EQ(session.selection_rect.x1, 30);
+    ASSERT_EQ(selection().state, SEL_MADE);
+    EXPECT_EQ(selection().rect.x1, 30);
 
     drag_selection_by(2, 0);
-    ASSERT_EQ(session.selection_state, SEL_MOVED);
+    ASSERT_EQ(selection().state, SEL_MOVED);
     EXPECT_EQ(undo_steps(), 2);
     drag_cells(5, 5, 8, 8);
-    EXPECT_EQ(session.selection_state, SEL_MADE);
+    EXPECT_EQ(selection().state, SEL_MADE);
     EXPECT_EQ(undo_steps(), 2) << "no step from a moved selection";
 }
 
@@ -143,11 +141,11 @@ TEST_F(Selection, PointerMovesInWholeStepsOfFivePixels) {
     for (const Case &c : cases) {
         drop_selection();
         drag_cells(20, 20, 24, 23);
-        ASSERT_EQ(session.selection_state, SEL_MADE);
+        ASSERT_EQ(selection().state, SEL_MADE);
         drag_pixels(cell_x(22), cell_y(21), c.pixels, c.pixels);
-        EXPECT_EQ(session.selection_rect.x1, 20 + c.cells) << c.pixels;
-        EXPECT_EQ(session.selection_rect.y2, 23 + c.cells) << c.pixels;
-        EXPECT_EQ(session.drag_offset.dx, c.cells) << c.pixels;
+        EXPECT_EQ(selection().rect.x1, 20 + c.cells) << c.pixels;
+        EXPECT_EQ(selection().rect.y2, 23 + c.cells) << c.pixels;
+        EXPECT_EQ(selection().drag_offset.dx, c.cells) << c.pixels;
     }
 }
 
@@ -157,7 +155,7 @@ TEST_F(Selection, DragLeavesAHoleAndDrawsThePixelsSeeThrough) {
     BITMAP *commit = copy_of(f);
     drag_cells(10, 10, 14, 13);
     drag_selection_by(3, 2);
-    EXPECT_EQ(session.selection_state, SEL_MOVED);
+    EXPECT_EQ(selection().state, SEL_MOVED);
     EXPECT_TRUE(moved_picture(f, commit, CellRect{10, 10, 14, 13}, 3, 2));
     // Spot checks: vacated cells are 0, the see-through pixel shows the picture.
     EXPECT_EQ(getpixel(f, 10, 10), 0);
@@ -179,14 +177,14 @@ TEST_F(Selection, SelectionHangingOverTheFrameEdgeMoves) {
     };
     for (const Case &c : cases) {
         open_blank_avatar();
-        session.current_tool = TOOL_SELECT;
+        set_current_tool(TOOL_SELECT);
         paint(current_frame_bitmap());
         BITMAP *commit = copy_of(current_frame_bitmap());
         mouse_tick(c.press_x, c.press_y, LEFT);
         mouse_tick(c.to_x, c.to_y, LEFT);
         release_tick();
-        ASSERT_EQ(session.selection_state, SEL_MADE);
-        const CellRect &r = session.selection_rect;
+        ASSERT_EQ(selection().state, SEL_MADE);
+        const CellRect &r = selection().rect;
         EXPECT_EQ(r.x1, c.rect.x1);
         EXPECT_EQ(r.y1, c.rect.y1);
         EXPECT_EQ(r.x2, c.rect.x2);
@@ -208,7 +206,7 @@ TEST_F(Selection, RightButtonDragLiftsAndMovesLikeTheLeft) {
     BITMAP *commit = copy_of(f);
     drag_cells(10, 10, 14, 13);
     drag_selection_by(4, 1, RIGHT);
-    EXPECT_EQ(session.selection_state, SEL_MOVED);
+    EXPECT_EQ(selection().state, SEL_MOVED);
     EXPECT_TRUE(moved_picture(f, commit, CellRect{10, 10, 14, 13}, 4, 1));
     drag_selection_by(-2, 3, RIGHT);
     EXPECT_TRUE(moved_picture(f, commit, CellRect{10, 10, 14, 13}, 2, 4));
@@ -224,13 +222,13 @@ TEST_F(Selection, DragsAddUpAndUndoTogether) {
     drag_selection_by(3, 0);
     drag_selection_by(1, 4);
     EXPECT_TRUE(moved_picture(f, before, CellRect{10, 10, 14, 13}, 6, 5));
-    EXPECT_EQ(session.drag_offset.dx, 6);
-    EXPECT_EQ(session.drag_offset.dy, 5);
+    EXPECT_EQ(selection().drag_offset.dx, 6);
+    EXPECT_EQ(selection().drag_offset.dy, 5);
     EXPECT_EQ(undo_steps(), 1);
 
     undo();
     EXPECT_TRUE(same_picture(before, current_frame_bitmap()));
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
 }
 
 TEST_F(Selection, EndingTheSelectionKeepsThePixelsWhereTheyWereDrawn) {
@@ -248,17 +246,17 @@ TEST_F(Selection, EndingTheSelectionKeepsThePixelsWhereTheyWereDrawn) {
     };
     for (const Case &c : cases) {
         open_blank_avatar();
-        session.current_tool = TOOL_SELECT;
-        session.current_frame = 0;
+        set_current_tool(TOOL_SELECT);
+        set_current_face(0);
         paint(current_frame_bitmap());
         drag_cells(10, 10, 14, 13);
         drag_selection_by(3, 2);
-        ASSERT_EQ(session.selection_state, SEL_MOVED);
+        ASSERT_EQ(selection().state, SEL_MOVED);
         BITMAP *moved = copy_of(current_frame_bitmap());
         BITMAP *moved_frame = current_frame_bitmap();
         c.end();
-        EXPECT_EQ(session.selection_state, SEL_NONE) << c.name;
-        EXPECT_EQ(count_color(session.selection_layer, 0), 64 * 58) << c.name;
+        EXPECT_EQ(selection().state, SEL_NONE) << c.name;
+        EXPECT_EQ(count_color(selection().layer.get(), 0), 64 * 58) << c.name;
         if (c.keeps_frame) {
             EXPECT_TRUE(same_picture(moved_frame, moved)) << c.name;
         }
@@ -269,21 +267,21 @@ TEST_F(Selection, ClickingTheSelectToolAgainKeepsTheSelection) {
     drag_cells(10, 10, 14, 13);
     mouse_tick(32 * TOOL_SELECT + 5, 30, LEFT);
     release_tick();
-    EXPECT_EQ(session.selection_state, SEL_MADE);
+    EXPECT_EQ(selection().state, SEL_MADE);
 }
 
 TEST_F(Selection, CopyNeedsTheSelectToolAndAMadeSelection) {
     mouse_tick(cell_x(10), cell_y(10), LEFT);
     mouse_tick(cell_x(14), cell_y(14), LEFT);
     copy_selection();
-    EXPECT_EQ(session.clipboard, nullptr) << "a band still being dragged";
+    EXPECT_EQ(editor_clipboard().picture.get(), nullptr) << "a band still being dragged";
     release_tick();
-    session.current_tool = TOOL_PENCIL;
+    set_current_tool(TOOL_PENCIL);
     copy_selection();
-    EXPECT_EQ(session.clipboard, nullptr);
-    session.current_tool = TOOL_SELECT;
+    EXPECT_EQ(editor_clipboard().picture.get(), nullptr);
+    set_current_tool(TOOL_SELECT);
     EXPECT_EQ(copy_selection(), 1);
-    ASSERT_NE(session.clipboard, nullptr);
+    ASSERT_NE(editor_clipboard().picture.get(), nullptr);
 }
 
 TEST_F(Selection, CopyAfterAMoveTakesThePixelsAsAtCommit) {
@@ -291,14 +289,14 @@ TEST_F(Selection, CopyAfterAMoveTakesThePixelsAsAtCommit) {
     drag_cells(10, 10, 14, 13);
     drag_selection_by(2, 2);
     copy_selection();
-    ASSERT_NE(session.clipboard, nullptr);
+    ASSERT_NE(editor_clipboard().picture.get(), nullptr);
     for (int y = 0; y < 58; y++)
         for (int x = 0; x < 64; x++) {
             int expected = x < 5 && y < 4 ? getpixel(commit, 10 + x, 10 + y) : 0;
-            ASSERT_EQ(getpixel(session.clipboard, x, y), expected) << x << "," << y;
+            ASSERT_EQ(getpixel(editor_clipboard().picture.get(), x, y), expected) << x << "," << y;
         }
-    EXPECT_EQ(session.clipboard_rect.x1, 12);
-    EXPECT_EQ(session.clipboard_rect.y2, 15);
+    EXPECT_EQ(editor_clipboard().rect.x1, 12);
+    EXPECT_EQ(editor_clipboard().rect.y2, 15);
 }
 
 TEST_F(Selection, PasteShowsOnlyTheLastCopyAtTheTopLeft) {
@@ -308,15 +306,15 @@ TEST_F(Selection, PasteShowsOnlyTheLastCopyAtTheTopLeft) {
     drag_cells(30, 30, 32, 32);
     copy_selection();
     open_blank_avatar();
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     paste_selection();
     BITMAP *f = current_frame_bitmap();
     EXPECT_EQ(count_color(f, 0), 64 * 58 - 9);
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 3; x++)
             EXPECT_EQ(getpixel(f, x, y), getpixel(commit, 30 + x, 30 + y));
-    EXPECT_EQ(session.selection_state, SEL_PASTED);
-    const CellRect &r = session.selection_rect;
+    EXPECT_EQ(selection().state, SEL_PASTED);
+    const CellRect &r = selection().rect;
     EXPECT_EQ(r.x1, 0);
     EXPECT_EQ(r.y1, 0);
     EXPECT_EQ(r.x2, 2);
@@ -332,7 +330,7 @@ TEST_F(Selection, PasteOnAnotherFrame) {
     copy_selection();
     mouse_tick(8 + 85 * 2 + 10, 370, LEFT);
     release_tick();
-    ASSERT_EQ(session.current_frame, 2);
+    ASSERT_EQ(current_face(), 2);
     paste_selection();
     BITMAP *f = current_frame_bitmap();
     EXPECT_EQ(getpixel(f, 0, 0), getpixel(commit, 5, 6));
@@ -351,11 +349,11 @@ TEST_F(Selection, PastedSelectionIsGrabbedByEveryPressAndKeepsItsExtent) {
     paste_selection();
     // Grabbed on the very next tick, with no idle tick in between.
     drag_pixels(cell_x(1), cell_y(1), 10, 5);
-    EXPECT_EQ(session.selection_state, SEL_PASTE_DRAGGING);
+    EXPECT_EQ(selection().state, SEL_PASTE_DRAGGING);
     // Far outside it, a press still drags it further.
     drag_pixels(cell_x(50), cell_y(50), 5, 15);
-    EXPECT_EQ(session.selection_state, SEL_PASTE_DRAGGING);
-    const CellRect &r = session.selection_rect;
+    EXPECT_EQ(selection().state, SEL_PASTE_DRAGGING);
+    const CellRect &r = selection().rect;
     EXPECT_EQ(r.x1, 3);
     EXPECT_EQ(r.y1, 4);
     EXPECT_EQ(r.x2, 5);
@@ -375,12 +373,12 @@ TEST_F(Selection, CopyWhileAPasteFloatsCopiesThePastedPixels) {
     drag_cells(20, 20, 22, 22);
     copy_selection();
     open_blank_avatar();
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     paste_selection();
     drag_pixels(cell_x(0), cell_y(0), 10, 0);
     copy_selection();
-    EXPECT_EQ(session.clipboard_rect.x2 - session.clipboard_rect.x1, 2);
-    EXPECT_EQ(session.clipboard_rect.y2 - session.clipboard_rect.y1, 2);
+    EXPECT_EQ(editor_clipboard().rect.x2 - editor_clipboard().rect.x1, 2);
+    EXPECT_EQ(editor_clipboard().rect.y2 - editor_clipboard().rect.y1, 2);
     open_blank_avatar();
     paste_selection();
     BITMAP *f = current_frame_bitmap();
@@ -399,11 +397,11 @@ TEST_F(Selection, PastedPictureFloatsAtItsOwnSizeAndIsOneUndoStep) {
     for (int y = 0; y < 3; y++)
         for (int x = 0; x < 7; x++)
             putpixel(picture, x, y, x == 3 ? 0 : 200 + x);
-    session.current_tool = TOOL_PENCIL;
+    set_current_tool(TOOL_PENCIL);
     int steps = undo_steps();
     paste_picture(picture);
-    EXPECT_EQ(session.selection_state, SEL_PASTED);
-    const CellRect &r = session.selection_rect;
+    EXPECT_EQ(selection().state, SEL_PASTED);
+    const CellRect &r = selection().rect;
     EXPECT_EQ(r.x1, 0);
     EXPECT_EQ(r.y1, 0);
     EXPECT_EQ(r.x2, 6);
@@ -416,7 +414,7 @@ TEST_F(Selection, PastedPictureFloatsAtItsOwnSizeAndIsOneUndoStep) {
             ASSERT_EQ(getpixel(f, x, y), on ? 200 + x : getpixel(before, x, y)) << x << "," << y;
         }
     // The select tool drags it with its own extent; what it covered comes back.
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     drag_pixels(cell_x(0), cell_y(0), 10, 5);
     EXPECT_EQ(r.x1, 2);
     EXPECT_EQ(r.x2, 8);
@@ -432,18 +430,18 @@ TEST_F(Selection, PasteIsLetGoWhenAnotherToolDraws) {
     drag_cells(20, 20, 22, 22);
     copy_selection();
     open_blank_avatar();
-    session.current_tool = TOOL_PENCIL;
-    session.primary_color = 9;
+    set_current_tool(TOOL_PENCIL);
+    set_left_colour(9);
     paste_selection();
-    ASSERT_EQ(session.selection_state, SEL_PASTED);
+    ASSERT_EQ(selection().state, SEL_PASTED);
     mouse_tick(cell_x(30), cell_y(30), LEFT);
     release_tick();
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
     BITMAP *drawn = copy_of(current_frame_bitmap());
     EXPECT_EQ(getpixel(drawn, 30, 30), 9);
     EXPECT_NE(getpixel(drawn, 1, 1), 0);
     // A later select-tool press starts a band and rebuilds nothing.
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     mouse_tick(cell_x(1), cell_y(1), LEFT);
     mouse_tick(cell_x(6), cell_y(1), LEFT);
     release_tick();
@@ -454,14 +452,14 @@ TEST_F(Selection, PasteIsLetGoWhenATransformRunsWhateverTheTool) {
     drag_cells(20, 20, 22, 22);
     copy_selection();
     open_blank_avatar();
-    session.current_tool = TOOL_RECT;
+    set_current_tool(TOOL_RECT);
     paste_selection();
     shift_frame_right();
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
     BITMAP *shifted = copy_of(current_frame_bitmap());
     EXPECT_EQ(getpixel(shifted, 0, 0), 0);
     EXPECT_NE(getpixel(shifted, 1, 0), 0);
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     drag_pixels(cell_x(2), cell_y(1), 10, 10);
     EXPECT_TRUE(same_picture(shifted, current_frame_bitmap()));
 }
@@ -469,14 +467,12 @@ TEST_F(Selection, PasteIsLetGoWhenATransformRunsWhateverTheTool) {
 TEST_F(Selection, ThumbnailDropsAPasteWhateverTheTool) {
     drag_cells(20, 20, 22, 22);
     copy_selection();
-    session.current_tool = TOOL_FILL;
+    set_current_tool(TOOL_FILL);
     paste_selection();
     mouse_tick(8 + 10, 370, LEFT);
     release_tick();
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
 }
-
-} // namespace
 
 TEST_F(Selection, ADraggedSelectionKeepsACellOnTheFrame) {
     struct Case {
@@ -495,7 +491,7 @@ TEST_F(Selection, ADraggedSelectionKeepsACellOnTheFrame) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         open_blank_avatar();
-        session.current_tool = TOOL_SELECT;
+        set_current_tool(TOOL_SELECT);
         paint(current_frame_bitmap());
         BITMAP *commit = copy_of(current_frame_bitmap());
         CellRect s{10, 10, 14, 14};
@@ -508,7 +504,7 @@ TEST_F(Selection, ADraggedSelectionKeepsACellOnTheFrame) {
         }
         // The pointer runs off the window's edges; the selection stops at the frame's.
         drag_pixels(cell_x(s.x1), cell_y(s.y1), 5 * c.dx, 5 * c.dy);
-        const CellRect &r = session.selection_rect;
+        const CellRect &r = selection().rect;
         EXPECT_EQ(r.x1, s.x1 + c.kept_dx);
         EXPECT_EQ(r.y1, s.y1 + c.kept_dy);
         EXPECT_TRUE(r.x2 >= 0 && r.x1 <= FRAME_W - 1 && r.y2 >= 0 && r.y1 <= FRAME_H - 1);
@@ -517,8 +513,10 @@ TEST_F(Selection, ADraggedSelectionKeepsACellOnTheFrame) {
         int gx = std::min(std::max(r.x1, 0), FRAME_W - 1);
         int gy = std::min(std::max(r.y1, 0), FRAME_H - 1);
         drag_pixels(cell_x(gx), cell_y(gy), 5 * (s.x1 - r.x1), 5 * (s.y1 - r.y1));
-        EXPECT_EQ(session.selection_rect.x1, s.x1);
-        EXPECT_EQ(session.selection_rect.y1, s.y1);
+        EXPECT_EQ(selection().rect.x1, s.x1);
+        EXPECT_EQ(selection().rect.y1, s.y1);
         EXPECT_TRUE(same_picture(commit, current_frame_bitmap()));
     }
 }
+
+} // namespace

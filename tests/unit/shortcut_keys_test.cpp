@@ -9,11 +9,14 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "document/history.h"
 #include "tests/support/headless.h"
 #include "editing/canvas_input.h"
+#include "editing/colours.h"
+#include "editing/editing_state.h"
+#include "editing/selection.h"
+#include "editing/stroke_transforms.h"
 #include "tests/support/scripted_prompts.h"
 #include "ui/close_request.h"
 #include "ui/command_table.h"
@@ -54,7 +57,7 @@ class ShortcutKeys : public EditorFixture {
         putpixel(frame(), 10, 20, 44);
     }
     BITMAP *frame() {
-        return the_document().avatar->frames[session.current_frame];
+        return the_document().avatar->frames[current_face()];
     }
     // Where the marked pixel is now.
     std::pair<int, int> mark() {
@@ -99,13 +102,13 @@ TEST_F(ShortcutKeys, LettersAndArrowsTransformTheFrame) {
 TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
     for (int k : {KEY_W, KEY_H, KEY_LEFT, KEY_RIGHT, KEY_X, KEY_G}) {
         open_marked_avatar();
-        session.primary_color = 5;
+        set_left_colour(5);
         key[KEY_LCONTROL] = 1;
         press_key(k);
         poll_shortcut_keys();
         EXPECT_EQ(mark(), std::make_pair(10, 20)) << "Ctrl with key " << k;
         EXPECT_EQ(undo_steps(), 0) << "Ctrl with key " << k;
-        EXPECT_EQ(session.primary_color, 5) << "Ctrl with key " << k;
+        EXPECT_EQ(left_colour(), 5) << "Ctrl with key " << k;
         EXPECT_EQ(the_view().show_grid, 0) << "Ctrl with key " << k;
         key[KEY_LCONTROL] = 0;
     }
@@ -114,13 +117,13 @@ TEST_F(ShortcutKeys, CtrlWithALetterOrArrowNeverRunsThePlainKeysCommand) {
 
 TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     open_marked_avatar();
-    session.current_tool = TOOL_PENCIL;
+    set_current_tool(TOOL_PENCIL);
     key[KEY_LCONTROL] = 1;
     press_key(KEY_A);
     poll_shortcut_keys();
-    EXPECT_EQ(session.current_tool, TOOL_SELECT);
-    EXPECT_EQ(session.selection_state, SEL_MADE);
-    const CellRect &r = session.selection_rect;
+    EXPECT_EQ(current_tool(), TOOL_SELECT);
+    EXPECT_EQ(selection().state, SEL_MADE);
+    const CellRect &r = selection().rect;
     EXPECT_EQ((std::vector<int>{r.x1, r.y1, r.x2, r.y2}), (std::vector<int>{0, 0, 63, 57}));
     EXPECT_EQ(mark(), std::make_pair(10, 20)) << "the face did not move";
     EXPECT_EQ(undo_steps(), 0);
@@ -129,12 +132,12 @@ TEST_F(ShortcutKeys, CtrlASelectsTheWholeFaceAndCtrlDLetsItGo) {
     // back where it was.
     press_key(KEY_C);
     poll_shortcut_keys();
-    ASSERT_NE(session.clipboard, nullptr);
-    EXPECT_EQ(getpixel(session.clipboard, 10, 20), 44);
+    ASSERT_NE(editor_clipboard().picture.get(), nullptr);
+    EXPECT_EQ(getpixel(editor_clipboard().picture.get(), 10, 20), 44);
 
     press_key(KEY_D);
     poll_shortcut_keys();
-    EXPECT_EQ(session.selection_state, SEL_NONE);
+    EXPECT_EQ(selection().state, SEL_NONE);
     EXPECT_EQ(mark(), std::make_pair(10, 20));
     EXPECT_EQ(undo_steps(), 0);
     key[KEY_LCONTROL] = 0;
@@ -168,7 +171,7 @@ TEST_F(ShortcutKeys, TapShorterThanATickRunsWithTheModifiersItWentDownWith) {
         {"Ctrl+L, Ctrl let go: no tool", KEY_LCONTROL, KEY_L, 0, TOOL_PENCIL},
     };
     for (const Case &c : cases) {
-        session.current_tool = TOOL_PENCIL;
+        set_current_tool(TOOL_PENCIL);
         if (c.before)
             key[c.before] = 1;
         press_key(c.tapped);
@@ -178,7 +181,7 @@ TEST_F(ShortcutKeys, TapShorterThanATickRunsWithTheModifiersItWentDownWith) {
         if (c.after)
             key[c.after] = 1;
         poll_shortcut_keys();
-        EXPECT_EQ(session.current_tool, c.tool) << c.what;
+        EXPECT_EQ(current_tool(), c.tool) << c.what;
         clear_keys();
     }
     // Ctrl+Z tapped this way, as a remote session or a macro tool sends it
@@ -280,12 +283,12 @@ TEST_F(ShortcutKeys, CtrlNOSAreNewOpenAndSave) {
 
 TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     open_blank_avatar();
-    session.primary_color = 12;
-    session.secondary_color = 200;
+    set_left_colour(12);
+    set_right_colour(200);
     press_key(KEY_X);
     poll_shortcut_keys();
-    EXPECT_EQ(session.primary_color, 200);
-    EXPECT_EQ(session.secondary_color, 12);
+    EXPECT_EQ(left_colour(), 200);
+    EXPECT_EQ(right_colour(), 12);
     press_key(KEY_G);
     poll_shortcut_keys();
     EXPECT_EQ(the_view().show_grid, 1);
@@ -298,7 +301,7 @@ TEST_F(ShortcutKeys, XSwapsTheColoursAndGShowsOrHidesTheGrid) {
     press_key(KEY_X);
     press_key(KEY_G);
     poll_shortcut_keys();
-    EXPECT_EQ(session.primary_color, 200);
+    EXPECT_EQ(left_colour(), 200);
     EXPECT_EQ(the_view().show_grid, 0);
     EXPECT_EQ(undo_steps(), 0) << "neither is an edit of the avatar";
 }
@@ -416,7 +419,7 @@ TEST_F(ShortcutKeys, DigitsAndPageKeysShowTheFaces) {
         key[KEY_LCONTROL] = st.ctrl;
         press_key(st.key);
         poll_shortcut_keys();
-        EXPECT_EQ(session.current_frame, st.face) << "after key " << st.key;
+        EXPECT_EQ(current_face(), st.face) << "after key " << st.key;
         clear_keys();
     }
     EXPECT_EQ(undo_steps(), 0);
@@ -436,12 +439,11 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
         {KEY_P, true, TOOL_PENCIL},
     };
     for (const Case &c : cases) {
-        session.current_tool = TOOL_SELECT == c.tool ? TOOL_PENCIL : TOOL_SELECT;
+        set_current_tool(TOOL_SELECT == c.tool ? TOOL_PENCIL : TOOL_SELECT);
         key[KEY_LSHIFT] = c.shift;
         press_key(c.key);
         poll_shortcut_keys();
-        EXPECT_EQ(session.current_tool, c.tool)
-            << "key " << c.key << (c.shift ? " with Shift" : "");
+        EXPECT_EQ(current_tool(), c.tool) << "key " << c.key << (c.shift ? " with Shift" : "");
         clear_keys();
     }
 
@@ -452,19 +454,19 @@ TEST_F(ShortcutKeys, LettersChooseTheToolsAndCtrlKeepsItsOwnMeaning) {
         key[KEY_LCONTROL] = 1;
         press_key(k);
         poll_shortcut_keys();
-        EXPECT_EQ(session.current_tool, TOOL_SELECT) << "Ctrl with key " << k;
+        EXPECT_EQ(current_tool(), TOOL_SELECT) << "Ctrl with key " << k;
         clear_keys();
     }
-    EXPECT_NE(session.clipboard, nullptr);
+    EXPECT_NE(editor_clipboard().picture.get(), nullptr);
 
     // Y is mirror drawing, Ctrl+Y redo.
     press_key(KEY_Y);
     poll_shortcut_keys();
-    EXPECT_EQ(session.mirror_drawing, 1);
+    EXPECT_EQ(mirror_drawing_on(), 1);
     key[KEY_LCONTROL] = 1;
     press_key(KEY_Y);
     poll_shortcut_keys();
-    EXPECT_EQ(session.mirror_drawing, 1) << "Ctrl+Y is no mirror key";
+    EXPECT_EQ(mirror_drawing_on(), 1) << "Ctrl+Y is no mirror key";
     clear_keys();
     press_key(KEY_O);
     poll_shortcut_keys();
@@ -483,9 +485,9 @@ TEST_F(ShortcutKeys, FaceOrToolKeyDuringAStrokeEndsItWhereItWas) {
     };
     for (const Case &c : {Case{KEY_2, "face key"}, Case{KEY_R, "tool key"}}) {
         open_blank_avatar();
-        session.current_frame = 0;
-        session.current_tool = TOOL_LINE;
-        session.primary_color = 44;
+        set_current_face(0);
+        set_current_tool(TOOL_LINE);
+        set_left_colour(44);
         mouse_x = 8 + 5 * 5 + 2;
         mouse_y = 57 + 5 * 5 + 2;
         mouse_b = 1;
@@ -533,7 +535,7 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
 
     open_blank_avatar();
     before_change();
-    session.selection_state = SEL_MOVED;
+    select_all();
     refresh_menus();
     EXPECT_EQ(on(menu_bar, 1) & on(menu_bar, 2), 1);
     EXPECT_EQ(on(file_menu, 2) & on(file_menu, 3) & on(file_menu, 5), 1);
@@ -543,9 +545,10 @@ TEST_F(MenuFlags, FollowTheDocumentState) {
     EXPECT_EQ(on(edit_menu, 4), 0);
     EXPECT_EQ(on(edit_menu, 5) & on(edit_menu, 6), 1) << "Select All and Deselect";
 
+    copy_selection();
     ASSERT_TRUE(undo_step());
-    session.selection_state = SEL_NONE;
-    session.clipboard = create_bitmap(64, 58);
+    deselect();
+    ASSERT_NE(editor_clipboard().picture.get(), nullptr);
     refresh_menus();
     EXPECT_EQ(on(edit_menu, 0), 0);
     EXPECT_EQ(on(edit_menu, 1), 1);
@@ -574,9 +577,9 @@ TEST_F(MenuFlags, EditOffersSwapAndViewATickedGridAndTheWindowSizes) {
     EXPECT_EQ(view_menu[2].child, size_menu);
     EXPECT_STREQ(view_menu[3].text, "&Larger Window\tCtrl+=");
     EXPECT_STREQ(view_menu[4].text, "S&maller Window\tCtrl+-");
-    session.primary_color = 3;
+    set_left_colour(3);
     choose_item(&edit_menu[8]);
-    EXPECT_EQ(session.secondary_color, 3);
+    EXPECT_EQ(right_colour(), 3);
     refresh_menus();
     EXPECT_EQ(view_menu[0].flags & D_SELECTED, 0);
     choose_item(&view_menu[0]);

@@ -11,12 +11,13 @@
 #include "screen/status_line.h"
 #include "screen/view.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 
 namespace {
 
 std::string status_now() {
     char text[64];
-    status_line_text(text, sizeof(text));
+    status_line_text(shown_editing(), text, sizeof(text));
     return text;
 }
 
@@ -71,7 +72,7 @@ TEST_F(StatusLine, SaysWhatLiesUnderThePointer) {
 }
 
 TEST_F(StatusLine, DuringAStrokeOnlyTheCanvasIsReported) {
-    session.current_tool = TOOL_LINE;
+    set_current_tool(TOOL_LINE);
     mouse_tick(cell_x(5), cell_y(5), LEFT);
     mouse_tick(cell_x(9), cell_y(2), LEFT);
     EXPECT_EQ(status_now(), "Cell 9, 2\nColour 0");
@@ -108,13 +109,13 @@ TEST_F(StatusLine, EveryTextFitsTheStripAndIsDrawnOnlyThere) {
     // The same screen with and without status text differs only in the strip.
     putpixel(current_frame_bitmap(), 63, 57, 255);
     mouse_tick(327, 346, 0);
-    compose_screen();
+    compose_editor_screen();
     BITMAP *with_text = create_bitmap(WINDOW_W, WINDOW_H);
     blit(screen_bitmaps().back_buffer, with_text, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
-    session.hover_color = -1;
-    session.sample_x = 0;
-    session.sample_y = WINDOW_H - 1;
-    compose_screen();
+    // The pointer away from everything.
+    mouse_tick(0, WINDOW_H - 1, 0);
+    ASSERT_EQ(pointer_sample().hover_colour, -1);
+    compose_editor_screen();
     int inside = 0, outside = 0;
     for (int y = 0; y < WINDOW_H; y++)
         for (int x = 0; x < WINDOW_W; x++) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "editing/selection.h"
 #include "editing/transforms.h"
@@ -101,19 +100,24 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
          },
          [] { redo(); }, 1,
          [] {
-             return getpixel(current_frame_bitmap(), 40, 40) == 9 &&
-                    session.selection_state == SEL_NONE;
+             return getpixel(current_frame_bitmap(), 40, 40) == 9 && selection().state == SEL_NONE;
          }},
         {"paste", TOOL_PENCIL,
          [](StrokeCommands &) {
-             session.clipboard = create_bitmap(FRAME_W, FRAME_H);
-             clear_bitmap(session.clipboard);
-             rectfill(session.clipboard, 0, 0, 3, 3, 7);
-             session.clipboard_rect = CellRect{0, 0, 3, 3};
+             // The editor's copy of a 4 x 4 square of colour 7; the face
+             // is blank again.
+             BITMAP *f = current_frame_bitmap();
+             rectfill(f, 0, 0, 3, 3, 7);
+             set_current_tool(TOOL_SELECT);
+             drag_cells(0, 0, 3, 3);
+             copy_selection();
+             deselect();
+             clear_bitmap(f);
+             ASSERT_EQ(editor_clipboard().rect.x2, 3);
          },
          [] { paste_selection(); }, 2,
          [] {
-             return session.selection_state == SEL_PASTED &&
+             return selection().state == SEL_PASTED &&
                     getpixel(current_frame_bitmap(), 2, 2) == 7 &&
                     getpixel(current_frame_bitmap(), 4, 2) == 5;
          }},
@@ -150,8 +154,8 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
         prompts.paths.clear();
         prompts.alert3_default = UNSAVED_DISCARD;
         c.prepare(*this);
-        session.current_tool = c.tool;
-        session.primary_color = 5;
+        set_current_tool(c.tool);
+        set_left_colour(5);
         mouse_tick(cell_x(2), cell_y(2), LEFT);
         mouse_tick(cell_x(10), cell_y(2), LEFT);
         if (c.tool != TOOL_SELECT) {
@@ -162,24 +166,20 @@ TEST_F(StrokeCommands, ACommandEndsTheStrokeAndKeepsItsResult) {
         EXPECT_TRUE(c.expected());
         EXPECT_EQ(undo_steps(), c.undo_count);
         BITMAP *after = copy_of(current_frame_bitmap());
-        int selection_after = session.selection_state;
+        int selection_after = selection().state;
 
         mouse_tick(cell_x(30), cell_y(20), LEFT);
         mouse_tick(cell_x(40), cell_y(30), LEFT);
         release_tick();
         EXPECT_TRUE(same_picture(after, current_frame_bitmap()));
         EXPECT_EQ(undo_steps(), c.undo_count);
-        EXPECT_EQ(session.selection_state, selection_after);
+        EXPECT_EQ(selection().state, selection_after);
 
         // The next press draws again.
         if (c.tool != TOOL_SELECT) {
             mouse_tick(cell_x(50), cell_y(50), LEFT);
             release_tick();
             EXPECT_EQ(getpixel(current_frame_bitmap(), 50, 50), 5);
-        }
-        if (session.clipboard) {
-            destroy_bitmap(session.clipboard);
-            session.clipboard = nullptr;
         }
     }
 }
@@ -199,7 +199,7 @@ TEST_F(StrokeCommands, PencilJoinsTheCellsOfSuccessiveTicks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         open_blank_avatar();
-        session.primary_color = 5;
+        set_left_colour(5);
         for (auto cell : c.cells)
             mouse_tick(cell_x(cell.first), cell_y(cell.second), LEFT);
         release_tick();

@@ -11,11 +11,11 @@
 
 #include "document/document.h"
 #include "screen/view.h"
-#include "state/session.h"
 #include "document/avatar.h"
 #include "screen/render_screen.h"
 #include "screen/tracing_picture.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 #include "ui/command_table.h"
 #include "ui/menus.h"
 #include "ui/prompts.h"
@@ -63,7 +63,7 @@ class TracingPicture : public CanvasFixture {
         ASSERT_TRUE(run_command(*find_command("tracing picture"), 0));
     }
     std::vector<int> window() {
-        compose_screen();
+        compose_editor_screen();
         std::vector<int> p;
         for (int y = 0; y < WINDOW_H; y++)
             for (int x = 0; x < WINDOW_W; x++)
@@ -133,16 +133,16 @@ TEST_F(TracingPicture, NeverSavedNorPicked) {
     ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "plain.pcx", nullptr, 0));
     trace(picture("full.bmp", "-size 64x58 xc:'rgb(0,0,255)'"));
     ASSERT_NE(the_view().tracing_view, nullptr);
-    compose_screen();
+    compose_editor_screen();
 
     hold_ctrl(true);
-    session.primary_color = 180;
+    set_left_colour(180);
     mouse_tick(cell_x(40), cell_y(40), LEFT);
     release_tick();
     hold_ctrl(false);
-    EXPECT_EQ(session.primary_color, 0) << "the eyedropper sees only the face";
+    EXPECT_EQ(left_colour(), 0) << "the eyedropper sees only the face";
     mouse_tick(cell_x(40), cell_y(40), 0);
-    EXPECT_EQ(session.hover_color, 0);
+    EXPECT_EQ(pointer_sample().hover_colour, 0);
 
     ASSERT_TRUE(write_avatar_file(the_document().avatar, game_palette(), "traced.pcx", nullptr, 0));
     std::string plain = read_bytes("plain.pcx");

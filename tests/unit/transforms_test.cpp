@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/history.h"
 #include "ui/history_commands.h"
 #include "editing/selection.h"
@@ -23,7 +22,7 @@ class Transforms : public CanvasFixture {
   protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        session.current_frame = 1;
+        set_current_face(1);
         BITMAP *f = current_frame_bitmap();
         for (int y = 0; y < f->h; y++)
             for (int x = 0; x < f->w; x++)
@@ -144,21 +143,41 @@ TEST_F(Transforms, QuarterTurnsAboutTheCentre) {
     }
 }
 
-TEST_F(Transforms, EachIsOneUndoStepEvenOnAUniformFrame) {
-    Command all[] = {shift_frame_left,     shift_frame_right,
-                     shift_frame_up,       shift_frame_down,
-                     turn_frame_clockwise, turn_frame_counter_clockwise,
-                     mirror_frame,         flip_frame};
-    for (Command run : all) {
-        open_blank_avatar();
-        clear_to_color(current_frame_bitmap(), 44);
-        run();
-        EXPECT_EQ(undo_steps(), 1);
-        EXPECT_EQ(document_modified(), 1);
-        undo();
-        EXPECT_EQ(undo_steps(), 0);
-        EXPECT_EQ(count_color(current_frame_bitmap(), 44), 64 * 58);
-    }
+// A transform that changes the face is one undo step; one that leaves a
+// uniform face as it was makes none, so Undo still reaches the edit before
+// it. A quarter turn clears the columns that fall off, a change even there.
+TEST_F(Transforms, EachIsOneUndoStepWhenTheFaceChanges) {
+    struct Case {
+        Command run;
+        bool keeps_uniform;
+    } cases[] = {
+        {shift_frame_left, true},      {shift_frame_right, true},
+        {shift_frame_up, true},        {shift_frame_down, true},
+        {turn_frame_clockwise, false}, {turn_frame_counter_clockwise, false},
+        {mirror_frame, true},          {flip_frame, true},
+    };
+    for (const Case &c : cases)
+        for (bool uniform : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "case " << (&c - cases) << (uniform ? " uniform" : ""));
+            open_blank_avatar();
+            BITMAP *f = current_frame_bitmap();
+            if (uniform)
+                clear_to_color(f, 44);
+            else
+                blit(source, f, 0, 0, 0, 0, f->w, f->h);
+            c.run();
+            int step = uniform && c.keeps_uniform ? 0 : 1;
+            EXPECT_EQ(undo_steps(), step);
+            EXPECT_EQ(document_modified(), step);
+            undo();
+            EXPECT_EQ(undo_steps(), 0);
+            if (uniform)
+                EXPECT_EQ(count_color(current_frame_bitmap(), 44), 64 * 58);
+            else
+                EXPECT_TRUE(maps_from(current_frame_bitmap(), source,
+                                      [](int x, int y, int *sx, int *sy) { *sx = x, *sy = y; }));
+        }
 }
 
 TEST_F(Transforms, OnlyTheCurrentFrameChanges) {
@@ -169,26 +188,26 @@ TEST_F(Transforms, OnlyTheCurrentFrameChanges) {
 }
 
 TEST_F(Transforms, MovedSelectionEndsAndTurnsWithTheFrame) {
-    session.current_tool = TOOL_SELECT;
+    set_current_tool(TOOL_SELECT);
     drag_cells(10, 10, 14, 13);
     mouse_tick(cell_x(11), cell_y(11), LEFT);
     mouse_tick(cell_x(14), cell_y(11), LEFT);
     mouse_tick(cell_x(17), cell_y(12), LEFT);
     release_tick();
-    ASSERT_EQ(session.selection_state, SEL_MOVED);
+    ASSERT_EQ(selection().state, SEL_MOVED);
     BITMAP *f = current_frame_bitmap();
     blit(f, source, 0, 0, 0, 0, 64, 58);
     int steps = undo_steps();
     mirror_frame();
-    EXPECT_EQ(session.selection_state, SEL_NONE);
-    EXPECT_EQ(count_color(session.selection_layer, 0), 64 * 58);
+    EXPECT_EQ(selection().state, SEL_NONE);
+    EXPECT_EQ(count_color(selection().layer.get(), 0), 64 * 58);
     EXPECT_EQ(undo_steps(), steps + 1);
     EXPECT_TRUE(
         maps_from(f, source, [](int x, int y, int *sx, int *sy) { *sx = 63 - x, *sy = y; }));
     // The select tool's next press starts a new band and brings nothing back.
     blit(f, source, 0, 0, 0, 0, 64, 58);
     drag_cells(40, 40, 45, 45);
-    EXPECT_EQ(session.selection_state, SEL_MADE);
+    EXPECT_EQ(selection().state, SEL_MADE);
     EXPECT_TRUE(maps_from(f, source, [](int x, int y, int *sx, int *sy) { *sx = x, *sy = y; }));
 }
 

@@ -13,6 +13,7 @@
 #include "screen/view.h"
 #include "screen/window_scale.h"
 #include "tests/support/canvas_driver.h"
+#include "ui/editor_screen.h"
 #include "ui/dialog_pacing.h"
 #include "ui/alert_box.h"
 #include "ui/dialog_runner.h"
@@ -146,8 +147,8 @@ class ScaledWindow : public CanvasFixture {
 };
 
 TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
-    session.primary_color = 150;
-    compose_screen();
+    set_left_colour(150);
+    compose_editor_screen();
     ASSERT_EQ(present_back_buffer(window), 1);
     EXPECT_TRUE(
         blocks_are(screen_bitmaps().back_buffer, window, 3, 0, 0, WINDOW_W - 1, WINDOW_H - 1, 0));
@@ -161,7 +162,7 @@ TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
     release_tick();
     ASSERT_EQ(getpixel(current_frame_bitmap(), 10, 20), 150);
     blit(screen_bitmaps().back_buffer, before, 0, 0, 0, 0, WINDOW_W, WINDOW_H);
-    compose_screen();
+    compose_editor_screen();
     ScreenChange c = find_change(screen_bitmaps().back_buffer, before);
     ASSERT_LE(c.x1, c.x2) << "the drawn cell changed nothing";
     ASSERT_EQ(present_back_buffer(window), 1);
@@ -180,7 +181,7 @@ TEST_F(ScaledWindow, FirstFrameWholeThenOnlyTheChangedBlocks) {
 
     // Nothing changed: nothing is copied.
     clear_to_color(window, UNTOUCHED);
-    compose_screen();
+    compose_editor_screen();
     EXPECT_EQ(present_back_buffer(window), 0);
     EXPECT_EQ(getpixel(window, 0, 0), UNTOUCHED);
 }
@@ -201,7 +202,7 @@ TEST_F(ScaledWindow, PointerLandsOnTheEditorPixelOfItsBlock) {
     // A click on the last window pixel of a cell's block draws that cell and
     // no other.
     set_window_scale(3);
-    session.primary_color = 150;
+    set_left_colour(150);
     int last_x = 3 * (cell_x(10) + 2) + 2, last_y = 3 * (cell_y(20) + 2) + 2;
     mouse_tick(last_x, last_y, LEFT);
     release_tick();
@@ -225,7 +226,7 @@ TEST_F(ScaledWindow, AnAlertReachesTheWindowEnlargedWhileItWaits) {
     start_headless_gui();
     install_gui_hooks();
     gui_set_screen(screen_bitmaps().back_buffer);
-    compose_screen();
+    compose_editor_screen();
     present_back_buffer(window);
     DialogPacing saved = dialog_pacing;
     BITMAP *target = window;

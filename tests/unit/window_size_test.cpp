@@ -16,6 +16,7 @@
 #include "tests/support/headless.h"
 #include "ui/command_table.h"
 #include "ui/commands.h"
+#include "ui/editor_screen.h"
 #include "ui/view_commands.h"
 
 namespace {
@@ -55,7 +56,7 @@ int fake_desktop(int *w, int *h) {
 
 std::string status_now() {
     char text[STATUS_NOTICE_SIZE];
-    status_line_text(text, sizeof(text));
+    status_line_text(shown_editing(), text, sizeof(text));
     return text;
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "document/document.h"
-#include "state/session.h"
 #include "document/window_title.h"
 #include "platform/window_title.h"
 #include "tests/support/headless.h"
