@@ -107,7 +107,7 @@ BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMicrosecond);
 void BM_RemapToPalette(benchmark::State &state) {
     BenchEditor editor;
     editor.start();
-    int w = state.range(0), h = state.range(1);
+    int w = (int)state.range(0), h = (int)state.range(1);
     BITMAP *picture = create_bitmap(w, h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)

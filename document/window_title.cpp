@@ -27,15 +27,15 @@ static size_t whole_letters(const char *text, size_t limit) {
 
 void shorten_title(const char *mark, const char *path, char *title, size_t size) {
     int room = (int)size - 1;
-    int fixed = (int)(strlen(mark) + strlen(TITLE_TEXT));
-    if (fixed + (int)strlen(path) <= room) {
+    int fixed_part = (int)(strlen(mark) + strlen(TITLE_TEXT));
+    if (fixed_part + (int)strlen(path) <= room) {
         snprintf(title, size, "%s" TITLE_TEXT "%s", mark, path);
         return;
     }
     // The middle of the folder goes; its beginning and the file name stay.
     const char *name = get_filename(path);
     size_t folder_len = (size_t)(name - path);
-    int left = room - fixed - (int)strlen(CUT_MARK) - (folder_len ? 1 : 0) - (int)strlen(name);
+    int left = room - fixed_part - (int)strlen(CUT_MARK) - (folder_len ? 1 : 0) - (int)strlen(name);
     if (left >= 0) {
         size_t keep = whole_letters(path, left < (int)folder_len ? (size_t)left : folder_len);
         char separator[2] = {folder_len ? name[-1] : (char)0, 0};
@@ -44,7 +44,7 @@ void shorten_title(const char *mark, const char *path, char *title, size_t size)
         return;
     }
     // A name longer than the title itself: its beginning.
-    int name_room = room - fixed - (int)strlen(CUT_MARK);
+    int name_room = room - fixed_part - (int)strlen(CUT_MARK);
     size_t keep = whole_letters(name, name_room > 0 ? (size_t)name_room : 0);
     snprintf(title, size, "%s" TITLE_TEXT "%.*s" CUT_MARK, mark, (int)keep, name);
 }
@@ -53,12 +53,12 @@ void shorten_title(const char *mark, const char *path, char *title, size_t size)
 // whole does not fit.
 static void document_first_title(const char *mark, const char *name, char *title, size_t size) {
     int room = (int)size - 1;
-    int fixed = (int)(strlen(mark) + strlen(" - " PROGRAM_TEXT));
-    if (fixed + (int)strlen(name) <= room) {
+    int fixed_part = (int)(strlen(mark) + strlen(" - " PROGRAM_TEXT));
+    if (fixed_part + (int)strlen(name) <= room) {
         snprintf(title, size, "%s%s - " PROGRAM_TEXT, mark, name);
         return;
     }
-    int name_room = room - fixed - (int)strlen(CUT_MARK);
+    int name_room = room - fixed_part - (int)strlen(CUT_MARK);
     size_t keep = whole_letters(name, name_room > 0 ? (size_t)name_room : 0);
     snprintf(title, size, "%s%.*s" CUT_MARK " - " PROGRAM_TEXT, mark, (int)keep, name);
 }

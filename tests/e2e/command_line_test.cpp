@@ -200,8 +200,8 @@ TEST_P(NotAFileAtStart, IsToldWithItsReasonAndLeftAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileAtStart, ::testing::ValuesIn(not_files),
-                         [](const ::testing::TestParamInfo<NotAFile> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<NotAFile> &test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_P(Strips, EachFrameIsItsStripScaled) {
     }
     PALETTE pal;
     for (int k = 0; k < 256; k++)
-        pal[k].r = pal[k].g = pal[k].b = k / 4;
+        pal[k].r = pal[k].g = pal[k].b = (unsigned char)(k / 4);
     ASSERT_EQ(save_pcx("picture.pcx", picture, pal), 0);
 
     Avatar *a = load_avatar("picture.pcx", nullptr);
@@ -252,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, Strips,
                          ::testing::Values(StripCase{"TwoColumnsTooWide", 258, 58},
                                            StripCase{"HalfSizeIsDoubled", 128, 29},
                                            StripCase{"FourTimesIsReduced", 1024, 232}),
-                         [](const ::testing::TestParamInfo<StripCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StripCase> &test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(AvatarFile, UnreadablePicturesGiveNoAvatar) {
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                         symlink("loop_a.pcx", "loop_b.pcx");
                     },
                     "loop_a.pcx", "face.pcx", 0, ELOOP}),
-    [](const ::testing::TestParamInfo<FailedWrite> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailedWrite> &test) { return std::string(test.param.name); });
 
 bool is_link(const char *path) {
     struct stat st;

@@ -294,8 +294,8 @@ const Pace paces[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(KillDuringEditing, Paces, ::testing::ValuesIn(paces),
-                         [](const ::testing::TestParamInfo<Pace> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Pace> &test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace

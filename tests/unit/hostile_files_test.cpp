@@ -223,8 +223,8 @@ TEST_P(HostileFile, OpenAndLoadImageRefuseItWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileFile, ::testing::ValuesIn(hostile_files()),
-                         [](const ::testing::TestParamInfo<Hostile> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Hostile> &test) {
+                             return std::string(test.param.name);
                          });
 
 // PCX files given to Open: Open tells the reason of each.
@@ -415,8 +415,8 @@ TEST_P(NotAFileNamedLikeAPicture, OpenAndLoadImageRefuseItAtOnceWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileNamedLikeAPicture, ::testing::ValuesIn(not_files()),
-                         [](const ::testing::TestParamInfo<NotAFile> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<NotAFile> &test) {
+                             return std::string(test.param.name);
                          });
 
 // A file the system gives no size for beforehand, as one that grows while it

@@ -222,8 +222,8 @@ TEST_P(ImportedColours, EveryPixelLandsOnItsGameEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ImportedColours, ::testing::ValuesIn(imported()),
-                         [](const ::testing::TestParamInfo<Imported> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Imported> &test) {
+                             return std::string(test.param.name);
                          });
 
 // Open of a picture that is not an avatar matches it the same way: the

@@ -14,9 +14,9 @@
 namespace {
 
 void set_rgb(RGB *pal, int i, int r, int g, int b) {
-    pal[i].r = r;
-    pal[i].g = g;
-    pal[i].b = b;
+    pal[i].r = (unsigned char)r;
+    pal[i].g = (unsigned char)g;
+    pal[i].b = (unsigned char)b;
 }
 
 // Every entry a different colour, none of them pure black.
@@ -149,8 +149,8 @@ const MatchCase cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PaletteMatch, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<MatchCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<MatchCase> &test) {
+                             return std::string(test.param.name);
                          });
 
 // The first start's left colour: never the see-through colour 0, even when

@@ -162,8 +162,8 @@ TEST_P(SaveTarget, OnlyARegularFileOrAFreeNameIsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveTarget, ::testing::ValuesIn(target_cases()),
-                         [](const ::testing::TestParamInfo<TargetCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<TargetCase> &test) {
+                             return std::string(test.param.name);
                          });
 
 // A FIFO that another program reads from: it hears nothing of the refused

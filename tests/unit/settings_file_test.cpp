@@ -174,8 +174,8 @@ TEST_P(DamagedSettingsFile, IsIgnoredWithItsReasonAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSettingsFile, ::testing::ValuesIn(file_cases),
-                         [](const ::testing::TestParamInfo<FileCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FileCase> &test) {
+                             return std::string(test.param.name);
                          });
 
 TEST(SettingsFile, UnknownKeysCommentsAndWindowsLineEndsArePassedOver) {
@@ -437,8 +437,8 @@ TEST_P(SettingsAtStart, AFileNotUsedIsMovedAsideOnceAndNeverWrittenOver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsAtStart, ::testing::ValuesIn(start_cases()),
-                         [](const ::testing::TestParamInfo<StartCase> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<StartCase> &test) {
+                             return std::string(test.param.name);
                          });
 
 // The Recent submenu's items: numbered, the file's name only, readable,

@@ -476,10 +476,10 @@ TEST_F(WineScaled, WindowAtTheScaleAskedAndAClickDrawsTheCellUnderIt) {
     // size and Ctrl+= brings it back, each showing the drawing at once.
     auto width_is = [this](int wanted) {
         return [this, wanted](const Shot &, std::string *why) {
-            int width = 0, height = 0;
-            window_size(dpy(), w, &width, &height);
-            *why = "the window is " + std::to_string(width) + " wide";
-            return width == wanted;
+            int shown_w = 0, shown_h = 0;
+            window_size(dpy(), w, &shown_w, &shown_h);
+            *why = "the window is " + std::to_string(shown_w) + " wide";
+            return shown_w == wanted;
         };
     };
     // Ctrl+- as a remote session or a macro tool sends it: press and
@@ -689,8 +689,8 @@ TEST_P(WineNotAFileAtStart, IsToldWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WineNotAFileAtStart, ::testing::ValuesIn(wine_not_files),
-                         [](const ::testing::TestParamInfo<WineNotAFile> &info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<WineNotAFile> &test) {
+                             return std::string(test.param.name);
                          });
 
 } // namespace
