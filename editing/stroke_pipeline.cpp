@@ -6,6 +6,7 @@
 #include "editing/brushes.h"
 #include "editing/colours.h"
 #include "editing/editing_state.h"
+#include "editing/modifier_keys.h"
 #include "editing/selection.h"
 #include "editing/stroke_shapes.h"
 #include "editing/stroke_transforms.h"
@@ -53,10 +54,6 @@ static int set_up_stroke(Stroke &s, const StrokeSample &p, BITMAP *frame) {
     s.anchor_y = p.y;
     blit(frame, s.start.get(), 0, 0, 0, 0, frame->w, frame->h);
     return 1;
-}
-
-static int shift_down(void) {
-    return key[KEY_LSHIFT] || key[KEY_RSHIFT];
 }
 
 // Runs the coverage of the figures (those taken back, or those drawn) and

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "editing/modifier_keys.h"
 #include "screen/layout.h"
 #include "screen/window_scale.h"
 #include "state/shown_changes.h"
@@ -18,14 +19,6 @@ enum { PRESS_NOTED = 1, PRESS_CTRL = 2, PRESS_SHIFT = 4 };
 // The modifiers held at the last press of each key, written on the
 // keyboard's own thread as the press enters the key buffer.
 std::atomic<unsigned char> press_modifiers[KEY_MAX];
-
-int ctrl_down(void) {
-    return key[KEY_LCONTROL] || key[KEY_RCONTROL];
-}
-
-int shift_down(void) {
-    return key[KEY_LSHIFT] || key[KEY_RSHIFT];
-}
 
 // Allegro calls this for each press it puts into the key buffer; the press
 // goes in as it came.
