@@ -7,6 +7,7 @@
 #include "editing/colours.h"
 #include "editing/editing_state.h"
 #include "editing/face_and_tool.h"
+#include "editing/modifier_keys.h"
 #include "editing/selection.h"
 #include "editing/stroke.h"
 #include "editing/stroke_pipeline.h"
@@ -57,10 +58,6 @@ static int tool_at(int x, int y) {
 
 static int pixel_under_pointer(BITMAP *frame) {
     return getpixel(frame, canvas_cell_x(sample.x), canvas_cell_y(sample.y));
-}
-
-static int ctrl_down(void) {
-    return key[KEY_LCONTROL] || key[KEY_RCONTROL];
 }
 
 static int pressed_buttons(void) {
@@ -142,6 +139,17 @@ static void sample_pointer(void) {
         sample.hover_tool = tool_at(sample.x, sample.y);
 }
 
+// A press on the canvas: with Ctrl it picks the button's colour from the
+// frame, else it starts a stroke.
+static void press_on_canvas(void (*set_colour)(int)) {
+    if (!on_canvas(sample.x, sample.y))
+        return;
+    if (ctrl_down())
+        set_colour(pixel_under_pointer(current_face_bitmap()));
+    else
+        start_stroke_on_press();
+}
+
 static void left_button(void) {
     sample.hold_count++;
     if (sample.hover_face >= 0)
@@ -151,23 +159,13 @@ static void left_button(void) {
     if (sample.hover_tool >= 0)
         choose_tool(sample.hover_tool);
     // A thumbnail may have switched the frame.
-    if (on_canvas(sample.x, sample.y)) {
-        if (ctrl_down())
-            set_left_colour(pixel_under_pointer(current_face_bitmap()));
-        else
-            start_stroke_on_press();
-    }
+    press_on_canvas(set_left_colour);
 }
 
 static void right_button(void) {
     if (sample.hover_colour >= 0)
         set_right_colour(sample.hover_colour);
-    if (on_canvas(sample.x, sample.y)) {
-        if (ctrl_down())
-            set_right_colour(pixel_under_pointer(current_face_bitmap()));
-        else
-            start_stroke_on_press();
-    }
+    press_on_canvas(set_right_colour);
 }
 
 static void handle_pointer(void) {
