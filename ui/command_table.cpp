@@ -455,14 +455,3 @@ const Command rows[] = {
 
 const CommandTable editor_commands = {rows, (int)(sizeof(rows) / sizeof(rows[0])),
                                       EDITOR_MENU_COUNT};
-
-void tool_key_text(int tool, char *text, size_t size) {
-    if (size == 0)
-        return;
-    text[0] = 0;
-    for (const Command &c : rows)
-        if (c.run_with == choose_tool_command && c.arg == tool) {
-            command_key_text(c, " or ", text, size);
-            return;
-        }
-}

@@ -23,7 +23,3 @@ enum EditorMenu {
 };
 
 extern const CommandTable editor_commands;
-
-// The keys that choose the tool, as the editor writes them ("Shift+R");
-// empty when none does.
-void tool_key_text(int tool, char *text, size_t size);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "editing/face_and_tool.h"
 #include "state/shown_changes.h"
 
 static const CommandTable *table_in_use = NULL;
@@ -118,6 +119,20 @@ void command_key_text(const Command &c, const char *separator, char *text, size_
         if (n < 0 || (size_t)n >= size - used)
             return;
         used += (size_t)n;
+    }
+}
+
+void tool_key_text(int tool, char *text, size_t size) {
+    if (size == 0)
+        return;
+    text[0] = 0;
+    const CommandTable *table = command_table();
+    for (int i = 0; table && i < table->count; i++) {
+        const Command &c = table->rows[i];
+        if (c.run_with == choose_tool_command && c.arg == tool) {
+            command_key_text(c, " or ", text, size);
+            return;
+        }
     }
 }
 

@@ -91,6 +91,9 @@ void key_binding_name(const KeyBinding &k, char *text, size_t size);
 // The row's bindings written one after another, separated by separator;
 // empty when it has none.
 void command_key_text(const Command &c, const char *separator, char *text, size_t size);
+// The keys that choose the tool in the table in use, as the editor writes
+// them ("Shift+R"); empty when none does.
+void tool_key_text(int tool, char *text, size_t size);
 // The label without the '&' that marks its letter.
 void plain_label(const char *label, char *text, size_t size);
 

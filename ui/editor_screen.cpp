@@ -7,7 +7,7 @@
 #include "editing/stroke_transforms.h"
 #include "editing/tool_table.h"
 #include "screen/render_screen.h"
-#include "ui/command_table.h"
+#include "ui/commands.h"
 
 ShownEditing shown_editing(void) {
     const PointerSample &pointer = pointer_sample();
