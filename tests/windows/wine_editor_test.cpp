@@ -742,6 +742,18 @@ class WineExchange : public WineEditor {
             return ::testing::AssertionFailure() << "drop not taken: " << o.why;
         return ::testing::AssertionSuccess();
     }
+    // The first face after an 8 x 4 picture, blue left and green right, is
+    // pasted at its own size: the face lies in the picture's red and green
+    // quadrants, with cells (2, 1) to (3, 2) in colour 0.
+    static FrameModel halves_pasted() {
+        FrameModel pasted;
+        pasted.fill_rect(0, 0, 63, 28, RED);
+        pasted.fill_rect(0, 29, 63, 57, GREEN);
+        pasted.fill_rect(2, 1, 3, 2, 0);
+        pasted.fill_rect(0, 0, 3, 3, BLUE);
+        pasted.fill_rect(4, 0, 7, 3, GREEN);
+        return pasted;
+    }
     // A w x h picture by ImageMagick in the editor's colours, left half
     // left, right half right.
     void halves(const std::string &file, int w, int h, int left, int right) {
@@ -793,14 +805,7 @@ TEST_F(WineExchange, CopyReachesOtherProgramsAndPasteTakesTheirPicture) {
     bmp << in.rdbuf();
     SelectionOwner other(x.name(), "CLIPBOARD", {{"image/bmp", bmp.str()}});
     ASSERT_TRUE(other.ok());
-    FrameModel pasted;
-    // The first face lies in the picture's red and green quadrants.
-    pasted.fill_rect(0, 0, 63, 28, RED);
-    pasted.fill_rect(0, 29, 63, 57, GREEN);
-    pasted.fill_rect(2, 1, 3, 2, 0);
-    pasted.fill_rect(0, 0, 3, 3, BLUE);
-    pasted.fill_rect(4, 0, 7, 3, GREEN);
-    EXPECT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
+    EXPECT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(halves_pasted(), 0, true)));
 }
 
 // Another Windows program copies after the editor did: its picture, in the
@@ -815,13 +820,7 @@ TEST_F(WineExchange, APngCopiedByAWindowsProgramIsPastedAndTextIsToldNoPicture) 
 
     halves("PNG32:other.png", 8, 4, BLUE, GREEN);
     ASSERT_TRUE(copied_by_windows_program("PNG", "other.png"));
-    FrameModel pasted;
-    pasted.fill_rect(0, 0, 63, 28, RED);
-    pasted.fill_rect(0, 29, 63, 57, GREEN);
-    pasted.fill_rect(2, 1, 3, 2, 0);
-    pasted.fill_rect(0, 0, 3, 3, BLUE);
-    pasted.fill_rect(4, 0, 7, 3, GREEN);
-    ASSERT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(pasted, 0, true)));
+    ASSERT_TRUE(tap_until({XK_Control_L, XK_v}, frame_is(halves_pasted(), 0, true)));
 
     std::ofstream(dir.file("words.txt")) << "not a picture";
     ASSERT_TRUE(copied_by_windows_program("text", "words.txt"));
@@ -829,7 +828,8 @@ TEST_F(WineExchange, APngCopiedByAWindowsProgramIsPastedAndTextIsToldNoPicture) 
     ASSERT_TRUE(
         tap_until({XK_Control_L, XK_v}, alert_is(1, {"The clipboard holds no picture."}, &box)));
     ASSERT_TRUE(press_button(box, 0));
-    EXPECT_TRUE(frame_shows(pasted, 0, true)) << "the paste that found no picture changed the face";
+    EXPECT_TRUE(frame_shows(halves_pasted(), 0, true))
+        << "the paste that found no picture changed the face";
 }
 
 TEST_F(WineExchange, DroppedAvatarOpensAndDroppedPictureComesIn) {
